@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs the actions of every node; one per Director, updated once per frame after the timers.
+// Holds a retain on each running action and on its target while it runs.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    // dt already carries the global time scale.
+    void update(float dt);
+
+private:
+    struct Element;
+    std::unordered_map<const Node*, Element*> mTargets;
+    std::vector<const Node*> mOrder; // targets in order of first action, for a stable update order
+    Element* mCurrentTarget = nullptr;
+    bool mCurrentTargetSalvaged = false;
+};
+
+} // namespace engine
