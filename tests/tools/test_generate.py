@@ -1,0 +1,254 @@
+"""The sample resource set: reproducible, well-formed archives, tables and pictures."""
+
+import json
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import unittest
+import zipfile
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "sample"))
+
+import generate  # noqa: E402
+import placeholder  # noqa: E402
+import tables  # noqa: E402
+
+
+def read_tree(top):
+    out = {}
+    for dirpath, _dirs, files in os.walk(top):
+        for name in files:
+            full = os.path.join(dirpath, name)
+            with open(full, "rb") as f:
+                out[os.path.relpath(full, top).replace(os.sep, "/")] = f.read()
+    return out
+
+
+def folders_under(top):
+    out = set()
+    for dirpath, dirs, _files in os.walk(top):
+        for d in dirs:
+            out.add(os.path.relpath(os.path.join(dirpath, d), top).replace(os.sep, "/") + "/")
+    return out
+
+
+def split_like_game(text, delim):
+    """The game's splitter: a backslash before the delimiter keeps it; no empty tail."""
+    fields, cur, i = [], "", 0
+    while i < len(text):
+        if text.startswith(delim, i):
+            if cur.endswith("\\"):
+                cur = cur[:-1] + delim
+            else:
+                fields.append(cur)
+                cur = ""
+            i += len(delim)
+        else:
+            cur += text[i]
+            i += 1
+    if cur:
+        fields.append(cur)
+    return fields
+
+
+def read_csv_like_game(data):
+    lines = split_like_game(data.decode("utf-8"), "\n")
+    return [split_like_game(line, ",") for line in lines[2:]]
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise ValueError("not a PNG")
+    length = struct.unpack(">I", data[8:12])[0]
+    if zlib.crc32(data[12:16 + length]) != struct.unpack(">I", data[16 + length:20 + length])[0]:
+        raise ValueError("IHDR checksum")
+    return struct.unpack(">II", data[16:24])
+
+
+class GeneratedSet(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="brightmoor-sample-")
+        cls.out = os.path.join(cls.tmp, "out")
+        cls.assets = os.path.join(cls.tmp, "assets")
+        generate.main(["--out", cls.out, "--assets", cls.assets])
+        cls.tree = read_tree(os.path.join(cls.out, "tree"))
+        with open(os.path.join(cls.out, "version.json"), "rb") as f:
+            cls.version = json.loads(f.read())
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def test_second_run_writes_identical_files(self):
+        again = os.path.join(self.tmp, "again")
+        generate.main(["--out", again, "--assets", os.path.join(self.tmp, "assets2")])
+        self.assertEqual(read_tree(self.out), read_tree(again))
+        self.assertEqual(read_tree(self.assets), read_tree(os.path.join(self.tmp, "assets2")))
+
+    def test_rerun_into_same_folder_drops_stale_files(self):
+        out = os.path.join(self.tmp, "stale")
+        generate.main(["--out", out])
+        stale = os.path.join(out, "tree", "csv", "gone.csv")
+        with open(stale, "wb") as f:
+            f.write(b"x")
+        generate.main(["--out", out])
+        self.assertFalse(os.path.exists(stale))
+
+    def test_version_answer_has_string_members(self):
+        v = self.version
+        for key in ("version", "appver", "date"):
+            self.assertIsInstance(v[key], str, key)
+        self.assertTrue(v["version"])
+        self.assertTrue(v["date"].isdigit())
+        self.assertEqual(v["appver"], "1")
+        self.assertGreaterEqual(len(v["resource"]), 2)
+        for name in v["resource"]:
+            self.assertIsInstance(name, str)
+            self.assertNotIn("/", name)
+            self.assertTrue(os.path.isfile(os.path.join(self.out, "brask_android", name + ".zip")))
+
+    def test_archives_list_folders_before_their_files(self):
+        for name in self.version["resource"]:
+            with zipfile.ZipFile(os.path.join(self.out, "brask_android", name + ".zip")) as zf:
+                made = set()
+                for entry in zf.namelist():
+                    self.assertFalse(entry.startswith("/") or ".." in entry.split("/"), entry)
+                    parent = entry.rstrip("/").rpartition("/")[0]
+                    if parent:
+                        self.assertIn(parent + "/", made, "%s: %s before its folder" % (name, entry))
+                    if entry.endswith("/"):
+                        made.add(entry)
+
+    def test_tree_equals_the_archives_contents(self):
+        unpacked, folders = {}, set()
+        for name in self.version["resource"]:
+            with zipfile.ZipFile(os.path.join(self.out, "brask_android", name + ".zip")) as zf:
+                for entry in zf.namelist():
+                    if entry.endswith("/"):
+                        folders.add(entry)
+                    else:
+                        self.assertNotIn(entry, unpacked)
+                        unpacked[entry] = zf.read(entry)
+        self.assertEqual(unpacked, self.tree)
+        self.assertEqual(folders, folders_under(os.path.join(self.out, "tree")))
+
+    def test_every_picture_is_a_valid_png(self):
+        pictures = {p: d for p, d in self.tree.items() if p.endswith(".png")}
+        pictures.update({"assets/" + p: d for p, d in read_tree(self.assets).items()
+                         if p.endswith(".png")})
+        pictures.update({"apps/" + p: d for p, d in read_tree(os.path.join(self.out, "apps")).items()
+                         if p.endswith(".png")})
+        self.assertGreater(len(pictures), 100)
+        for path, data in pictures.items():
+            w, h = png_size(data)
+            self.assertTrue(w > 0 and h > 0, path)
+
+    def test_placeholder_pixels_decode_to_the_given_size(self):
+        for w, h in ((160, 64), (1, 1), (3, 200), (640, 1136)):
+            data = placeholder.render(w, h, "btn_yes.png")
+            self.assertEqual(png_size(data), (w, h))
+            idat = data.index(b"IDAT")
+            length = struct.unpack(">I", data[idat - 4:idat])[0]
+            raw = zlib.decompress(data[idat + 4:idat + 4 + length])
+            self.assertEqual(len(raw), h * (1 + 3 * w))
+
+    def test_named_files_are_where_the_game_looks(self):
+        for path in ("ui/bg/bg_8.png", "ui/frame_login_presentget.png", "ui/frame_footer.png",
+                     "ui/header_frame_coin.png", "ui/header_frame_crystal.png",
+                     "ui/header_frame_jewel.png", "ui/login/loginbonus_1.png",
+                     "ui/icon_presentget.png", "ui/btn_arenapresentget.png", "ui/bg_opening.png",
+                     "ui/txt_opening.png", "ui/puzzle/puzzle_icon12_1.png",
+                     "sound/bgm/bgm_back.mp3", "sound/bgm/bgm_gacha.mp3",
+                     "sound/se/se_touch.mp3", "sound/se/se_gacha_get_1.mp3",
+                     "sound/se/se_gacha_get_4.mp3", "ss/chara/chara0/chara0.ssbp",
+                     "ss/peffect/enagy.plist", "ss/peffect/drop3.plist",
+                     "csv/text.csv", "csv/puzzle/puzzle_drop.csv", "csv/stage/stage_1.csv"):
+            self.assertIn(path, self.tree)
+        for path in ("splash.png", "loading/loading_meter.png", "loading/load_meter.png",
+                     "loading/loading_meter_cover.png", "popup.png", "btn_popupclose.png",
+                     "popup_kiyaku.png", "btn_yes.png", "btn_no.png", "sound/bgm/bgm_back.mp3"):
+            self.assertTrue(os.path.isfile(os.path.join(self.assets, path)), path)
+        for path in ("apps/brask_android/kiyaku.html", "apps/copperlantern/banner_news.png",
+                     "apps/copperlantern/banner_shop_jewel.png",
+                     "apps/copperlantern/banner_shop_g.png",
+                     "apps/copperlantern/banner_shop_item.png"):
+            self.assertTrue(os.path.isfile(os.path.join(self.out, path)), path)
+
+    def test_sounds_are_short_mono_wav(self):
+        for path, data in self.tree.items():
+            if path.endswith(".mp3"):
+                self.assertEqual(data[:4] + data[8:12], b"RIFFWAVE", path)
+                channels, rate = struct.unpack("<HI", data[22:28])
+                bits = struct.unpack("<H", data[34:36])[0]
+                self.assertEqual((channels, rate, bits), (1, 22050, 16), path)
+
+    def test_animations_name_pictures_that_exist(self):
+        ssbp = {p: json.loads(d) for p, d in self.tree.items() if p.endswith(".ssbp")}
+        self.assertIn("chara1/stay", ssbp["ss/chara/chara1/chara1.ssbp"]["animations"])
+        for path, doc in ssbp.items():
+            for name, anim in doc["animations"].items():
+                self.assertEqual(anim["frames"], len(anim["pictures"]), name)
+                self.assertGreater(anim["fps"], 0)
+                for pic in anim["pictures"]:
+                    self.assertIn(pic, self.tree, "%s: %s" % (path, pic))
+
+    def test_tables_read_back_through_the_games_splitter(self):
+        t = tables.build_tables()
+        for name, table in t.items():
+            rows = read_csv_like_game(self.tree["csv/%s.csv" % name])
+            expected = [[str(f) for f in row] for row in table["rows"]]
+            # The game drops an empty last field; none of our rows ends with one.
+            self.assertEqual(rows, expected, name)
+
+    def test_escaped_comma_survives_the_round_trip(self):
+        data = tables.csv_bytes({"header": ["a", "b"], "rows": [[1, "x,y", "z\nw"], [2, "p"]]})
+        self.assertEqual(read_csv_like_game(data), [["1", "x,y", "z\nw"], ["2", "p"]])
+
+    def test_tables_refer_only_to_rows_that_exist(self):
+        t = tables.build_tables()
+        charas = {int(r[0]) for r in t["chara_master"]["rows"]}
+        skills = {int(r[0]) for r in t["skill_master"]["rows"]}
+        abilities = {int(r[0]) for r in t["ability_master"]["rows"]}
+        # Master rows are addressed by id - 1.
+        for name in ("chara_master", "skill_master", "ability_master", "item_master",
+                     "stage_master", "spstage_master", "text"):
+            ids = [int(r[0]) for r in t[name]["rows"]]
+            self.assertEqual(ids, list(range(1, len(ids) + 1)), name)
+        for cid in charas:
+            for row in t["chara/chara_%d" % cid]["rows"]:
+                self.assertTrue(int(row[1]) == 0 or int(row[1]) in skills)
+                self.assertTrue(int(row[3]) == 0 or int(row[3]) in abilities)
+        for name, table in t.items():
+            if name.startswith(("stage/", "spstage/", "arenadaily_", "arena")) and name != "arenavs":
+                col = 0 if name.startswith(("stage/", "spstage/")) else 1
+                for row in table["rows"]:
+                    self.assertIn(int(row[col]), charas, name)
+        for r in t["first_gacha"]["rows"] + t["first_chara"]["rows"]:
+            self.assertIn(int(r[0]), charas)
+        for i, row in enumerate(t["stage_master"]["rows"]):
+            self.assertIn("stage/stage_%d" % (i + 1), t)
+            self.assertIn("ui/puzzle/bg/bg_%s.png" % row[2], self.tree)
+            self.assertIn("sound/bgm/stage/bgm_stage_%s.mp3" % row[3], self.tree)
+        for row in t["shop_item"]["rows"]:
+            self.assertIn("shop_item/item_%s" % row[1], t)
+        self.assertEqual(len(t["default"]["rows"]), 9)
+        self.assertEqual({int(r[0]) for r in t["local_notification"]["rows"]}, {1, 2, 3})
+        for r, row in enumerate(t["loginbonus"]["rows"]):
+            self.assertEqual(int(row[0]), r + 1)
+
+    def test_texts_the_start_up_reads_are_present(self):
+        rows = read_csv_like_game(self.tree["csv/text.csv"])
+        by_id = {int(r[0]): r[1] for r in rows}
+        for i in (5, 35, 59, 60, 89, 90, 91, 101, 105, 106, 111, 112, 113):
+            self.assertTrue(by_id.get(i), i)
+        self.assertEqual(by_id[106].count("%d"), 2)
+        self.assertEqual(by_id[5].count("%d"), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

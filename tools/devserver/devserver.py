@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Local resource and terms/banner server for development and tests (loopback only).
+
+    python3 tools/devserver/devserver.py --root DIR [--port P] [--appver N] [--live-date]
+
+POST /version.php?a=brask_android  -> DIR/version.json with string members
+GET  /brask_android/NAME.zip       -> the resource archives
+GET  /apps/...                     -> terms page, help pages and banners
+
+Prints "PORT <n>" first, then one line per request. Handlers are chosen by path
+prefix (HANDLERS), so more services can be added beside these.
+"""
+
+import argparse
+import http.server
+import json
+import os
+import posixpath
+import sys
+import time
+import urllib.parse
+
+APP = "brask_android"
+
+CONTENT_TYPES = {".json": "application/json", ".zip": "application/zip",
+                 ".html": "text/html; charset=utf-8", ".png": "image/png"}
+
+
+def resolve(root, url_path):
+    """The file under root for a URL path, or None when the path leaves root or is odd.
+
+    Rejects "..", absolute parts, backslashes and NUL bytes instead of normalising them.
+    """
+    path = urllib.parse.unquote(url_path)
+    if "\0" in path or "\\" in path:
+        return None
+    parts = [p for p in path.split("/") if p not in ("", ".")]
+    if not parts or any(p == ".." for p in parts):
+        return None
+    full = os.path.realpath(os.path.join(root, *parts))
+    real_root = os.path.realpath(root)
+    if os.path.commonpath([full, real_root]) != real_root:
+        return None
+    return full
+
+
+def version_answer(root, appver=None, live_date=False):
+    """The version answer: the file's members as JSON strings, "date" filled in when missing."""
+    with open(os.path.join(root, "version.json"), "rb") as f:
+        doc = json.loads(f.read().decode("utf-8"))
+    if not isinstance(doc, dict):
+        raise ValueError("version.json is not an object")
+    answer = {"version": str(doc.get("version", "")),
+              "appver": str(doc.get("appver", "1")),
+              "resource": [str(r) for r in doc.get("resource", [])]}
+    date = doc.get("date")
+    answer["date"] = str(int(time.time())) if live_date or date in (None, "") else str(date)
+    if appver is not None:
+        answer["appver"] = str(appver)
+    return json.dumps(answer).encode("utf-8")
+
+
+class DevHandler(http.server.BaseHTTPRequestHandler):
+    server_version = "BrightmoorDev/1"
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        sys.stdout.write("%s\n" % (fmt % args))
+        sys.stdout.flush()
+
+    def _send(self, status, body, content_type="text/plain; charset=utf-8"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def _dispatch(self, method):
+        url = urllib.parse.urlsplit(self.path)
+        for prefix, methods, handler in HANDLERS:
+            if url.path == prefix or (prefix.endswith("/") and url.path.startswith(prefix)):
+                if method not in methods:
+                    self._send(405, b"method not allowed\n")
+                    return
+                handler(self, url)
+                return
+        self._send(404, b"not found\n")
+
+    def do_GET(self):
+        self._dispatch("GET")
+
+    def do_HEAD(self):
+        self._dispatch("GET")
+
+    def do_POST(self):
+        # The game sends an empty body; read whatever came so the connection stays usable.
+        length = self.headers.get("Content-Length")
+        try:
+            remaining = int(length) if length else 0
+        except ValueError:
+            self._send(400, b"bad content length\n")
+            return
+        if remaining < 0 or remaining > 1 << 20:
+            self._send(400, b"bad content length\n")
+            return
+        if remaining:
+            self.rfile.read(remaining)
+        self._dispatch("POST")
+
+    # --- handlers -----------------------------------------------------------
+
+    def handle_version(self, url):
+        query = urllib.parse.parse_qs(url.query)
+        if query.get("a") != [APP]:
+            self._send(404, b"unknown application\n")
+            return
+        try:
+            body = version_answer(self.server.root, self.server.appver, self.server.live_date)
+        except (OSError, ValueError) as e:
+            self.log_message("version.json unusable: %s", e)
+            self._send(500, b"version unavailable\n")
+            return
+        self._send(200, body, CONTENT_TYPES[".json"])
+
+    def handle_file(self, url):
+        full = resolve(self.server.root, url.path)
+        if full is None:
+            self._send(403, b"forbidden\n")
+            return
+        if not os.path.isfile(full):
+            self._send(404, b"not found\n")
+            return
+        with open(full, "rb") as f:
+            body = f.read()
+        ext = posixpath.splitext(full)[1].lower()
+        self._send(200, body, CONTENT_TYPES.get(ext, "application/octet-stream"))
+
+
+# Path prefix (a trailing "/" matches everything below it) -> allowed methods, handler.
+HANDLERS = [
+    ("/version.php", ("POST", "GET"), DevHandler.handle_version),
+    ("/%s/" % APP, ("GET",), DevHandler.handle_file),
+    ("/apps/", ("GET",), DevHandler.handle_file),
+]
+
+
+class DevServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, port, root, appver=None, live_date=False):
+        super().__init__(("127.0.0.1", port), DevHandler)
+        self.root = os.path.abspath(root)
+        self.appver = appver
+        self.live_date = live_date
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Brightmoor local resource server")
+    parser.add_argument("--port", type=int, default=8080, help="port, 0 picks a free one")
+    parser.add_argument("--root", required=True, help="folder written by sample/generate.py")
+    parser.add_argument("--appver", type=int, help="answer this application version")
+    parser.add_argument("--live-date", action="store_true",
+                        help="answer the current Unix time as the server date")
+    args = parser.parse_args(argv)
+    if not os.path.isdir(args.root):
+        parser.error("no such folder: %s" % args.root)
+    server = DevServer(args.port, args.root, args.appver, args.live_date)
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
