@@ -67,7 +67,7 @@ def folders_of(paths):
     return sorted(out)
 
 
-def zip_bytes_entries(files):
+def archive_entries(files):
     """Entries of one archive in order: every folder entry, then the files, all sorted.
 
     The game makes folders only from folder entries, one level at a time, so each
@@ -79,7 +79,7 @@ def zip_bytes_entries(files):
 
 def write_zip(path, files):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as zf:
-        for name in zip_bytes_entries(files):
+        for name in archive_entries(files):
             info = zipfile.ZipInfo(name, ZIP_TIME)
             info.create_system = 3
             if name.endswith("/"):
