@@ -1,7 +1,7 @@
 # brightmoor_add_test_dir(NAME DIR LIBS...)
 # One test executable per test folder: every *.cpp in DIR, linked with GTest's main and LIBS.
-# Each test process gets its own temporary directory through TEST_TMPDIR handled by the harness;
-# sanitizer options are set here so a plain ctest run needs no environment.
+# Each test makes its own temporary directory (the harness does it for its fixtures); sanitizer
+# options and the package paths are set here so a plain ctest run needs no environment.
 include(GoogleTest)
 
 set(BRIGHTMOOR_TEST_ENV
@@ -21,8 +21,25 @@ function(brightmoor_add_test_dir name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Tests read the built app package.
+  add_dependencies(${name} app_package)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${BRIGHTMOOR_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+# brightmoor_add_python_tests(DIR)
+# Every DIR/test_*.py (Python standard library unittest) becomes one ctest entry.
+function(brightmoor_add_python_tests dir)
+  file(GLOB scripts CONFIGURE_DEPENDS ${dir}/test_*.py)
+  foreach(script IN LISTS scripts)
+    get_filename_component(module ${script} NAME_WE)
+    get_filename_component(folder ${dir} NAME)
+    add_test(NAME ${folder}.${module}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v ${module}
+      WORKING_DIRECTORY ${dir})
+    set_tests_properties(${folder}.${module} PROPERTIES
+      ENVIRONMENT "${BRIGHTMOOR_TEST_ENV}" TIMEOUT 300)
+  endforeach()
 endfunction()

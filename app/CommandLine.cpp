@@ -1,0 +1,86 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+bool CommandLine::parse(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return parse(args);
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return fail(flag + " needs a value");
+            out = args[++i];
+            return true;
+        };
+        if (flag == "--headless") {
+            mHeadless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            mHelp = true;
+        } else if (flag == "--writable") {
+            if (!value(mWritable))
+                return false;
+        } else if (flag == "--config") {
+            if (!value(mConfig))
+                return false;
+        } else if (flag == "--seconds") {
+            std::string text;
+            if (!value(text))
+                return false;
+            char* end = nullptr;
+            errno = 0;
+            double seconds = std::strtod(text.c_str(), &end);
+            if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
+                return fail("--seconds needs a non-negative number, not \"" + text + "\"");
+            mSeconds = seconds;
+        } else {
+            return fail("unknown argument \"" + flag + "\"");
+        }
+    }
+    return true;
+}
+
+bool CommandLine::fail(const std::string& reason)
+{
+    mError = reason;
+    return false;
+}
+
+std::string CommandLine::usage()
+{
+    return "usage: brightmoor [--headless] [--writable DIR] [--seconds S] [--config FILE]\n"
+           "  --headless      no window; simulated time, frames of 1/60 s back to back\n"
+           "  --writable DIR  saved state (default ${XDG_DATA_HOME:-$HOME/.local/share}/brightmoor/)\n"
+           "  --seconds S     stop after S simulated seconds\n"
+           "  --config FILE   configuration file (default <writable>/config.json when present)\n";
+}
+
+std::string CommandLine::defaultWritable()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || *home != '/') {
+            const passwd* entry = getpwuid(getuid());
+            home = entry && entry->pw_dir ? entry->pw_dir : "/tmp";
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    if (base.back() != '/')
+        base += '/';
+    return base + "brightmoor/";
+}
