@@ -1,0 +1,128 @@
+#pragma once
+
+#include "TextFormat.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The process-wide game services: the state that outlives a screen, the CSV tables, texts and
+// rates, currencies, missions, tutorial counters, the user id and the shared arena data.
+class Common {
+public:
+    // A CSV table: rows in file order, fields in column order.
+    using Table = std::vector<std::vector<std::string>>;
+    using IntMap = std::map<std::string, int>;
+    using FloatMap = std::map<std::string, float>;
+
+    static Common* getInstance();
+    static Common* mCommon;
+
+    void initialize();
+
+    // --- start-up values (Common.cpp) ---
+    void setEffectCutFlag();
+    void setCoinLimit();
+    void setFeverDurationAndStandBy();
+    void setFeverCharaAndCoinDropRate();
+    void setTapDamageRate();
+    void setCoinDropRate();
+    void setCharaDropRate();
+    void setItemDropRate();
+
+    // --- tables, texts and rates (CommonTables.cpp) ---
+    int stoi(std::string text);
+    float stof(std::string text);
+    Table getCSV(std::string name);
+    std::vector<std::string> split(std::string text, std::string delimiter);
+    std::string getText(int id);
+    std::string replaceLinefeed(std::string text);
+    float getRate(int id);
+    std::vector<std::string> plusStringToVector(std::string text);
+    // The one checked access to a table's field: a missing row or column is logged and reads
+    // as the empty text (so 0 through stoi / stof).
+    static std::string cell(const Table& rows, int row, int column);
+    int cellInt(const Table& rows, int row, int column);
+    float cellFloat(const Table& rows, int row, int column);
+    // Text `id` filled as a printf format; a downloaded text whose conversions don't match
+    // the values shows as plain text.
+    std::string formatText(int id, const std::vector<TextFormat::Arg>& args);
+
+    // --- currencies (CommonCurrency.cpp) ---
+    void changeCoin(bool add, int amount);
+    void changeDiamond(bool add, int amount);
+    void changeCrystal(bool add, int amount);
+
+    // --- missions, book, tutorials, speed-up, user id, URLs, evolution (CommonServices.cpp,
+    // CommonUserId.cpp) ---
+    void setMissionProgress(int missionId, int amount);
+    bool recordOnBook(std::string charaMasterId);
+    bool updateTutorialID(int step);
+    bool updateTutorialIDType2(int step);
+    bool updateTutorialIDType3(int step);
+    bool updateTutorialIDType4(int step);
+    bool updateTutorialIDType5(int step);
+    bool updateTutorialIDType6(int step);
+    bool updateTutorialIDType7(int step);
+    bool updateTutorialIDType8(int step);
+    void startFever();
+    void stopFever();
+    std::string getUUID();
+    void setUUID();
+    std::string urlEncode(std::string text);
+    std::string urlDecode(std::string text);
+    // "count", "phase", "iconID", "SSID", "evolvableFlag".
+    IntMap getCharaEvolution(int userCharaId);
+
+    // --- arena data (CommonArena.cpp) ---
+    int getCurrentArenaRound();
+    IntMap getCurrentPVPRecord();
+    std::vector<IntMap> getCurrentArenaEnemyCharacters();
+    std::vector<FloatMap> getCurrentArenaEnemyCharactersFloat();
+
+    // --- party battle data (built by the battle's party code) ---
+    void setUserCharaStatuses();
+
+    int32_t mStageType = 0;
+    int32_t mStageID = 0;
+    bool mFeverFlag = false;
+    int32_t mCoinLimit = 0;
+    int32_t mFeverDuration = 0;
+    int32_t mFeverStandBy = 0;
+    int32_t mFeverCharaDropRate = 0;
+    int32_t mFeverCoinDropRate = 0;
+    int32_t mTapDamageRate = 0;
+    int32_t mCoinDropRate = 0;
+    int32_t mCharaDropRate = 0;
+    int32_t mItemDropRate = 0;
+    float mAutoBattleSeconds = 0.f;
+    bool mEffectCutFlag = false;
+    int32_t mArenaMode = 2;
+    int32_t mPVPEnemyNo = 1;
+
+    // The party's battle data, keyed by party slot (leader 0, then deck order).
+    std::map<int, IntMap> mUserCharaStatuses;
+    std::map<int, FloatMap> mUserCharaBattleStatuses;
+    std::map<int, FloatMap> mUserCharaSpeeds;
+    std::map<int, std::vector<std::map<std::string, std::string>>> mUserCharaSkills;
+    std::map<int, std::map<int, int>> mUserCharaSkillStatus;
+    std::map<int, int> mUserCharaStatus1Source;
+    std::map<int, int> mUserCharaStatus4Source;
+    std::map<int, std::map<int, int>> mUserCharaSkillBDTurns;
+    std::map<int, std::map<int, int>> mUserCharaSkillBDRates;
+    std::map<int, std::map<int, int>> mUserCharaStatusResistances;
+    std::map<int, int> mUserCharaSkillIndex;
+
+private:
+    Common() = default;
+
+    // The summed amounts of shop item `item`'s upgrade table up to the bought level.
+    int upgradeBonus(int item, int level);
+    // The bought level of shop item `item` (0 without a row).
+    int shopItemLevel(int item);
+    int defaultValue(int row);
+    bool advanceTutorial(const char* key, int step);
+    void refreshLabels(const char* currency, int value, bool whiteText);
+    std::vector<int> currentArenaRows(Table& table);
+};

@@ -1,0 +1,188 @@
+#include "Common.h"
+
+#include "CoreTableColumns.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t skipBlanks(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+int Common::stoi(std::string text)
+{
+    std::size_t i = skipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    bool any = false;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        any = true;
+        // Saturate instead of overflowing: the limits are what a stream read gives.
+        if (value <= static_cast<long long>(INT_MAX) + 1)
+            value = value * 10 + (text[i] - '0');
+    }
+    if (!any)
+        return 0;
+    if (negative)
+        return value > static_cast<long long>(INT_MAX) + 1 ? INT_MIN : static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+float Common::stof(std::string text)
+{
+    // The longest prefix of the form [sign]digits[.digits][e[sign]digits].
+    std::size_t start = skipBlanks(text);
+    std::size_t i = start;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (; i < text.size() && isDigit(text[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0.f;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
+            ++e;
+        if (e < text.size() && isDigit(text[e])) {
+            while (e < text.size() && isDigit(text[e]))
+                ++e;
+            i = e;
+        }
+    }
+    return std::strtof(text.substr(start, i - start).c_str(), nullptr);
+}
+
+std::vector<std::string> Common::split(std::string text, std::string delimiter)
+{
+    std::vector<std::string> fields;
+    if (delimiter.empty()) {
+        if (!text.empty())
+            fields.push_back(text);
+        return fields;
+    }
+    std::string current;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t found = text.find(delimiter, pos);
+        if (found == std::string::npos)
+            break;
+        if (found > pos && text[found - 1] == '\\') {
+            // Escaped: the backslash goes, the delimiter stays in the field.
+            current.append(text, pos, found - 1 - pos);
+            current += delimiter;
+        } else {
+            current.append(text, pos, found - pos);
+            fields.push_back(current);
+            current.clear();
+        }
+        pos = found + delimiter.size();
+    }
+    current.append(text, pos, std::string::npos);
+    if (!current.empty())
+        fields.push_back(current);
+    return fields;
+}
+
+Common::Table Common::getCSV(std::string name)
+{
+    Table rows;
+    // Table names are fixed in code, with ids or keys filled in; a key from a downloaded table
+    // must not lead out of the csv folder.
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+        engine::log("csv: refusing table name %s", name.c_str());
+        return rows;
+    }
+    std::string path = engine::FileUtils::getInstance()->getWritablePath() + "resource/" + "csv"
+        + "/" + name + ".csv";
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (text.empty())
+        return rows;
+    std::vector<std::string> lines = split(text, "\n");
+    // The first two lines are headers.
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        rows.push_back(split(lines[i], ","));
+    return rows;
+}
+
+std::string Common::cell(const Table& rows, int row, int column)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        engine::log("csv: no row %d (table has %zu)", row, rows.size());
+        return "";
+    }
+    const auto& fields = rows[row];
+    if (column < 0 || column >= static_cast<int>(fields.size())) {
+        engine::log("csv: row %d has no column %d", row, column);
+        return "";
+    }
+    return fields[column];
+}
+
+int Common::cellInt(const Table& rows, int row, int column)
+{
+    return stoi(cell(rows, row, column));
+}
+
+float Common::cellFloat(const Table& rows, int row, int column)
+{
+    return stof(cell(rows, row, column));
+}
+
+std::string Common::replaceLinefeed(std::string text)
+{
+    for (char& c : text)
+        if (c == '$')
+            c = '\n';
+    return text;
+}
+
+std::string Common::getText(int id)
+{
+    return replaceLinefeed(cell(getCSV("text"), id - 1, TextTable::Text));
+}
+
+std::string Common::formatText(int id, const std::vector<TextFormat::Arg>& args)
+{
+    return TextFormat::format(getText(id), args);
+}
+
+float Common::getRate(int id)
+{
+    return cellFloat(getCSV("rate"), id - 1, RateTable::Value);
+}
+
+std::vector<std::string> Common::plusStringToVector(std::string text)
+{
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    for (std::size_t found; (found = text.find('+', pos)) != std::string::npos; pos = found + 1)
+        parts.push_back(text.substr(pos, found - pos));
+    if (pos < text.size())
+        parts.push_back(text.substr(pos));
+    return parts;
+}

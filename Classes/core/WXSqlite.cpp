@@ -1,0 +1,233 @@
+#include "WXSqlite.h"
+
+#include "DatabaseKey.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <sqlite3.h>
+
+using engine::FileUtils;
+
+namespace {
+
+WXSqlite* gInstance = nullptr;
+
+std::string packagedScript(const char* name)
+{
+    // Only the app package: the search paths also reach the downloaded resource tree, which
+    // must not be able to rewrite the player's database.
+    std::string root = FileUtils::getInstance()->getPackageRoot();
+    if (!root.empty() && root.back() != '/')
+        root.push_back('/');
+    return root + name;
+}
+
+void removeDatabaseFile(const std::string& path)
+{
+    auto* files = FileUtils::getInstance();
+    files->removeFile(path);
+    if (files->isFileExist(path + "-journal"))
+        files->removeFile(path + "-journal");
+}
+
+} // namespace
+
+WXSqlite* WXSqlite::getInstance()
+{
+    if (!gInstance) {
+        gInstance = new WXSqlite();
+        gInstance->createDB();
+    }
+    return gInstance;
+}
+
+std::string WXSqlite::getDBPath()
+{
+    std::string path = FileUtils::getInstance()->getWritablePath() + "data.sqlite";
+    engine::log("GET DB PATH: %s", path.c_str());
+    return path;
+}
+
+std::string WXSqlite::getDBPath2()
+{
+    std::string path = FileUtils::getInstance()->getWritablePath() + "data2.sqlite";
+    engine::log("GET DB PATH: %s", path.c_str());
+    return path;
+}
+
+std::string WXSqlite::getDBPath3()
+{
+    std::string path = FileUtils::getInstance()->getWritablePath() + "data3.sqlite";
+    engine::log("GET DB PATH: %s", path.c_str());
+    return path;
+}
+
+std::string WXSqlite::getDBPath4()
+{
+    std::string path = FileUtils::getInstance()->getWritablePath() + "data4.sqlite";
+    engine::log("GET DB PATH: %s", path.c_str());
+    return path;
+}
+
+std::string WXSqlite::pathForTable(const std::string& table)
+{
+    if (table == "arena_daily" || table == "arena_daily_enemy")
+        return getDBPath2();
+    if (table == "character_evolution")
+        return getDBPath3();
+    if (table == "arena_pvp")
+        return getDBPath4();
+    return getDBPath();
+}
+
+sqlite3* WXSqlite::openKeyed(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    const std::string& key = DatabaseKey::keyText();
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    return db;
+}
+
+bool WXSqlite::createFile(const std::string& path, const char* scriptName)
+{
+    if (FileUtils::getInstance()->isFileExist(path))
+        return true;
+    sqlite3* db = openKeyed(path);
+    if (!db) {
+        engine::log("DATABASE OPEN ERROR");
+        return false;
+    }
+    std::string scriptPath = packagedScript(scriptName);
+    std::string script = FileUtils::getInstance()->getStringFromFile(scriptPath);
+    engine::log("SQL PATH: %s", scriptPath.c_str());
+    engine::log("CREATE SQL: %s", script.c_str());
+
+    bool built = false;
+    if (script.empty()) {
+        // An empty batch would "succeed" and leave a file without tables behind.
+        engine::log("ERROR CREATE SQL: %s", "script missing or empty");
+    } else {
+        char* error = nullptr;
+        if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            engine::log("ERROR CREATE SQL: %s", error ? error : sqlite3_errmsg(db));
+        } else {
+            engine::log("CREATE TABLES AND INSERT DATA DONE");
+            built = true;
+        }
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+    // A half-built file would pass for complete at every later start; drop it so the next
+    // start builds it again.
+    if (!built)
+        removeDatabaseFile(path);
+    return true;
+}
+
+void WXSqlite::createDB()
+{
+    if (!createFile(getDBPath(), "data/data.sql"))
+        return;
+    if (!createFile(getDBPath2(), "data/data2.sql"))
+        return;
+    if (!createFile(getDBPath3(), "data/data3.sql"))
+        return;
+    std::string path4 = getDBPath4();
+    removeDatabaseFile(path4);
+    createFile(path4, "data/data4.sql");
+}
+
+std::vector<WXSqlite::Row> WXSqlite::selectData(const std::string& columns,
+                                                const std::string& table,
+                                                const std::string& where)
+{
+    std::vector<Row> result;
+    sqlite3* db = openKeyed(pathForTable(table));
+    if (!db)
+        return result;
+    std::string sql = "SELECT " + columns + " FROM " + table + " WHERE " + where + ";";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr)
+        != SQLITE_OK) {
+        engine::log("ERROR PREPARED SELECT");
+    } else {
+        int count = sqlite3_column_count(statement);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            const char* name = sqlite3_column_name(statement, i);
+            names.emplace_back(name ? name : "");
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            Row row;
+            for (int i = 0; i < count; ++i)
+                if (sqlite3_column_type(statement, i) == SQLITE_INTEGER)
+                    row[names[i]] = sqlite3_column_int(statement, i);
+            result.push_back(std::move(row));
+        }
+    }
+    sqlite3_reset(statement);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+int WXSqlite::selectMax(const std::string& column, const std::string& table)
+{
+    int result = 0;
+    sqlite3* db = openKeyed(pathForTable(table));
+    if (!db)
+        return result;
+    std::string sql = "SELECT MAX(" + column + ") FROM " + table + ";";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr)
+        != SQLITE_OK) {
+        engine::log("ERROR PREPARED SELECT");
+    } else {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_reset(statement);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+bool WXSqlite::execute(const std::string& table, const std::string& sql, const char* verb)
+{
+    sqlite3* db = openKeyed(pathForTable(table));
+    if (!db) {
+        engine::log("DATABASE OPEN ERROR");
+        return false;
+    }
+    char* error = nullptr;
+    bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok)
+        engine::log("%s ERROR: %s", verb, error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+bool WXSqlite::updateData(const std::string& table, const std::string& set,
+                          const std::string& where)
+{
+    return execute(table, "UPDATE " + table + " SET " + set + " WHERE " + where + ";",
+                   "UPDATE");
+}
+
+bool WXSqlite::insertData(const std::string& table, const std::string& columns,
+                          const std::string& values)
+{
+    return execute(table, "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ");",
+                   "INSERT");
+}
+
+bool WXSqlite::deleteData(const std::string& table, const std::string& where)
+{
+    return execute(table, "DELETE FROM " + table + " WHERE " + where + ";", "DELETE");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// The only access to the player's saved state: four encrypted SQLite files in the writable
+// directory. Every operation opens the file that holds its table, keys it, runs one statement
+// and closes it again. Fragments are plain SQL text: callers build them from fixed text and
+// integers only.
+class WXSqlite {
+public:
+    // Column name to integer value; columns that are NULL or text in that row are left out.
+    using Row = std::map<std::string, int>;
+
+    static WXSqlite* getInstance();
+
+    std::vector<Row> selectData(const std::string& columns, const std::string& table,
+                                const std::string& where);
+    int selectMax(const std::string& column, const std::string& table);
+    bool updateData(const std::string& table, const std::string& set, const std::string& where);
+    bool insertData(const std::string& table, const std::string& columns,
+                    const std::string& values);
+    bool deleteData(const std::string& table, const std::string& where);
+
+    std::string getDBPath();
+    std::string getDBPath2();
+    std::string getDBPath3();
+    std::string getDBPath4();
+
+    // Builds the missing files and rebuilds "data4.sqlite". Run by the first getInstance;
+    // tests run it again after pointing the writable directory elsewhere.
+    void createDB();
+
+private:
+    WXSqlite() = default;
+    ~WXSqlite() = default;
+
+    std::string pathForTable(const std::string& table);
+    // Opens and keys; null (handle already closed) when the open fails.
+    sqlite3* openKeyed(const std::string& path);
+    // False when the open failed, which ends the creation step.
+    bool createFile(const std::string& path, const char* script);
+    bool execute(const std::string& table, const std::string& sql, const char* verb);
+};

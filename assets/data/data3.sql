@@ -1,0 +1,4 @@
+CREATE TABLE character_evolution (
+  user_character_id INTEGER PRIMARY KEY,
+  count INTEGER NOT NULL DEFAULT 1
+);
