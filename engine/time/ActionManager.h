@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,16 @@ private:
     std::vector<const Node*> mOrder; // targets in order of first action, for a stable update order
     Element* mCurrentTarget = nullptr;
     bool mCurrentTargetSalvaged = false;
+
+    Element* findOrAddElement(Node* target, bool paused);
+    // Drops the element's entry; deletion waits while the element is being stepped.
+    void deleteElement(Element* element);
+    void compactOrder();
+    // Targets paused while they had no action: their next actions start paused. Not retained;
+    // removeAllActionsFromTarget forgets a target.
+    std::unordered_set<const Node*> mPausedTargets;
+    bool mUpdating = false;
+    bool mOrderHasGaps = false;
 };
 
 } // namespace engine
