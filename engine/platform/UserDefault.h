@@ -36,7 +36,11 @@ public:
 private:
     UserDefault() = default;
     void ensureLoaded();
+    const std::string* find(const char* key);
+    void store(const char* key, std::string value);
     bool mLoaded = false;
+    std::string mLoadedPath; // file the values came from; a new writable directory reloads
+
     std::map<std::string, std::string> mValues;
 };
 

@@ -1,0 +1,118 @@
+#include "engine/network/CurlTransfer.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+long toMilliseconds(double seconds)
+{
+    if (!(seconds > 0))
+        return 0; // libcurl: no limit
+    return static_cast<long>(std::ceil(seconds * 1000.0));
+}
+
+} // namespace
+
+void CurlTransfer::initGlobal()
+{
+    // curl_global_init is not thread-safe: run it once, before any worker starts.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlTransfer::CurlTransfer(const std::string& url, double connectTimeoutSeconds,
+                           double totalTimeoutSeconds, const std::atomic<bool>* abort)
+    : mAbort(abort)
+{
+    initGlobal();
+    mCurl = curl_easy_init();
+    if (!mCurl)
+        return;
+    curl_easy_setopt(mCurl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(mCurl, CURLOPT_NOSIGNAL, 1L);
+    // Addresses partly come from server answers: never let them reach file:// or other schemes.
+    curl_easy_setopt(mCurl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(mCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(mCurl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(connectTimeoutSeconds));
+    curl_easy_setopt(mCurl, CURLOPT_TIMEOUT_MS, toMilliseconds(totalTimeoutSeconds));
+    curl_easy_setopt(mCurl, CURLOPT_ERRORBUFFER, mErrorBuffer);
+    curl_easy_setopt(mCurl, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    curl_easy_setopt(mCurl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(mCurl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(mCurl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(mCurl, CURLOPT_XFERINFODATA, this);
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    if (mCurl)
+        curl_easy_cleanup(mCurl);
+    if (mHeaders)
+        curl_slist_free_all(mHeaders);
+}
+
+void CurlTransfer::setHeaders(const std::vector<std::string>& headers)
+{
+    if (!mCurl)
+        return;
+    for (const std::string& header : headers)
+        mHeaders = curl_slist_append(mHeaders, header.c_str());
+    curl_easy_setopt(mCurl, CURLOPT_HTTPHEADER, mHeaders);
+}
+
+void CurlTransfer::setWriter(std::function<bool(const char*, std::size_t)> writer)
+{
+    mWriter = std::move(writer);
+}
+
+void CurlTransfer::setProgress(std::function<void(int64_t, int64_t)> progress)
+{
+    mProgress = std::move(progress);
+}
+
+bool CurlTransfer::perform()
+{
+    if (!mCurl) {
+        mError = "could not create a transfer";
+        mCurlCode = CURLE_FAILED_INIT;
+        return false;
+    }
+    CURLcode code = curl_easy_perform(mCurl);
+    mCurlCode = code;
+    curl_easy_getinfo(mCurl, CURLINFO_RESPONSE_CODE, &mResponseCode);
+    if (code != CURLE_OK) {
+        mError = mErrorBuffer[0] ? mErrorBuffer : curl_easy_strerror(code);
+        if (code == CURLE_ABORTED_BY_CALLBACK && mAbort && mAbort->load())
+            mError = "cancelled";
+        return false;
+    }
+    return true;
+}
+
+std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    std::size_t bytes = size * count;
+    if (transfer->mAbort && transfer->mAbort->load())
+        return 0;
+    if (transfer->mWriter && !transfer->mWriter(data, bytes))
+        return 0;
+    return bytes;
+}
+
+int CurlTransfer::onProgress(void* self, int64_t dlTotal, int64_t dlNow, int64_t, int64_t)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    // libcurl calls this at least once a second even while idle, so an abort is seen soon.
+    if (transfer->mAbort && transfer->mAbort->load())
+        return 1;
+    if (transfer->mProgress)
+        transfer->mProgress(dlNow, dlTotal);
+    return 0;
+}
+
+} // namespace engine

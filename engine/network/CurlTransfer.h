@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef void CURL;
+struct curl_slist;
+
+namespace engine {
+
+// One libcurl easy transfer with the options every engine transfer shares: no signals,
+// http/https only, connect and total time-outs, and an abort flag polled while it runs.
+// Used by HttpClient and Downloader on their worker threads.
+class CurlTransfer {
+public:
+    // Safe to call from any thread, many times; the first call initialises libcurl.
+    static void initGlobal();
+
+    // abort: while it reads true the transfer stops with an error (may be null).
+    CurlTransfer(const std::string& url, double connectTimeoutSeconds, double totalTimeoutSeconds,
+                 const std::atomic<bool>* abort);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    CURL* handle() const { return mCurl; }
+    void setHeaders(const std::vector<std::string>& headers);
+    // Body bytes as they arrive; return false to stop the transfer.
+    void setWriter(std::function<bool(const char* data, std::size_t size)> writer);
+    // Bytes received so far and total expected (0 when unknown), called by libcurl as it goes.
+    void setProgress(std::function<void(int64_t received, int64_t total)> progress);
+
+    // Runs the transfer; true when it completed. Fills the status code (0 when no status
+    // line arrived) and, on failure, the error text.
+    bool perform();
+    long responseCode() const { return mResponseCode; }
+    const std::string& errorText() const { return mError; }
+    int curlCode() const { return mCurlCode; }
+
+private:
+    static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self);
+    static int onProgress(void* self, int64_t dlTotal, int64_t dlNow, int64_t ulTotal, int64_t ulNow);
+
+    CURL* mCurl = nullptr;
+    struct curl_slist* mHeaders = nullptr;
+    const std::atomic<bool>* mAbort = nullptr;
+    std::function<bool(const char*, std::size_t)> mWriter;
+    std::function<void(int64_t, int64_t)> mProgress;
+    char mErrorBuffer[256] = {};
+    std::string mError;
+    long mResponseCode = 0;
+    int mCurlCode = 0;
+};
+
+} // namespace engine
