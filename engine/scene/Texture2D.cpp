@@ -1,0 +1,72 @@
+#include "engine/scene/Texture2D.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <mutex>
+
+namespace engine {
+namespace {
+
+void initImageLoader()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+} // namespace
+
+void* Texture2D::decodeFile(const std::string& fullPath)
+{
+    initImageLoader();
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded)
+        return nullptr;
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32)
+        return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& fullPath, const std::string& fileName)
+{
+    void* surface = decodeFile(fullPath);
+    if (!surface) {
+        log("Texture2D: cannot decode \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    return createWithSurface(surface, fullPath, fileName);
+}
+
+Texture2D* Texture2D::createWithSurface(void* surface, const std::string& fullPath, const std::string& fileName)
+{
+    if (!surface)
+        return nullptr;
+    auto* sdlSurface = static_cast<SDL_Surface*>(surface);
+    if (sdlSurface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(sdlSurface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(sdlSurface);
+        if (!converted)
+            return nullptr;
+        sdlSurface = converted;
+    }
+    auto* texture = new Texture2D();
+    texture->mSurface = sdlSurface;
+    texture->mWidth = sdlSurface->w;
+    texture->mHeight = sdlSurface->h;
+    texture->mPath = fullPath;
+    texture->mFileName = fileName.empty() ? fullPath : fileName;
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D()
+{
+    if (mSurface)
+        SDL_FreeSurface(static_cast<SDL_Surface*>(mSurface));
+}
+
+} // namespace engine
