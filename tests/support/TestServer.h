@@ -51,10 +51,15 @@ public:
         mPid = -1;
     }
 
+    // The repository root: $BRIGHTMOOR_SOURCE_DIR, else found from this header's own path.
     static std::string sourceDir()
     {
         const char* dir = std::getenv("BRIGHTMOOR_SOURCE_DIR");
-        return dir && *dir ? dir : ".";
+        if (dir && *dir)
+            return dir;
+        std::string here = __FILE__;
+        std::string::size_type cut = here.rfind("/tests/support/");
+        return cut == std::string::npos ? "." : here.substr(0, cut);
     }
 
 private:
