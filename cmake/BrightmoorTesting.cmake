@@ -23,10 +23,14 @@ function(brightmoor_add_test_dir name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Tests read the built app package.
   add_dependencies(${name} app_package)
+  # The environment goes in through a launcher: gtest_discover_tests flattens list-valued
+  # properties, so ENVIRONMENT would keep only its first entry.
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${BRIGHTMOOR_TEST_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${BRIGHTMOOR_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # brightmoor_add_python_tests(DIR)
