@@ -1,0 +1,84 @@
+#include "AppMain.h"
+
+#include "CommandLine.h"
+#include "DemoApp.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Configuration.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessFrameSource.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#ifndef BRIGHTMOOR_DEFAULT_PACKAGE_DIR
+#error "BRIGHTMOOR_DEFAULT_PACKAGE_DIR must name the build's package folder"
+#endif
+
+namespace fs = std::filesystem;
+
+std::string AppMain::findPackageRoot()
+{
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        fs::path beside = exe.parent_path() / "package" / "assets";
+        if (fs::is_directory(beside, error))
+            return beside.string() + "/";
+    }
+    return std::string(BRIGHTMOOR_DEFAULT_PACKAGE_DIR) + "/assets/";
+}
+
+std::string AppMain::describeScene(const engine::Scene* scene)
+{
+    if (!scene)
+        return "";
+    if (!scene->getName().empty())
+        return scene->getName();
+    // Child 0 is the camera; the root layer comes next.
+    const auto& children = scene->getChildren();
+    if (children.size() > 1)
+        return engine::demangledClassName(children[1]);
+    return engine::demangledClassName(scene);
+}
+
+int AppMain::run(const CommandLine& commandLine)
+{
+    auto* files = engine::FileUtils::getInstance();
+    files->setPackageRoot(findPackageRoot());
+
+    std::string writable = commandLine.getWritable().empty() ? CommandLine::defaultWritable()
+                                                             : commandLine.getWritable();
+    if (writable.back() != '/')
+        writable += '/';
+    if (!files->createDirectory(writable)) {
+        std::fprintf(stderr, "brightmoor: cannot create the writable directory %s\n", writable.c_str());
+        return 1;
+    }
+    files->setWritablePath(writable);
+
+    // A broken file is logged by loadFile and leaves every key at its default.
+    auto& configuration = engine::Configuration::getInstance();
+    if (!commandLine.getConfig().empty())
+        configuration.loadFile(commandLine.getConfig());
+    else if (files->isFileExist(writable + "config.json"))
+        configuration.loadFile(writable + "config.json");
+
+    engine::Director::getInstance()->setSceneChangedCallback([](engine::Scene* scene) {
+        std::printf("scene: %s\n", describeScene(scene).c_str());
+        std::fflush(stdout);
+    });
+
+    if (!commandLine.isHeadless())
+        engine::logTag("brightmoor", "no window front end in this build; running headless");
+    DemoApp app;
+    auto seconds = commandLine.getSeconds();
+    app.setFrameSource(std::make_unique<engine::HeadlessFrameSource>(seconds ? *seconds : -1.0));
+    int status = app.run();
+    engine::Director::getInstance()->purge();
+    return status;
+}

@@ -1,0 +1,223 @@
+// The harness driving a small application: time, touches, background tasks, lookups.
+#include "ProbeApp.h"
+#include "ProbeLayer.h"
+
+#include "engine/base/TaskQueue.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HarnessTest.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <future>
+#include <thread>
+
+using engine::Touch;
+
+namespace {
+
+class HarnessProbe : public engine::testing::HarnessTest {
+protected:
+    std::unique_ptr<engine::Application> createApplication() override { return std::make_unique<ProbeApp>(); }
+
+    ProbeLayer* probe() { return dynamic_cast<ProbeLayer*>(find("ProbeLayer[0]")); }
+    uint64_t totalFrames() const { return engine::Director::getInstance()->getTotalFrames(); }
+};
+
+TEST_F(HarnessProbe, StartsWithAFreshWritableDirectory)
+{
+    ASSERT_NE(probe(), nullptr);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), writablePath());
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(writablePath()));
+}
+
+struct AdvanceCase {
+    std::vector<double> steps;
+    int frames;
+};
+
+TEST_F(HarnessProbe, AdvanceRunsOneFramePerSixtiethOfASecond)
+{
+    const AdvanceCase cases[] = {
+        {{1.0}, 60},
+        {{0.5}, 30},
+        {{1.0 / 60}, 1},
+        {{0.0}, 0},
+        {std::vector<double>(100, 0.01), 60}, // kept in double: no frame lost or gained
+        {{0.005, 0.005, 0.005, 0.005}, 1},    // last: it leaves the clock between frames
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = totalFrames();
+        const int updatesBefore = probe()->updates();
+        int run = 0;
+        for (double s : c.steps)
+            run += advance(s);
+        EXPECT_EQ(run, c.frames) << c.steps.size() << " steps of " << c.steps[0];
+        EXPECT_EQ(totalFrames() - before, static_cast<uint64_t>(c.frames));
+        EXPECT_EQ(probe()->updates() - updatesBefore, c.frames);
+    }
+}
+
+TEST_F(HarnessProbe, StoppedFrameLoopPassesNoFrame)
+{
+    const int updates = probe()->updates();
+    engine::Director::getInstance()->stopAnimation();
+    EXPECT_EQ(advance(1.0), 0);
+    EXPECT_EQ(frames(5), 0);
+    EXPECT_EQ(probe()->updates(), updates);
+    engine::Director::getInstance()->startAnimation();
+    EXPECT_EQ(frames(5), 5);
+    EXPECT_EQ(probe()->updates(), updates + 5);
+}
+
+TEST_F(HarnessProbe, TapIsABeganThenAnEndedInTheNextFrame)
+{
+    ASSERT_TRUE(tap("ProbeLayer[0]/target"));
+    const auto& heard = probe()->heard();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].phase, Touch::Phase::BEGAN);
+    EXPECT_EQ(heard[1].phase, Touch::Phase::ENDED);
+    EXPECT_EQ(heard[1].frame, heard[0].frame + 1);
+    // The target's centre: (100, 200) + (50, 40) / 2.
+    for (const auto& h : heard) {
+        EXPECT_FLOAT_EQ(h.location.x, 125);
+        EXPECT_FLOAT_EQ(h.location.y, 220);
+    }
+}
+
+TEST_F(HarnessProbe, TapOnAMissingNodeFailsWithoutTouching)
+{
+    bool tapped = true;
+    EXPECT_NONFATAL_FAILURE(tapped = tap("ProbeLayer[0]/nothing"), "no child named \"nothing\"");
+    EXPECT_FALSE(tapped);
+    frames(2);
+    EXPECT_TRUE(probe()->heard().empty());
+}
+
+TEST_F(HarnessProbe, DragMovesOncePerFrameAlongTheLine)
+{
+    drag(10, 20, 110, 80, 0.1); // 6 frames of moves
+    const auto& heard = probe()->heard();
+    ASSERT_EQ(heard.size(), 8u);
+    EXPECT_EQ(heard.front().phase, Touch::Phase::BEGAN);
+    EXPECT_FLOAT_EQ(heard.front().location.x, 10);
+    EXPECT_FLOAT_EQ(heard.front().location.y, 20);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].phase, Touch::Phase::MOVED);
+        EXPECT_EQ(heard[i].frame, heard[i - 1].frame + 1);
+        EXPECT_NEAR(heard[i].location.x, 10 + 100.0 * i / 6, 1e-3);
+        EXPECT_NEAR(heard[i].location.y, 20 + 60.0 * i / 6, 1e-3);
+    }
+    EXPECT_EQ(heard.back().phase, Touch::Phase::ENDED);
+    EXPECT_EQ(heard.back().frame, heard[6].frame + 1);
+    EXPECT_FLOAT_EQ(heard.back().location.x, 110);
+    EXPECT_FLOAT_EQ(heard.back().location.y, 80);
+}
+
+// A background task whose completion is posted to the game thread by a worker.
+class Transfer {
+public:
+    explicit Transfer(std::shared_future<void> release)
+        : mId(engine::BackgroundTasks::getInstance().begin(30.0))
+        , mWorker([this, release] {
+            release.wait();
+            engine::GameThreadQueue::getInstance().post([this] {
+                mLandedOnFrame = engine::Director::getInstance()->getTotalFrames();
+            });
+            engine::BackgroundTasks::getInstance().end(mId);
+        })
+    {
+    }
+    ~Transfer() { join(); }
+    void join()
+    {
+        if (mWorker.joinable())
+            mWorker.join();
+    }
+    uint64_t landedOnFrame() const { return mLandedOnFrame; }
+
+private:
+    uint64_t mId;
+    uint64_t mLandedOnFrame = 0;
+    std::thread mWorker;
+};
+
+TEST_F(HarnessProbe, WaitingLandsABackgroundCompletionInTheNextFrame)
+{
+    std::promise<void> release;
+    Transfer transfer(release.get_future().share());
+    // The worker finishes whenever it likes; the frame waits for it.
+    std::thread releaser([&release] { release.set_value(); });
+    const uint64_t before = totalFrames();
+    EXPECT_EQ(frames(1), 1);
+    EXPECT_GE(transfer.landedOnFrame(), before);
+    EXPECT_LE(transfer.landedOnFrame(), before + 1);
+    EXPECT_EQ(engine::BackgroundTasks::getInstance().running(), 0u);
+    releaser.join();
+}
+
+TEST_F(HarnessProbe, WithoutWaitingFramesRunWhileATaskIsInFlight)
+{
+    setWaitForBackgroundTasks(false);
+    std::promise<void> release;
+    Transfer transfer(release.get_future().share());
+    EXPECT_EQ(frames(3), 3);
+    EXPECT_EQ(transfer.landedOnFrame(), 0u);
+    EXPECT_EQ(engine::BackgroundTasks::getInstance().running(), 1u);
+    release.set_value();
+    transfer.join();
+    // Done, but its completion waits in the game-thread queue for the next frame.
+    EXPECT_EQ(transfer.landedOnFrame(), 0u);
+    const uint64_t before = totalFrames();
+    EXPECT_EQ(frames(1), 1);
+    EXPECT_GE(transfer.landedOnFrame(), before);
+}
+
+TEST_F(HarnessProbe, LookupsAndDumpFollowTheRunningScene)
+{
+    EXPECT_EQ(find("ProbeLayer[0]/target"), probe()->getChildByName("target"));
+    EXPECT_EQ(findAll("ProbeLayer").size(), 1u);
+    EXPECT_EQ(findAll("Camera").size(), 1u);
+    const std::string dump = dumpTree();
+    EXPECT_EQ(dump.rfind("Scene ", 0), 0u) << dump;
+    EXPECT_NE(dump.find("\n  Camera "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n    Node name=\"target\" tag=-1 z=0 pos=(100,200) visible\n"), std::string::npos)
+        << dump;
+}
+
+TEST_F(HarnessProbe, LabelTextOfANonLabelIsAFailure)
+{
+    std::string text = "unset";
+    EXPECT_NONFATAL_FAILURE(text = labelText("ProbeLayer[0]/target"), "is a Node, not a Label");
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(HarnessProbe, CapturesLogLines)
+{
+    engine::logTag("probe", "line %d", 7);
+    EXPECT_TRUE(logContains("probe: line 7"));
+    ASSERT_FALSE(logLines().empty());
+    EXPECT_EQ(logLines().back(), "probe: line 7");
+    clearLog();
+    EXPECT_FALSE(logContains("probe: line 7"));
+}
+
+TEST_F(HarnessProbe, ScreenshotGoesThroughTheInstalledHook)
+{
+    setScreenshotHook(nullptr);
+    EXPECT_FALSE(screenshot(writablePath() + "none.png"));
+    EXPECT_TRUE(logContains("screenshot " + writablePath() + "none.png not written"));
+
+    std::vector<std::string> written;
+    setScreenshotHook([&written](const std::string& path) {
+        written.push_back(path);
+        return true;
+    });
+    EXPECT_TRUE(screenshot(writablePath() + "shot.png"));
+    EXPECT_EQ(written, std::vector<std::string>{writablePath() + "shot.png"});
+    setScreenshotHook(nullptr);
+}
+
+} // namespace
