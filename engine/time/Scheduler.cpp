@@ -154,17 +154,26 @@ void Scheduler::unscheduleAllForTarget(const Ref* target)
 {
     if (!target || !mTargets.count(target))
         return;
-    for (auto* list : {&mUpdates, &mTimers})
-        for (auto& timer : *list)
-            if (timer->target == target)
-                remove(timer.get());
+    removeWhere([target](const Timer& timer) { return timer.target == target; });
 }
 
 void Scheduler::unscheduleAll()
 {
+    removeWhere([](const Timer&) { return true; });
+}
+
+void Scheduler::removeWhere(const std::function<bool(const Timer&)>& match)
+{
+    // Compaction waits until the walk is over.
+    bool wasUpdating = mUpdating;
+    mUpdating = true;
     for (auto* list : {&mUpdates, &mTimers})
         for (auto& timer : *list)
-            remove(timer.get());
+            if (!timer->dead && match(*timer))
+                remove(timer.get());
+    mUpdating = wasUpdating;
+    if (!mUpdating && mNeedsCompact)
+        compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const

@@ -69,6 +69,7 @@ private:
     Timer* findUpdate(const Ref* target) const;
     void add(std::unique_ptr<Timer> timer, bool paused);
     void remove(Timer* timer);
+    void removeWhere(const std::function<bool(const Timer&)>& match);
     void runTimer(Timer& timer, double dt);
     void fire(Timer& timer, float dt);
     void compact();
