@@ -15,9 +15,13 @@ namespace {
 constexpr const char* kTag = "HostRuntime";
 
 // The desktop host's store outcomes (also the purchase poll's answers).
-constexpr std::array<std::pair<const char*, int>, 5> kOutcomes{{
-    {"pending", 0}, {"bought", 1}, {"restored", 2}, {"cancelled", 3}, {"error", 4},
-}};
+constexpr std::array<std::pair<const char*, int>, 5> kOutcomes { {
+    { "pending", 0 },
+    { "bought", 1 },
+    { "restored", 2 },
+    { "cancelled", 3 },
+    { "error", 4 },
+} };
 
 } // namespace
 
@@ -35,7 +39,7 @@ int HostRuntime::storeOutcomeFromConfiguration()
     }
     int code = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
-    if (error == std::errc{} && end == text.data() + text.size() && code >= 0) {
+    if (error == std::errc {} && end == text.data() + text.size() && code >= 0) {
         return code;
     }
     engine::logTag(kTag, "Unknown store_outcome \"%s\" ignored", text.c_str());

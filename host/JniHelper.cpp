@@ -38,11 +38,11 @@ JavaVM* createJavaVM()
     const std::string errorFile = "-XX:ErrorFile=" + temporaryDir() + "/hs_err_%p.log";
     // -Xrs: the VM leaves SIGINT, SIGTERM, SIGHUP and SIGQUIT to us and SDL.
     JavaVMOption options[] = {
-        {const_cast<char*>("-Xrs"), nullptr},
-        {const_cast<char*>(errorFile.c_str()), nullptr},
-        {const_cast<char*>(classPath.c_str()), nullptr},
+        { const_cast<char*>("-Xrs"), nullptr },
+        { const_cast<char*>(errorFile.c_str()), nullptr },
+        { const_cast<char*>(classPath.c_str()), nullptr },
     };
-    JavaVMInitArgs args{};
+    JavaVMInitArgs args {};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(std::size(options));
     args.options = options;
@@ -123,8 +123,8 @@ bool JniHelper::clearException(JNIEnv* env, const char* context)
     return true;
 }
 
-bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                                    const char* signature)
+bool JniHelper::getStaticMethodInfo(
+    JniMethodInfo& info, const char* className, const char* methodName, const char* signature)
 {
     info = {};
     JNIEnv* env = getEnv();

@@ -31,8 +31,8 @@ public:
 
     // Looks up a static method of className (JNI form). On failure the pending exception is
     // cleared, a line is logged and info is left empty.
-    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
-                                    const char* signature);
+    static bool getStaticMethodInfo(
+        JniMethodInfo& info, const char* className, const char* methodName, const char* signature);
 
     // Java String -> UTF-8 (null gives ""). Goes through UTF-16, so 4-byte characters survive.
     static std::string jstring2string(JNIEnv* env, jstring text);

@@ -51,9 +51,11 @@ void JNICALL onTweeted(JNIEnv*, jclass)
 void bindNatives()
 {
     const std::vector<JNINativeMethod> natives = {
-        {const_cast<char*>("purchaseFlowCallBack"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(&purchaseFlowCallBack)},
-        {const_cast<char*>("onAlertBoxResult"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(&onAlertBoxResult)},
-        {const_cast<char*>("onTweeted"), const_cast<char*>("()V"), reinterpret_cast<void*>(&onTweeted)},
+        { const_cast<char*>("purchaseFlowCallBack"), const_cast<char*>("(I)V"),
+            reinterpret_cast<void*>(&purchaseFlowCallBack) },
+        { const_cast<char*>("onAlertBoxResult"), const_cast<char*>("(I)V"),
+            reinterpret_cast<void*>(&onAlertBoxResult) },
+        { const_cast<char*>("onTweeted"), const_cast<char*>("()V"), reinterpret_cast<void*>(&onTweeted) },
     };
     ASSERT_TRUE(host::JniHelper::registerNatives(host::JniHelper::getHostClass().c_str(), natives));
 }
@@ -65,8 +67,8 @@ int poll()
 
 struct PurchaseCase {
     const char* name;
-    int outcome;     // the store's outcome, also the poll's answer once the flow ended
-    int flowResult;  // what purchaseFlowCallBack receives
+    int outcome; // the store's outcome, also the poll's answer once the flow ended
+    int flowResult; // what purchaseFlowCallBack receives
 };
 
 void PrintTo(const PurchaseCase& c, std::ostream* os)
@@ -74,8 +76,7 @@ void PrintTo(const PurchaseCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class Purchase : public HostFixture, public ::testing::WithParamInterface<PurchaseCase> {};
+class Purchase : public HostFixture, public ::testing::WithParamInterface<PurchaseCase> { };
 
 TEST_P(Purchase, FlowCallsTheBoundNativeFromAJavaThread)
 {
@@ -95,8 +96,8 @@ TEST_P(Purchase, FlowCallsTheBoundNativeFromAJavaThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, Purchase,
-    ::testing::Values(PurchaseCase{"bought", 1, 1}, PurchaseCase{"restored", 2, 1},
-        PurchaseCase{"cancelled", 3, 2}, PurchaseCase{"error", 4, 0}),
+    ::testing::Values(PurchaseCase { "bought", 1, 1 }, PurchaseCase { "restored", 2, 1 },
+        PurchaseCase { "cancelled", 3, 2 }, PurchaseCase { "error", 4, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostFixture, StoreOutcomeComesFromConfigurationAtStart)
@@ -146,14 +147,14 @@ TEST_F(HostFixture, NotificationsReplaceByIdAndCancelAcrossBothMethods)
     callHost<void>(set, signature, "チケット", 7200, 2);
     callHost<void>(show, signature, "町の収穫", 600, 1); // replaces the main game's id 1
     callHost<void>(show, signature, "町の倉庫", 900, 4);
-    EXPECT_EQ(hosttest::notifications(), (std::vector<std::string>{"1|600|町の収穫|showLocalNotification",
-                                              "2|7200|チケット|setLocalNotification",
-                                              "4|900|町の倉庫|showLocalNotification"}));
+    EXPECT_EQ(hosttest::notifications(),
+        (std::vector<std::string> { "1|600|町の収穫|showLocalNotification", "2|7200|チケット|setLocalNotification",
+            "4|900|町の倉庫|showLocalNotification" }));
 
     callHost<void>("cancelLocalNotification", "(I)V", 1); // set by show
     callHost<void>("cancelLocalNotification", "(I)V", 2); // set by set
     callHost<void>("cancelLocalNotification", "(I)V", 3); // never set
-    EXPECT_EQ(hosttest::notifications(), (std::vector<std::string>{"4|900|町の倉庫|showLocalNotification"}));
+    EXPECT_EQ(hosttest::notifications(), (std::vector<std::string> { "4|900|町の倉庫|showLocalNotification" }));
 }
 
 std::string readFile(const std::string& path)
@@ -184,7 +185,9 @@ TEST_F(HostFixture, UserIdIsKeptInTheWritableDirectory)
     std::filesystem::remove_all(other);
 
     // A broken file is replaced by a new id, kept again.
-    { std::ofstream(mDir + "/host_user_id") << "not an id"; }
+    {
+        std::ofstream(mDir + "/host_user_id") << "not an id";
+    }
     ASSERT_TRUE(host::HostRuntime::start(mDir));
     const std::string fresh = callHost<std::string>("getUUID", getUUID);
     EXPECT_EQ(fresh.size(), 36u);
@@ -201,25 +204,28 @@ TEST_F(HostFixture, GenericAndTownCallsReachTheHostInOrder)
     EXPECT_EQ(callHost<int>("doIntFunctionInt", "(Ljava/lang/String;I)I", "level", 7), 0);
     callHost<void>("doFunctionInt", "(Ljava/lang/String;I)V", "volume", 5);
     callHost<void>("doFunction", "(Ljava/lang/String;Ljava/lang/String;)V", "f", "x");
-    EXPECT_EQ(callHost<std::string>("doStringFunction", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", "g", "y"), "");
+    EXPECT_EQ(
+        callHost<std::string>("doStringFunction", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", "g", "y"),
+        "");
     callHost<void>("openStore", "()V");
     callHost<void>("openUrl", "(Ljava/lang/String;)V", "http://127.0.0.1/review");
     callHost<void>("setAutoLock", "(Z)V", false);
     const std::string made = mDir + "/resource/town";
     callHost<void>("mkResourceDir", "(Ljava/lang/String;)V", made);
     EXPECT_TRUE(std::filesystem::is_directory(made));
-    EXPECT_EQ(hosttest::receivedCalls(), (std::vector<std::string>{
-        "doFunctionWithArg|GAIScreen|/arena/|||",
-        "doFunctionWithArg|GAIEvent|shop|buy||",
-        "doIntFunctionInt|level|7",
-        "doFunctionInt|volume|5",
-        "doFunction|f|x",
-        "doStringFunction|g|y",
-        "openStore",
-        "openUrl|http://127.0.0.1/review",
-        "setAutoLock|false",
-        "mkResourceDir|" + made,
-    }));
+    EXPECT_EQ(hosttest::receivedCalls(),
+        (std::vector<std::string> {
+            "doFunctionWithArg|GAIScreen|/arena/|||",
+            "doFunctionWithArg|GAIEvent|shop|buy||",
+            "doIntFunctionInt|level|7",
+            "doFunctionInt|volume|5",
+            "doFunction|f|x",
+            "doStringFunction|g|y",
+            "openStore",
+            "openUrl|http://127.0.0.1/review",
+            "setAutoLock|false",
+            "mkResourceDir|" + made,
+        }));
 }
 
 TEST_F(HostFixture, TownAlertAndShareAnswerThroughTheirNatives)
@@ -227,8 +233,8 @@ TEST_F(HostFixture, TownAlertAndShareAnswerThroughTheirNatives)
     bindNatives();
     const std::size_t before = gDelivered.calls.size();
     callHost<void>("showAlert",
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-        "確認", "本当に売りますか？", "はい", "いいえ", "");
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "確認",
+        "本当に売りますか？", "はい", "いいえ", "");
     ASSERT_TRUE(gDelivered.waitFor(before + 1));
     callHost<void>("tweet", "(Ljava/lang/String;Ljava/lang/String;)V", "島に来た", "shot.png");
     ASSERT_TRUE(gDelivered.waitFor(before + 2));

@@ -29,7 +29,10 @@ inline std::string makeTempDir()
 // Local references of the arguments of one call, dropped afterwards.
 class LocalRefs {
 public:
-    explicit LocalRefs(JNIEnv* env) : mEnv(env) {}
+    explicit LocalRefs(JNIEnv* env)
+        : mEnv(env)
+    {
+    }
     ~LocalRefs()
     {
         for (jobject ref : mRefs) {
@@ -63,8 +66,7 @@ private:
 };
 
 // Calls the host class as the game does; fails the test when the method is missing or throws.
-template <typename Result, typename... Args>
-Result callHost(const char* method, const char* signature, Args... args)
+template <typename Result, typename... Args> Result callHost(const char* method, const char* signature, Args... args)
 {
     host::JniMethodInfo info;
     const std::string hostClass = host::JniHelper::getHostClass();
@@ -73,12 +75,12 @@ Result callHost(const char* method, const char* signature, Args... args)
         if constexpr (std::is_void_v<Result>) {
             return;
         } else {
-            return Result{};
+            return Result {};
         }
     }
     JNIEnv* env = info.env;
     LocalRefs refs(env);
-    const jvalue values[] = {refs(args)..., jvalue{}};
+    const jvalue values[] = { refs(args)..., jvalue {} };
     const auto finish = [&] {
         env->DeleteLocalRef(info.classID);
         EXPECT_FALSE(env->ExceptionCheck()) << method << " threw";
@@ -88,7 +90,7 @@ Result callHost(const char* method, const char* signature, Args... args)
         env->CallStaticVoidMethodA(info.classID, info.methodID, values);
         finish();
     } else {
-        Result result{};
+        Result result {};
         if constexpr (std::is_same_v<Result, int>) {
             result = env->CallStaticIntMethodA(info.classID, info.methodID, values);
         } else if constexpr (std::is_same_v<Result, float>) {

@@ -92,8 +92,7 @@ void PrintTo(const MissingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class MissingHostMethod : public HostFixture, public ::testing::WithParamInterface<MissingCase> {};
+class MissingHostMethod : public HostFixture, public ::testing::WithParamInterface<MissingCase> { };
 
 TEST_P(MissingHostMethod, FailsWithoutPendingExceptionAndLogs)
 {
@@ -112,18 +111,19 @@ TEST_P(MissingHostMethod, FailsWithoutPendingExceptionAndLogs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, MissingHostMethod,
-    ::testing::Values(
-        MissingCase{"missingClass", "app/brightmoor/NoSuchHost", "getUUID", "()Ljava/lang/String;",
-            "Failed to find class app/brightmoor/NoSuchHost"},
-        MissingCase{"missingMethod", "", "doesNotExist", "()V", "Failed to find static method id"},
-        MissingCase{"wrongSignature", "", "doIntFunction", "(Ljava/lang/String;)I", "Failed to find static method id"},
-        MissingCase{"instanceOnlyClass", "java/lang/String", "length", "()I", "Failed to find static method id"}),
+    ::testing::Values(MissingCase { "missingClass", "app/brightmoor/NoSuchHost", "getUUID", "()Ljava/lang/String;",
+                          "Failed to find class app/brightmoor/NoSuchHost" },
+        MissingCase { "missingMethod", "", "doesNotExist", "()V", "Failed to find static method id" },
+        MissingCase {
+            "wrongSignature", "", "doIntFunction", "(Ljava/lang/String;)I", "Failed to find static method id" },
+        MissingCase { "instanceOnlyClass", "java/lang/String", "length", "()I", "Failed to find static method id" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostFixture, StringsCrossInUtf8BothWays)
 {
     JNIEnv* env = host::JniHelper::getEnv();
-    const std::string texts[] = {"エラー", "ネットワークに接続できません", "\xF0\xA0\xAE\xB7野家 \xF0\x9F\x98\x80", ""};
+    const std::string texts[]
+        = { "エラー", "ネットワークに接続できません", "\xF0\xA0\xAE\xB7野家 \xF0\x9F\x98\x80", "" };
     for (const std::string& text : texts) {
         jstring java = host::JniHelper::newString(env, text);
         ASSERT_NE(java, nullptr);
@@ -136,8 +136,7 @@ TEST_F(HostFixture, StringsCrossInUtf8BothWays)
     env->DeleteLocalRef(pair);
 
     // Through the host and back: what Java stored is what we sent.
-    callHost<void>("showAlert", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "エラー",
-        texts[2], "OK");
+    callHost<void>("showAlert", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "エラー", texts[2], "OK");
     const auto calls = hosttest::receivedCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "showAlert|エラー|" + texts[2] + "|OK");
@@ -147,12 +146,13 @@ TEST_F(HostFixture, StringsCrossInUtf8BothWays)
 TEST_F(HostFixture, RegisterNativesFailsCleanlyForMissingTargets)
 {
     static JNINativeMethod unknown[] = {
-        {const_cast<char*>("noSuchNative"), const_cast<char*>("()V"), reinterpret_cast<void*>(+[](JNIEnv*, jclass) {})},
+        { const_cast<char*>("noSuchNative"), const_cast<char*>("()V"),
+            reinterpret_cast<void*>(+[](JNIEnv*, jclass) {}) },
     };
     engine::LogCapture log;
-    EXPECT_FALSE(host::JniHelper::registerNatives(host::JniHelper::getHostClass().c_str(), {unknown[0]}));
+    EXPECT_FALSE(host::JniHelper::registerNatives(host::JniHelper::getHostClass().c_str(), { unknown[0] }));
     EXPECT_FALSE(host::JniHelper::getEnv()->ExceptionCheck());
-    EXPECT_FALSE(host::JniHelper::registerNatives("app/brightmoor/NoSuchHost", {unknown[0]}));
+    EXPECT_FALSE(host::JniHelper::registerNatives("app/brightmoor/NoSuchHost", { unknown[0] }));
     EXPECT_FALSE(host::JniHelper::getEnv()->ExceptionCheck());
     EXPECT_TRUE(log.contains("Failed to register the natives of"));
     EXPECT_TRUE(log.contains("Failed to find class app/brightmoor/NoSuchHost"));
@@ -181,8 +181,7 @@ void PrintTo(const OutcomeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class StoreOutcomeConfiguration : public ::testing::TestWithParam<OutcomeCase> {};
+class StoreOutcomeConfiguration : public ::testing::TestWithParam<OutcomeCase> { };
 
 TEST_P(StoreOutcomeConfiguration, ReadsNamesAndNumbers)
 {
@@ -196,11 +195,11 @@ TEST_P(StoreOutcomeConfiguration, ReadsNamesAndNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoreOutcomeConfiguration,
-    ::testing::Values(OutcomeCase{"unset", nullptr, -1}, OutcomeCase{"bought", "bought", 1},
-        OutcomeCase{"restored", "restored", 2}, OutcomeCase{"cancelled", "cancelled", 3},
-        OutcomeCase{"error", "error", 4}, OutcomeCase{"pending", "pending", 0}, OutcomeCase{"number", "3", 3},
-        OutcomeCase{"unknownName", "maybe", -1}, OutcomeCase{"trailingText", "1x", -1},
-        OutcomeCase{"negative", "-2", -1}),
+    ::testing::Values(OutcomeCase { "unset", nullptr, -1 }, OutcomeCase { "bought", "bought", 1 },
+        OutcomeCase { "restored", "restored", 2 }, OutcomeCase { "cancelled", "cancelled", 3 },
+        OutcomeCase { "error", "error", 4 }, OutcomeCase { "pending", "pending", 0 }, OutcomeCase { "number", "3", 3 },
+        OutcomeCase { "unknownName", "maybe", -1 }, OutcomeCase { "trailingText", "1x", -1 },
+        OutcomeCase { "negative", "-2", -1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

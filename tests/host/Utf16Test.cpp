@@ -15,8 +15,7 @@ void PrintTo(const RoundTripCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class Utf16RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class Utf16RoundTrip : public ::testing::TestWithParam<RoundTripCase> { };
 
 TEST_P(Utf16RoundTrip, KeepsTextAndCountsUnits)
 {
@@ -27,12 +26,14 @@ TEST_P(Utf16RoundTrip, KeepsTextAndCountsUnits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Utf16RoundTrip,
-    ::testing::Values(RoundTripCase{"empty", "", 0}, RoundTripCase{"ascii", "OK", 2},
-        RoundTripCase{"embeddedNul", std::string("a\0b", 3), 3},
-        RoundTripCase{"twoByte", "\xC3\xA9", 1},              // é
-        RoundTripCase{"japanese", "エラー", 3},
-        RoundTripCase{"fourByte", "\xF0\xA0\xAE\xB7", 2},      // U+20BB7, a surrogate pair
-        RoundTripCase{"emojiMix", "A\xF0\x9F\x98\x80" "日", 4}), // U+1F600
+    ::testing::Values(RoundTripCase { "empty", "", 0 }, RoundTripCase { "ascii", "OK", 2 },
+        RoundTripCase { "embeddedNul", std::string("a\0b", 3), 3 }, RoundTripCase { "twoByte", "\xC3\xA9", 1 }, // é
+        RoundTripCase { "japanese", "エラー", 3 },
+        RoundTripCase { "fourByte", "\xF0\xA0\xAE\xB7", 2 }, // U+20BB7, a surrogate pair
+        RoundTripCase { "emojiMix",
+            "A\xF0\x9F\x98\x80"
+            "日",
+            4 }), // U+1F600
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MalformedCase {
@@ -46,8 +47,7 @@ void PrintTo(const MalformedCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
-class Utf16Malformed : public ::testing::TestWithParam<MalformedCase> {};
+class Utf16Malformed : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(Utf16Malformed, BecomesReplacementCharacters)
 {
@@ -55,21 +55,29 @@ TEST_P(Utf16Malformed, BecomesReplacementCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, Utf16Malformed,
-    ::testing::Values(MalformedCase{"strayContinuation", "a\x80" "b", u"a\uFFFDb"},
-        MalformedCase{"truncatedAtEnd", "a\xE3\x82", u"a\uFFFD"},
-        MalformedCase{"truncatedBeforeAscii", "\xE3" "b", u"\uFFFDb"},
-        MalformedCase{"overlongNul", "\xC0\x80", u"\uFFFD"},
-        MalformedCase{"encodedSurrogate", "\xED\xA0\x80", u"\uFFFD"},
-        MalformedCase{"beyondUnicode", "\xF4\x90\x80\x80", u"\uFFFD"},
-        MalformedCase{"invalidLead", "\xFF", u"\uFFFD"}),
+    ::testing::Values(MalformedCase { "strayContinuation",
+                          "a\x80"
+                          "b",
+                          u"a\uFFFDb" },
+        MalformedCase { "truncatedAtEnd", "a\xE3\x82", u"a\uFFFD" },
+        MalformedCase { "truncatedBeforeAscii",
+            "\xE3"
+            "b",
+            u"\uFFFDb" },
+        MalformedCase { "overlongNul", "\xC0\x80", u"\uFFFD" },
+        MalformedCase { "encodedSurrogate", "\xED\xA0\x80", u"\uFFFD" },
+        MalformedCase { "beyondUnicode", "\xF4\x90\x80\x80", u"\uFFFD" },
+        MalformedCase { "invalidLead", "\xFF", u"\uFFFD" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf16, UnpairedSurrogatesBecomeReplacementCharacters)
 {
-    const std::u16string loneHigh{u'a', char16_t(0xD842)};
-    const std::u16string loneLow{char16_t(0xDFB7), u'b'};
+    const std::u16string loneHigh { u'a', char16_t(0xD842) };
+    const std::u16string loneLow { char16_t(0xDFB7), u'b' };
     EXPECT_EQ(host::Utf16::toUtf8(loneHigh), "a\xEF\xBF\xBD");
-    EXPECT_EQ(host::Utf16::toUtf8(loneLow), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(host::Utf16::toUtf8(loneLow),
+        "\xEF\xBF\xBD"
+        "b");
 }
 
 } // namespace
