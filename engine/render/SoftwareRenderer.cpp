@@ -1,0 +1,326 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/SoftwareRendererImpl.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/scene/TransitionFade.h"
+
+#include <SDL_image.h>
+
+namespace engine::render {
+
+namespace {
+// Label pictures not drawn for this many frames are dropped.
+constexpr uint64_t LABEL_KEEP_FRAMES = 120;
+} // namespace
+
+SDL_Color displayedColor(const Node* node)
+{
+    Color3B color = node->getDisplayedColor();
+    return SDL_Color{color.r, color.g, color.b, node->getDisplayedOpacity()};
+}
+
+SoftwareRenderer::Impl::Impl(int width_, int height_) : width(width_), height(height_)
+{
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log("renderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        return;
+    }
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log("renderer: no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+SoftwareRenderer::Impl::~Impl()
+{
+    for (auto& [key, entry] : textures)
+        SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : labels)
+        SDL_DestroyTexture(entry.texture);
+    for (auto& targets : clipTargets) {
+        SDL_DestroyTexture(targets.content);
+        SDL_DestroyTexture(targets.stencil);
+    }
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (surface)
+        SDL_FreeSurface(surface);
+}
+
+void SoftwareRenderer::Impl::beginFrame()
+{
+    ++frame;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+void SoftwareRenderer::Impl::endFrame()
+{
+    SDL_RenderFlush(renderer);
+    // Textures whose Texture2D has gone, and label pictures nobody showed for a while.
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (!it->second.owner) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = labels.begin(); it != labels.end();) {
+        if (frame - it->second.lastUsed > LABEL_KEEP_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = labels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SoftwareRenderer::Impl::drawTree(Node* node, const AffineTransform& parentWorld)
+{
+    if (!node->isVisible())
+        return;
+    AffineTransform world = parentWorld.concat(node->getNodeToParentTransform());
+    if (auto* clipper = dynamic_cast<ClippingNode*>(node); clipper && clipper->getStencil()) {
+        drawClipping(clipper, world);
+        return;
+    }
+    drawContents(node, world);
+}
+
+void SoftwareRenderer::Impl::drawContents(Node* node, const AffineTransform& world)
+{
+    // Children are kept sorted by z, then arrival: the negative ones go behind the parent.
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        drawTree(children[i], world);
+    drawSelf(node, world);
+    for (; i < children.size(); ++i)
+        drawTree(children[i], world);
+}
+
+void SoftwareRenderer::Impl::drawSelf(Node* node, const AffineTransform& world)
+{
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        drawSprite(sprite, world);
+    else if (auto* label = dynamic_cast<Label*>(node))
+        drawLabel(label, world);
+    else if (auto* layer = dynamic_cast<LayerColor*>(node))
+        drawLayerColor(layer, world);
+    else if (auto* shapes = dynamic_cast<DrawNode*>(node))
+        drawDrawNode(shapes, world);
+    else if (auto* timer = dynamic_cast<ProgressTimer*>(node))
+        drawProgressTimer(timer, world);
+    else if (auto* particles = dynamic_cast<ParticleSystem*>(node))
+        drawParticles(particles, world);
+}
+
+SDL_FPoint SoftwareRenderer::Impl::toSurface(const AffineTransform& world, const Vec2& point) const
+{
+    Vec2 p = world.apply(point);
+    return SDL_FPoint{p.x, static_cast<float>(height) - p.y};
+}
+
+void SoftwareRenderer::Impl::submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
+                                    const std::vector<int>& indices)
+{
+    if (coverageOnly) {
+        // The stencil's shapes count wherever they fall, whatever their pixels.
+        texture = nullptr;
+        for (auto& vertex : vertices)
+            vertex.color = SDL_Color{255, 255, 255, 255};
+    }
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blendMode);
+    SDL_SetRenderDrawBlendMode(renderer, blendMode);
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4],
+                                      const SDL_FPoint uv[4], SDL_Color color)
+{
+    if (color.a == 0 && !coverageOnly)
+        return;
+    std::vector<SDL_Vertex> vertices(4);
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = SDL_Vertex{toSurface(world, corners[i]), color, uv[i]};
+    // SDL draws two triangles that make an upright rectangle as one blit, which cannot turn
+    // the picture a quarter: such quads go as a fan around their centre instead.
+    bool upright = vertices[0].position.x == vertices[1].position.x && vertices[1].position.y == vertices[2].position.y;
+    if (texture && upright) {
+        SDL_Vertex centre{};
+        for (const auto& v : vertices) {
+            centre.position.x += v.position.x / 4;
+            centre.position.y += v.position.y / 4;
+            centre.tex_coord.x += v.tex_coord.x / 4;
+            centre.tex_coord.y += v.tex_coord.y / 4;
+        }
+        centre.color = color;
+        vertices.push_back(centre);
+        static const std::vector<int> fan = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        submit(texture, vertices, fan);
+        return;
+    }
+    static const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    submit(texture, vertices, indices);
+}
+
+void SoftwareRenderer::Impl::fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points,
+                                           const std::vector<int>& indices, SDL_Color color)
+{
+    if (indices.empty() || (color.a == 0 && !coverageOnly))
+        return;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (const auto& point : points)
+        vertices.push_back(SDL_Vertex{toSurface(world, point), color, SDL_FPoint{0, 0}});
+    submit(nullptr, vertices, indices);
+}
+
+void SoftwareRenderer::Impl::drawCover(const Color3B& color, uint8_t opacity)
+{
+    if (opacity == 0)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, opacity);
+    SDL_RenderFillRect(renderer, nullptr);
+}
+
+SDL_Texture* SoftwareRenderer::Impl::textureFor(Texture2D* texture)
+{
+    if (!texture || !texture->getSurface())
+        return nullptr;
+    auto it = textures.find(texture);
+    if (it != textures.end()) {
+        if (it->second.owner)
+            return it->second.texture;
+        // A new texture at the address of one that is gone.
+        SDL_DestroyTexture(it->second.texture);
+        textures.erase(it);
+    }
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, static_cast<SDL_Surface*>(texture->getSurface()));
+    if (!made) {
+        log("renderer: cannot use picture %s: %s", texture->getPath().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    textures[texture] = TextureEntry{WeakRef<Texture2D>(texture), made};
+    return made;
+}
+
+// --- SoftwareRenderer ---
+
+SoftwareRenderer& SoftwareRenderer::getInstance()
+{
+    static SoftwareRenderer shared;
+    return shared;
+}
+
+SoftwareRenderer::SoftwareRenderer(int width, int height)
+    : mWidth(width), mHeight(height), mImpl(std::make_unique<Impl>(width, height))
+{
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+bool SoftwareRenderer::isValid() const
+{
+    return mImpl->renderer != nullptr;
+}
+
+void SoftwareRenderer::drawScene(Scene* scene)
+{
+    if (!isValid())
+        return;
+    mImpl->beginFrame();
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
+        if (Scene* shown = fade->getShownScene())
+            mImpl->drawTree(shown, AffineTransform::IDENTITY);
+        mImpl->drawCover(fade->getFadeColor(), fade->getCoverOpacity());
+    } else if (scene) {
+        mImpl->drawTree(scene, AffineTransform::IDENTITY);
+    }
+    mImpl->endFrame();
+}
+
+void SoftwareRenderer::drawRunningScene()
+{
+    Director* director = Director::getInstance();
+    if (TransitionFade* fade = director->getTransition())
+        drawScene(fade);
+    else
+        drawScene(director->getRunningScene());
+}
+
+bool SoftwareRenderer::savePNG(const std::string& path) const
+{
+    if (!isValid()) {
+        log("renderer: no picture to write to %s", path.c_str());
+        return false;
+    }
+    if (IMG_SavePNG(mImpl->surface, path.c_str()) != 0) {
+        log("renderer: cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+Color4B SoftwareRenderer::getPixel(int x, int y) const
+{
+    if (!isValid() || x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+        return Color4B(0, 0, 0, 0);
+    int row = mHeight - 1 - y;
+    uint32_t word = getPixels()[row * (getPitch() / 4) + x];
+    Color4B color;
+    SDL_GetRGBA(word, mImpl->surface->format, &color.r, &color.g, &color.b, &color.a);
+    return color;
+}
+
+const uint32_t* SoftwareRenderer::getPixels() const
+{
+    return isValid() ? static_cast<const uint32_t*>(mImpl->surface->pixels) : nullptr;
+}
+
+int SoftwareRenderer::getPitch() const
+{
+    return isValid() ? mImpl->surface->pitch : 0;
+}
+
+void SoftwareRenderer::clearCaches()
+{
+    for (auto& [key, entry] : mImpl->textures)
+        SDL_DestroyTexture(entry.texture);
+    mImpl->textures.clear();
+    for (auto& [key, entry] : mImpl->labels)
+        SDL_DestroyTexture(entry.texture);
+    mImpl->labels.clear();
+}
+
+std::size_t SoftwareRenderer::getCachedTextureCount() const
+{
+    return mImpl->textures.size();
+}
+
+std::size_t SoftwareRenderer::getCachedLabelCount() const
+{
+    return mImpl->labels.size();
+}
+
+} // namespace engine::render

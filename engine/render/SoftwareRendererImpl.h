@@ -1,0 +1,103 @@
+#pragma once
+
+// Private to engine/render: the SDL side of SoftwareRenderer, split by concern over
+// SoftwareRenderer*.cpp.
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Ref.h"
+#include "engine/render/SoftwareRenderer.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class ClippingNode;
+class DrawNode;
+class Label;
+class LayerColor;
+class ParticleSystem;
+class ProgressTimer;
+class Sprite;
+class Texture2D;
+} // namespace engine
+
+namespace engine::render {
+
+struct SoftwareRenderer::Impl {
+    Impl(int width, int height);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // --- frame ---
+    void beginFrame();
+    void endFrame();
+    void drawTree(Node* node, const AffineTransform& parentWorld);
+    // The node and its children, without the visibility and clipping checks.
+    void drawContents(Node* node, const AffineTransform& world);
+    void drawSelf(Node* node, const AffineTransform& world);
+
+    // --- node kinds ---
+    void drawSprite(Sprite* sprite, const AffineTransform& world);
+    void drawProgressTimer(ProgressTimer* timer, const AffineTransform& world);
+    void drawParticles(ParticleSystem* system, const AffineTransform& world);
+    void drawLabel(Label* label, const AffineTransform& world);
+    void drawLayerColor(LayerColor* layer, const AffineTransform& world);
+    void drawDrawNode(DrawNode* node, const AffineTransform& world);
+    void drawClipping(ClippingNode* clipper, const AffineTransform& world);
+    // A full-picture cover of one colour (the fade).
+    void drawCover(const Color3B& color, uint8_t opacity);
+
+    // --- geometry: node-space points through `world`, then y flipped onto the surface ---
+    SDL_FPoint toSurface(const AffineTransform& world, const Vec2& point) const;
+    // Corners bottom-left, bottom-right, top-right, top-left; uv in 0..1 (v down).
+    void drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4], const SDL_FPoint uv[4],
+                  SDL_Color color);
+    // Untextured triangles, node-space points.
+    void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
+                       SDL_Color color);
+    void submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+
+    // --- caches ---
+    SDL_Texture* textureFor(Texture2D* texture);
+    // The label's text as a picture of its content size; null when it shows nothing.
+    SDL_Texture* labelPicture(Label* label);
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int width;
+    int height;
+    uint64_t frame = 0;
+
+    struct TextureEntry {
+        WeakRef<Texture2D> owner;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<const Texture2D*, TextureEntry> textures;
+
+    struct LabelEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, LabelEntry> labels;
+
+    // Off-screen pictures for clipping, one pair per nesting depth.
+    struct ClipTargets {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* stencil = nullptr;
+    };
+    std::vector<ClipTargets> clipTargets;
+    int clipDepth = 0;
+    // While a stencil with alpha threshold 1 draws: shapes count, not their pixels.
+    bool coverageOnly = false;
+    // Additive blending for the particle systems that ask for it.
+    SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
+};
+
+// Node colour and opacity as the vertex colour.
+SDL_Color displayedColor(const Node* node);
+
+} // namespace engine::render

@@ -1,0 +1,186 @@
+// TrueType labels: the text laid out as the label measured it, outline and shadow included,
+// made into a picture once per look and drawn as a quad with the node's transform.
+
+#include "engine/render/SoftwareRendererImpl.h"
+#include "engine/scene/Label.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace engine::render {
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+SurfacePtr makeSurface(SDL_Surface* surface)
+{
+    return SurfacePtr(surface, SDL_FreeSurface);
+}
+
+// Straight-alpha "over" of src onto dst at (x, y); both ARGB8888. SDL's own blit would
+// darken the edges of glyphs laid onto a transparent picture.
+void blendOver(SDL_Surface* src, SDL_Surface* dst, int x, int y)
+{
+    for (int row = 0; row < src->h; ++row) {
+        int dy = y + row;
+        if (dy < 0 || dy >= dst->h)
+            continue;
+        auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + row * src->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int col = 0; col < src->w; ++col) {
+            int dx = x + col;
+            if (dx < 0 || dx >= dst->w)
+                continue;
+            uint32_t s = from[col];
+            uint32_t sa = s >> 24;
+            if (sa == 0)
+                continue;
+            uint32_t d = to[dx];
+            uint32_t da = d >> 24;
+            if (sa == 255 || da == 0) {
+                to[dx] = s;
+                continue;
+            }
+            // out = s*sa + d*da*(1-sa), over outA
+            uint32_t dw = da * (255 - sa) / 255;
+            uint32_t oa = sa + dw;
+            auto channel = [&](int shift) {
+                uint32_t sc = (s >> shift) & 0xff;
+                uint32_t dc = (d >> shift) & 0xff;
+                return ((sc * sa + dc * dw) / oa) << shift;
+            };
+            to[dx] = (oa << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+}
+
+SurfacePtr renderLine(TTF_Font* font, const std::string& line, const Color4B& color)
+{
+    SDL_Color fg{color.r, color.g, color.b, color.a};
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), fg);
+    if (!glyphs)
+        return makeSurface(nullptr);
+    SurfacePtr converted = makeSurface(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_FreeSurface(glyphs);
+    return converted;
+}
+
+std::string lookKey(const Label* label)
+{
+    auto color = [](const Color4B& c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+    };
+    const Size& size = label->getContentSize();
+    std::string key = label->getString();
+    key += '\x1f' + label->getFontPath() + '\x1f' + std::to_string(label->getFontSize());
+    key += '\x1f' + color(label->getTextColor());
+    key += '\x1f' + color(label->getOutlineColor()) + "/" + std::to_string(label->getOutlineSize());
+    if (label->isShadowEnabled())
+        key += '\x1f' + color(label->getShadowColor()) + "/" + std::to_string(label->getShadowOffset().width) + "," +
+               std::to_string(label->getShadowOffset().height);
+    key += '\x1f' + std::to_string(size.width) + "x" + std::to_string(size.height);
+    key += '\x1f' + std::to_string(static_cast<int>(label->getHorizontalAlignment())) + "," +
+           std::to_string(static_cast<int>(label->getVerticalAlignment())) + "," +
+           std::to_string(label->getLineHeight());
+    return key;
+}
+
+} // namespace
+
+SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
+{
+    auto* font = static_cast<TTF_Font*>(label->getFontHandle());
+    const Size& size = label->getContentSize();
+    int pictureWidth = static_cast<int>(std::ceil(size.width));
+    int pictureHeight = static_cast<int>(std::ceil(size.height));
+    if (!font || label->getString().empty() || pictureWidth <= 0 || pictureHeight <= 0)
+        return nullptr;
+
+    std::string key = lookKey(label);
+    auto found = labels.find(key);
+    if (found != labels.end()) {
+        found->second.lastUsed = frame;
+        return found->second.texture;
+    }
+
+    SurfacePtr picture = makeSurface(SDL_CreateRGBSurfaceWithFormat(0, pictureWidth, pictureHeight, 32,
+                                                                    SDL_PIXELFORMAT_ARGB8888));
+    if (!picture)
+        return nullptr;
+    SDL_FillRect(picture.get(), nullptr, 0);
+
+    const auto& lines = label->getLines();
+    int outline = std::max(label->getOutlineSize(), 0);
+    float lineHeight = label->getLineHeight();
+    // As the label measured itself: line skips between lines, one font height for the last.
+    float textHeight = lineHeight * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(font));
+    float top = static_cast<float>(outline);
+    switch (label->getVerticalAlignment()) {
+    case TextVAlignment::TOP:
+        break;
+    case TextVAlignment::CENTER:
+        top = (size.height - textHeight) / 2;
+        break;
+    case TextVAlignment::BOTTOM:
+        top = size.height - textHeight - static_cast<float>(outline);
+        break;
+    }
+
+    int fontOutline = TTF_GetFontOutline(font);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty())
+            continue;
+        float width = label->measureLineWidth(line);
+        float left = static_cast<float>(outline);
+        if (label->getHorizontalAlignment() == TextHAlignment::CENTER)
+            left = (size.width - width) / 2;
+        else if (label->getHorizontalAlignment() == TextHAlignment::RIGHT)
+            left = size.width - width - static_cast<float>(outline);
+        int x = static_cast<int>(std::lround(left));
+        int y = static_cast<int>(std::lround(top + lineHeight * static_cast<float>(i)));
+
+        TTF_SetFontOutline(font, 0);
+        if (label->isShadowEnabled()) {
+            // The offset is y up; the picture's rows go down.
+            if (SurfacePtr shadow = renderLine(font, line, label->getShadowColor()))
+                blendOver(shadow.get(), picture.get(), x + static_cast<int>(label->getShadowOffset().width),
+                          y - static_cast<int>(label->getShadowOffset().height));
+        }
+        if (outline > 0) {
+            TTF_SetFontOutline(font, outline);
+            if (SurfacePtr rim = renderLine(font, line, label->getOutlineColor()))
+                blendOver(rim.get(), picture.get(), x - outline, y - outline);
+            TTF_SetFontOutline(font, 0);
+        }
+        if (SurfacePtr text = renderLine(font, line, label->getTextColor()))
+            blendOver(text.get(), picture.get(), x, y);
+    }
+    // The font is shared with every label of its file and size.
+    TTF_SetFontOutline(font, fontOutline);
+
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture.get());
+    if (!texture)
+        return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    labels[key] = LabelEntry{texture, frame};
+    return texture;
+}
+
+void SoftwareRenderer::Impl::drawLabel(Label* label, const AffineTransform& world)
+{
+    SDL_Texture* texture = labelPicture(label);
+    if (!texture)
+        return;
+    const Size& size = label->getContentSize();
+    float w = std::ceil(size.width);
+    float h = std::ceil(size.height);
+    const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    static const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    drawQuad(texture, world, corners, uv, displayedColor(label));
+}
+
+} // namespace engine::render
