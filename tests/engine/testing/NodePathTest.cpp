@@ -54,7 +54,12 @@ protected:
         mOther = engine::Layer::create();
         mScene->addChild(mOther, 0, "other");
     }
-    void TearDown() override { mScene->release(); }
+    void TearDown() override
+    {
+        mScene->release();
+        // No frame runs here to drain the pool of the create() calls.
+        engine::AutoreleasePool::getInstance().clear();
+    }
 
     engine::Scene* mScene = nullptr;
     engine::Node* mRoot = nullptr;

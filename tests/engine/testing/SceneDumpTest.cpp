@@ -1,5 +1,6 @@
 // The scene dump: one indented line per node with class, name, tag, z, position,
 // visibility and the node's own detail.
+#include "engine/base/Ref.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,7 @@ TEST(SceneDump, WritesOneIndentedLinePerNodeInDrawOrder)
     EXPECT_EQ(SceneDump::line(scene->getChildren().front()).rfind("Camera name=", 0), 0u);
     EXPECT_EQ(SceneDump::dump(nullptr), "");
     scene->release();
+    engine::AutoreleasePool::getInstance().clear(); // no frame drains it here
 }
 
 } // namespace
