@@ -13,7 +13,8 @@
 namespace engine {
 namespace {
 
-// Fonts stay open for the whole run, shared by every label of the same file and size.
+// Fonts stay open for the whole run, shared by every label of the same file and size. The cache
+// is never destroyed, so no label or cached text picture outlives its font at exit.
 TTF_Font* openFont(const std::string& path, int pixelSize)
 {
     static std::once_flag once;
@@ -25,7 +26,7 @@ TTF_Font* openFont(const std::string& path, int pixelSize)
     });
     if (!ready || path.empty() || pixelSize <= 0)
         return nullptr;
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
     auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end())
         return it->second;
