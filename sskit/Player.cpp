@@ -32,6 +32,9 @@ bool Player::init()
     if (!Node::init())
         return false;
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    // Fades and tints of the player reach the picture it shows.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     mFrameSprite = engine::Sprite::create();
     addChild(mFrameSprite);
     scheduleUpdate();
