@@ -1,0 +1,85 @@
+// The window's pieces that need no display: mouse-to-design mapping under show-all, the
+// display probe, and the screenshot written when a run stops.
+
+#include "RenderFixture.h"
+
+#include "engine/platform/GLView.h"
+#include "engine/platform/HeadlessFrameSource.h"
+#include "engine/render/ScreenshotAtStop.h"
+#include "engine/render/WindowFrontEnd.h"
+#include "engine/render/WindowView.h"
+#include "engine/scene/Director.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine::render::test {
+namespace {
+
+TEST(ShowAllMapping, WindowPixelsBecomeDesignPoints)
+{
+    struct Case {
+        const char* name;
+        Size window;
+        Vec2 click;
+        bool onPicture;
+        Vec2 design;
+    };
+    const Case cases[] = {
+        // Wider than the design: borders left and right, 180 px each.
+        {"wide, top-left of the picture", {1000, 1136}, {180, 0}, true, {0, 1136}},
+        {"wide, centre", {1000, 1136}, {500, 568}, true, {320, 568}},
+        {"wide, near the bottom-right", {1000, 1136}, {819, 1135}, true, {639, 1}},
+        {"wide, left border pulled onto the edge", {1000, 1136}, {100, 568}, false, {0, 568}},
+        // Taller: borders above and below, 568 px each.
+        {"tall, top of the picture", {640, 2272}, {320, 568}, true, {320, 1136}},
+        {"tall, bottom border", {640, 2272}, {320, 2000}, false, {320, 0}},
+        // Half size: every pixel is two points.
+        {"half size", {320, 568}, {80, 142}, true, {160, 852}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLView* view = GLView::createHeadless("test", c.window);
+        view->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
+        EXPECT_EQ(WindowView::isOnPicture(*view, c.click), c.onPicture);
+        Vec2 design = WindowView::windowToDesign(*view, c.click);
+        EXPECT_NEAR(design.x, c.design.x, 0.01);
+        EXPECT_NEAR(design.y, c.design.y, 0.01);
+    }
+}
+
+TEST(DisplayProbe, OffscreenAndDummyDriversAreNoDisplay)
+{
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_FALSE(WindowFrontEnd::isDisplayAvailable());
+    }
+}
+
+using ScreenshotAtStopTest = RenderFixture;
+
+TEST_F(ScreenshotAtStopTest, WritesWhenTheRunStopsAndReportsFailure)
+{
+    mScene->addChild(solidSprite(10, 10, Color4B(255, 0, 0, 255), 0, 0));
+    Director::getInstance()->runWithScene(mScene);
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        std::string path = mDir.path() + (writable ? "end.png" : "missing/end.png");
+        ScreenshotAtStop source(std::make_unique<HeadlessFrameSource>(0.05), path);
+        float dt = 0;
+        int frames = 0;
+        while (source.nextFrame(true, dt)) {
+            EXPECT_FALSE(source.getResult().has_value());
+            Director::getInstance()->mainLoop(dt);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 3);
+        ASSERT_TRUE(source.getResult().has_value());
+        EXPECT_EQ(*source.getResult(), writable);
+        EXPECT_EQ(std::filesystem::exists(path), writable);
+    }
+}
+
+} // namespace
+} // namespace engine::render::test
