@@ -7,6 +7,9 @@
 #include "engine/platform/Configuration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessFrameSource.h"
+#include "engine/render/RealTimeFrameSource.h"
+#include "engine/render/ScreenshotAtStop.h"
+#include "engine/render/WindowFrontEnd.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -73,12 +76,34 @@ int AppMain::run(const CommandLine& commandLine)
         std::fflush(stdout);
     });
 
-    if (!commandLine.isHeadless())
-        engine::logTag("brightmoor", "no window front end in this build; running headless");
+    // A window only on a real display; CI and ssh sessions run headless.
+    bool window = false;
+    if (!commandLine.isHeadless()) {
+        window = engine::render::WindowFrontEnd::isDisplayAvailable();
+        if (!window)
+            engine::logTag("brightmoor", "no display; running headless");
+    }
     DemoApp app;
     auto seconds = commandLine.getSeconds();
-    app.setFrameSource(std::make_unique<engine::HeadlessFrameSource>(seconds ? *seconds : -1.0));
+    std::unique_ptr<engine::FrameSource> frames;
+    if (window) {
+        engine::render::WindowFrontEnd::install(commandLine.getWindowScale().value_or(0.f));
+        frames = std::make_unique<engine::render::RealTimeFrameSource>(seconds ? *seconds : -1.0);
+    } else {
+        frames = std::make_unique<engine::HeadlessFrameSource>(seconds ? *seconds : -1.0);
+    }
+    engine::render::ScreenshotAtStop* screenshot = nullptr;
+    if (!commandLine.getScreenshot().empty()) {
+        auto wrapped = std::make_unique<engine::render::ScreenshotAtStop>(std::move(frames), commandLine.getScreenshot());
+        screenshot = wrapped.get();
+        frames = std::move(wrapped);
+    }
+    app.setFrameSource(std::move(frames));
     int status = app.run();
     engine::Director::getInstance()->purge();
+    if (status == 0 && screenshot && screenshot->getResult() != true) {
+        std::fprintf(stderr, "brightmoor: screenshot %s not written\n", commandLine.getScreenshot().c_str());
+        status = 1;
+    }
     return status;
 }

@@ -44,6 +44,19 @@ bool CommandLine::parse(const std::vector<std::string>& args)
             if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
                 return fail("--seconds needs a non-negative number, not \"" + text + "\"");
             mSeconds = seconds;
+        } else if (flag == "--screenshot") {
+            if (!value(mScreenshot))
+                return false;
+        } else if (flag == "--window-scale") {
+            std::string text;
+            if (!value(text))
+                return false;
+            char* end = nullptr;
+            errno = 0;
+            double scale = std::strtod(text.c_str(), &end);
+            if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(scale) || scale <= 0 || scale > 8)
+                return fail("--window-scale needs a number above 0 and up to 8, not \"" + text + "\"");
+            mWindowScale = static_cast<float>(scale);
         } else {
             return fail("unknown argument \"" + flag + "\"");
         }
@@ -60,10 +73,13 @@ bool CommandLine::fail(const std::string& reason)
 std::string CommandLine::usage()
 {
     return "usage: brightmoor [--headless] [--writable DIR] [--seconds S] [--config FILE]\n"
+           "                  [--screenshot FILE.png] [--window-scale F]\n"
            "  --headless      no window; simulated time, frames of 1/60 s back to back\n"
            "  --writable DIR  saved state (default ${XDG_DATA_HOME:-$HOME/.local/share}/brightmoor/)\n"
            "  --seconds S     stop after S simulated seconds\n"
-           "  --config FILE   configuration file (default <writable>/config.json when present)\n";
+           "  --config FILE   configuration file (default <writable>/config.json when present)\n"
+           "  --screenshot FILE.png  write what the screen shows when the run stops\n"
+           "  --window-scale F       window size against 640 x 1136 (default: fit the screen)\n";
 }
 
 std::string CommandLine::defaultWritable()

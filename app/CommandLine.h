@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The program's flags. Later start-up work adds --script, --screenshot and --window-scale here.
+// The program's flags. Later start-up work adds --script here.
 class CommandLine {
 public:
     // False (with the reason in getError()) on an unknown flag or a missing or bad value.
@@ -18,6 +18,10 @@ public:
     // Simulated seconds after which the program stops; none means run until the end.
     std::optional<double> getSeconds() const { return mSeconds; }
     const std::string& getConfig() const { return mConfig; }
+    // PNG written with what the screen shows when the run stops; empty when not asked for.
+    const std::string& getScreenshot() const { return mScreenshot; }
+    // Window size against the design size; none means fit the screen.
+    std::optional<float> getWindowScale() const { return mWindowScale; }
     const std::string& getError() const { return mError; }
 
     static std::string usage();
@@ -32,5 +36,7 @@ private:
     std::string mWritable;
     std::optional<double> mSeconds;
     std::string mConfig;
+    std::string mScreenshot;
+    std::optional<float> mWindowScale;
     std::string mError;
 };
