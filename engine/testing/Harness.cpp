@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessFrameSource.h"
+#include "engine/render/Screenshot.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -20,7 +21,8 @@ namespace engine::testing {
 namespace {
 
 bool gStartedInProcess = false;
-Harness::ScreenshotHook gScreenshotHook;
+// The software renderer's picture unless a test installs its own.
+Harness::ScreenshotHook gScreenshotHook = engine::render::saveScreenshot;
 
 // Times are compared with this slack so that a sum of frame lengths reaches its target.
 constexpr double EPSILON = 1e-6;
