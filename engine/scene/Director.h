@@ -38,6 +38,7 @@ public:
     void mainLoop(float dt);
     // Draws the running scene; set by the renderer.
     void setRenderCallback(std::function<void()> callback) { mRender = std::move(callback); }
+    const std::function<void()>& getRenderCallback() const { return mRender; }
 
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return mView; }
