@@ -81,5 +81,36 @@ TEST_F(ScreenshotAtStopTest, WritesWhenTheRunStopsAndReportsFailure)
     }
 }
 
+TEST_F(ScreenshotAtStopTest, WritesInTheFrameTheGameEnds)
+{
+    Sprite* sprite = solidSprite(10, 10, Color4B(255, 0, 0, 255), 0, 0);
+    mScene->addChild(sprite);
+    Director* director = Director::getInstance();
+    director->runWithScene(mScene);
+    std::string path = mDir.path() + "end.png";
+    {
+        ScreenshotAtStop source(std::make_unique<HeadlessFrameSource>(), path);
+        float dt = 0;
+        ASSERT_TRUE(source.nextFrame(true, dt));
+        director->mainLoop(dt);
+        EXPECT_FALSE(source.getResult().has_value());
+        // The game ends from a timer; the picture is that frame's, the sprite moved in it.
+        mScene->scheduleOnce(
+            [sprite, director](float) {
+                sprite->setPosition(100, 100);
+                director->end();
+            },
+            0, "end");
+        for (int i = 0; i < 3 && !source.getResult(); ++i)
+            director->mainLoop(dt);
+        ASSERT_EQ(source.getResult(), std::optional<bool>(true));
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(isColor(SoftwareRenderer::getInstance().getPixel(105, 105), 255, 0, 0));
+    EXPECT_FALSE(isColor(SoftwareRenderer::getInstance().getPixel(5, 5), 255, 0, 0));
+    // Gone with the source: the Director's render callback is what it was.
+    EXPECT_FALSE(director->getRenderCallback());
+}
+
 } // namespace
 } // namespace engine::render::test
