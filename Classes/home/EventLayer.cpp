@@ -1,0 +1,105 @@
+#include "home/EventLayer.h"
+
+#include "Common.h"
+#include "Sound.h"
+#include "WXSqlite.h"
+#include "gacha_shop/GachaAnimationLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Seams.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+namespace FirstGacha {
+constexpr int CharaId = 0;
+constexpr int CharaLevel = 1;
+constexpr int Weight = 2;
+} // namespace FirstGacha
+
+constexpr int kCampaignZ = 10;
+
+} // namespace
+
+EventLayer* EventLayer::create()
+{
+    auto* layer = new EventLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool EventLayer::init()
+{
+    if (!Layer::init())
+        return false;
+    if (WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty())
+        showCampaign();
+    return true;
+}
+
+void EventLayer::showCampaign()
+{
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* popup = engine::Sprite::create("popup.png");
+    if (!popup)
+        popup = engine::Sprite::create();
+    popup->setPosition(visible.width / 2, visible.height / 2);
+    addChild(popup, kCampaignZ, "campaign");
+
+    engine::Size size = popup->getContentSize();
+    if (auto* text = engine::Label::createWithTTF("はじめてのガチャを引こう！", "font/LOGOG_UG.TTF", 26)) {
+        text->setPosition(size.width / 2, size.height * 0.65f);
+        popup->addChild(text, 0, "text");
+    }
+    auto* ok = engine::ui::Button::create("btn_yes.png");
+    ok->setPosition(engine::Vec2(size.width / 2, size.height * 0.25f));
+    ok->addClickEventListener([this](engine::Ref*) { claimCampaign(); });
+    popup->addChild(ok, 1, "ok");
+}
+
+void EventLayer::claimCampaign()
+{
+    Sound::playSE("se_touch");
+    WXSqlite::getInstance()->insertData("campaign", "id", "1");
+    auto drawn = playGacha();
+    auto* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* draw = GachaAnimationLayer::create(1, drawn["charaID"], drawn["charaLevel"]); draw && scene)
+        scene->addChild(draw);
+    Sound::playBGM("bgm_gacha");
+    removeFromParent();
+}
+
+std::map<std::string, int> EventLayer::playGacha()
+{
+    auto* common = Common::getInstance();
+    Common::Table rows = common->getCSV("first_gacha");
+    int total = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        total += common->cellInt(rows, static_cast<int>(i), FirstGacha::Weight);
+    std::map<std::string, int> drawn { { "charaID", 0 }, { "charaLevel", 0 } };
+    // A table without weight would divide by zero; nothing is drawn then.
+    if (total <= 0) {
+        engine::log("first_gacha has no weight; no tutorial draw");
+        return drawn;
+    }
+    int r = static_cast<int>(engine::arc4random() % static_cast<uint32_t>(total)) + 1;
+    int remaining = total;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        int row = static_cast<int>(i);
+        remaining -= common->cellInt(rows, row, FirstGacha::Weight);
+        if (remaining < r) {
+            drawn["charaID"] = common->cellInt(rows, row, FirstGacha::CharaId);
+            drawn["charaLevel"] = common->cellInt(rows, row, FirstGacha::CharaLevel);
+            break;
+        }
+    }
+    return drawn;
+}
