@@ -9,7 +9,10 @@
 
 namespace engine::render {
 
-RealTimeFrameSource::RealTimeFrameSource(double stopAfterSeconds) : mStopAfter(stopAfterSeconds) {}
+RealTimeFrameSource::RealTimeFrameSource(double stopAfterSeconds)
+    : mStopAfter(stopAfterSeconds)
+{
+}
 
 bool RealTimeFrameSource::nextFrame(bool animating, float& dt)
 {

@@ -7,7 +7,8 @@
 namespace engine::render {
 
 ScreenshotAtStop::ScreenshotAtStop(std::unique_ptr<FrameSource> inner, std::string path)
-    : mInner(std::move(inner)), mPath(std::move(path))
+    : mInner(std::move(inner))
+    , mPath(std::move(path))
 {
     Director* director = Director::getInstance();
     mOuterRender = director->getRenderCallback();

@@ -26,10 +26,12 @@ constexpr uint64_t LABEL_KEEP_FRAMES = 120;
 SDL_Color displayedColor(const Node* node)
 {
     Color3B color = node->getDisplayedColor();
-    return SDL_Color{color.r, color.g, color.b, node->getDisplayedOpacity()};
+    return SDL_Color { color.r, color.g, color.b, node->getDisplayedOpacity() };
 }
 
-SoftwareRenderer::Impl::Impl(int width_, int height_) : width(width_), height(height_)
+SoftwareRenderer::Impl::Impl(int width_, int height_)
+    : width(width_)
+    , height(height_)
 {
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
@@ -134,38 +136,38 @@ void SoftwareRenderer::Impl::drawSelf(Node* node, const AffineTransform& world)
 SDL_FPoint SoftwareRenderer::Impl::toSurface(const AffineTransform& world, const Vec2& point) const
 {
     Vec2 p = world.apply(point);
-    return SDL_FPoint{p.x, static_cast<float>(height) - p.y};
+    return SDL_FPoint { p.x, static_cast<float>(height) - p.y };
 }
 
-void SoftwareRenderer::Impl::submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
-                                    const std::vector<int>& indices)
+void SoftwareRenderer::Impl::submit(
+    SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices)
 {
     if (coverageOnly) {
         // The stencil's shapes count wherever they fall, whatever their pixels.
         texture = nullptr;
         for (auto& vertex : vertices)
-            vertex.color = SDL_Color{255, 255, 255, 255};
+            vertex.color = SDL_Color { 255, 255, 255, 255 };
     }
     if (texture)
         SDL_SetTextureBlendMode(texture, blendMode);
     SDL_SetRenderDrawBlendMode(renderer, blendMode);
     SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+        static_cast<int>(indices.size()));
 }
 
-void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4],
-                                      const SDL_FPoint uv[4], SDL_Color color)
+void SoftwareRenderer::Impl::drawQuad(
+    SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color)
 {
     if (color.a == 0 && !coverageOnly)
         return;
     std::vector<SDL_Vertex> vertices(4);
     for (int i = 0; i < 4; ++i)
-        vertices[i] = SDL_Vertex{toSurface(world, corners[i]), color, uv[i]};
+        vertices[i] = SDL_Vertex { toSurface(world, corners[i]), color, uv[i] };
     // SDL draws two triangles that make an upright rectangle as one blit, which cannot turn
     // the picture a quarter: such quads go as a fan around their centre instead.
     bool upright = vertices[0].position.x == vertices[1].position.x && vertices[1].position.y == vertices[2].position.y;
     if (texture && upright) {
-        SDL_Vertex centre{};
+        SDL_Vertex centre {};
         for (const auto& v : vertices) {
             centre.position.x += v.position.x / 4;
             centre.position.y += v.position.y / 4;
@@ -174,23 +176,23 @@ void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransfor
         }
         centre.color = color;
         vertices.push_back(centre);
-        static const std::vector<int> fan = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        static const std::vector<int> fan = { 4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0 };
         submit(texture, vertices, fan);
         return;
     }
-    static const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    static const std::vector<int> indices = { 0, 1, 2, 0, 2, 3 };
     submit(texture, vertices, indices);
 }
 
-void SoftwareRenderer::Impl::fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points,
-                                           const std::vector<int>& indices, SDL_Color color)
+void SoftwareRenderer::Impl::fillTriangles(
+    const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices, SDL_Color color)
 {
     if (indices.empty() || (color.a == 0 && !coverageOnly))
         return;
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(points.size());
     for (const auto& point : points)
-        vertices.push_back(SDL_Vertex{toSurface(world, point), color, SDL_FPoint{0, 0}});
+        vertices.push_back(SDL_Vertex { toSurface(world, point), color, SDL_FPoint { 0, 0 } });
     submit(nullptr, vertices, indices);
 }
 
@@ -221,7 +223,7 @@ SDL_Texture* SoftwareRenderer::Impl::textureFor(Texture2D* texture)
         return nullptr;
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    textures[texture] = TextureEntry{WeakRef<Texture2D>(texture), made};
+    textures[texture] = TextureEntry { WeakRef<Texture2D>(texture), made };
     return made;
 }
 
@@ -234,7 +236,9 @@ SoftwareRenderer& SoftwareRenderer::getInstance()
 }
 
 SoftwareRenderer::SoftwareRenderer(int width, int height)
-    : mWidth(width), mHeight(height), mImpl(std::make_unique<Impl>(width, height))
+    : mWidth(width)
+    , mHeight(height)
+    , mImpl(std::make_unique<Impl>(width, height))
 {
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 SDL_Texture* makeTarget(SDL_Renderer* renderer, int width, int height)
 {
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target
+        = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (target)
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     return target;
@@ -39,7 +39,7 @@ bool readTarget(SDL_Renderer* renderer, std::vector<uint32_t>& pixels, int width
 void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTransform& world)
 {
     if (clipDepth >= static_cast<int>(clipTargets.size())) {
-        ClipTargets made{makeTarget(renderer, width, height), makeTarget(renderer, width, height)};
+        ClipTargets made { makeTarget(renderer, width, height), makeTarget(renderer, width, height) };
         if (!made.content || !made.stencil) {
             log("renderer: no picture for a clipping node: %s", SDL_GetError());
             SDL_DestroyTexture(made.content);
@@ -89,7 +89,8 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
         uint32_t alpha = pixel >> 24;
         if (alpha == 0 || alpha == 255)
             continue;
-        auto channel = [&](int shift) { return std::min<uint32_t>(((pixel >> shift) & 0xff) * 255 / alpha, 255) << shift; };
+        auto channel
+            = [&](int shift) { return std::min<uint32_t>(((pixel >> shift) & 0xff) * 255 / alpha, 255) << shift; };
         content[i] = (alpha << 24) | channel(16) | channel(8) | channel(0);
     }
     SDL_UpdateTexture(targets.content, nullptr, content.data(), width * 4);

@@ -55,10 +55,10 @@ struct SoftwareRenderer::Impl {
     SDL_FPoint toSurface(const AffineTransform& world, const Vec2& point) const;
     // Corners bottom-left, bottom-right, top-right, top-left; uv in 0..1 (v down).
     void drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4], const SDL_FPoint uv[4],
-                  SDL_Color color);
+        SDL_Color color);
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
-                       SDL_Color color);
+        SDL_Color color);
     void submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
     // --- caches ---

@@ -59,7 +59,7 @@ void blendOver(SDL_Surface* src, SDL_Surface* dst, int x, int y)
 
 SurfacePtr renderLine(TTF_Font* font, const std::string& line, const Color4B& color)
 {
-    SDL_Color fg{color.r, color.g, color.b, color.a};
+    SDL_Color fg { color.r, color.g, color.b, color.a };
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), fg);
     if (!glyphs)
         return makeSurface(nullptr);
@@ -79,12 +79,12 @@ std::string lookKey(const Label* label)
     key += '\x1f' + color(label->getTextColor());
     key += '\x1f' + color(label->getOutlineColor()) + "/" + std::to_string(label->getOutlineSize());
     if (label->isShadowEnabled())
-        key += '\x1f' + color(label->getShadowColor()) + "/" + std::to_string(label->getShadowOffset().width) + "," +
-               std::to_string(label->getShadowOffset().height);
+        key += '\x1f' + color(label->getShadowColor()) + "/" + std::to_string(label->getShadowOffset().width) + ","
+            + std::to_string(label->getShadowOffset().height);
     key += '\x1f' + std::to_string(size.width) + "x" + std::to_string(size.height);
-    key += '\x1f' + std::to_string(static_cast<int>(label->getHorizontalAlignment())) + "," +
-           std::to_string(static_cast<int>(label->getVerticalAlignment())) + "," +
-           std::to_string(label->getLineHeight());
+    key += '\x1f' + std::to_string(static_cast<int>(label->getHorizontalAlignment())) + ","
+        + std::to_string(static_cast<int>(label->getVerticalAlignment())) + ","
+        + std::to_string(label->getLineHeight());
     return key;
 }
 
@@ -106,8 +106,8 @@ SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
         return found->second.texture;
     }
 
-    SurfacePtr picture = makeSurface(SDL_CreateRGBSurfaceWithFormat(0, pictureWidth, pictureHeight, 32,
-                                                                    SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr picture
+        = makeSurface(SDL_CreateRGBSurfaceWithFormat(0, pictureWidth, pictureHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!picture)
         return nullptr;
     SDL_FillRect(picture.get(), nullptr, 0);
@@ -148,7 +148,7 @@ SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
             // The offset is y up; the picture's rows go down.
             if (SurfacePtr shadow = renderLine(font, line, label->getShadowColor()))
                 blendOver(shadow.get(), picture.get(), x + static_cast<int>(label->getShadowOffset().width),
-                          y - static_cast<int>(label->getShadowOffset().height));
+                    y - static_cast<int>(label->getShadowOffset().height));
         }
         if (outline > 0) {
             TTF_SetFontOutline(font, outline);
@@ -166,7 +166,7 @@ SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
     if (!texture)
         return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    labels[key] = LabelEntry{texture, frame};
+    labels[key] = LabelEntry { texture, frame };
     return texture;
 }
 
@@ -178,8 +178,8 @@ void SoftwareRenderer::Impl::drawLabel(Label* label, const AffineTransform& worl
     const Size& size = label->getContentSize();
     float w = std::ceil(size.width);
     float h = std::ceil(size.height);
-    const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    static const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Vec2 corners[4] = { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
+    static const SDL_FPoint uv[4] = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 } };
     drawQuad(texture, world, corners, uv, displayedColor(label));
 }
 

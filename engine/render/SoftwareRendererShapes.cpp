@@ -16,7 +16,8 @@ constexpr int CIRCLE_SEGMENTS = 24;
 SDL_Color shapeColor(const Color4F& color, uint8_t opacity)
 {
     auto byte = [](float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f)); };
-    return SDL_Color{byte(color.r), byte(color.g), byte(color.b), static_cast<uint8_t>(byte(color.a) * opacity / 255)};
+    return SDL_Color { byte(color.r), byte(color.g), byte(color.b),
+        static_cast<uint8_t>(byte(color.a) * opacity / 255) };
 }
 
 // A fan over points[first..]: convex shapes only, as DrawNode's are.
@@ -25,7 +26,7 @@ void appendFan(std::vector<Vec2>& points, std::vector<int>& indices, const std::
     int base = static_cast<int>(points.size());
     points.insert(points.end(), corners.begin(), corners.end());
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
-        indices.insert(indices.end(), {base, base + i, base + i + 1});
+        indices.insert(indices.end(), { base, base + i, base + i + 1 });
 }
 
 std::vector<Vec2> circle(const Vec2& centre, float radius)
@@ -50,7 +51,7 @@ std::vector<Vec2> band(const Vec2& from, const Vec2& to, float half, float exten
     Vec2 normal(-along.y, along.x);
     Vec2 a = from - along * extend;
     Vec2 b = to + along * extend;
-    return {a - normal * half, b - normal * half, b + normal * half, a + normal * half};
+    return { a - normal * half, b - normal * half, b + normal * half, a + normal * half };
 }
 
 } // namespace
@@ -60,8 +61,8 @@ void SoftwareRenderer::Impl::drawLayerColor(LayerColor* layer, const AffineTrans
     const Size& size = layer->getContentSize();
     if (size.width <= 0 || size.height <= 0)
         return;
-    std::vector<Vec2> points = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-    static const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    std::vector<Vec2> points = { { 0, 0 }, { size.width, 0 }, { size.width, size.height }, { 0, size.height } };
+    static const std::vector<int> indices = { 0, 1, 2, 0, 2, 3 };
     fillTriangles(world, points, indices, displayedColor(layer));
 }
 

@@ -67,7 +67,7 @@ SpriteQuad spriteQuad(const Sprite* sprite)
         std::swap(px[1], px[2]);
     }
     for (int i = 0; i < 4; ++i)
-        quad.uv[i] = SDL_FPoint{px[i].x / texW, px[i].y / texH};
+        quad.uv[i] = SDL_FPoint { px[i].x / texW, px[i].y / texH };
     return quad;
 }
 
@@ -76,14 +76,14 @@ void lerpQuad(const SpriteQuad& quad, float u, float v, Vec2& point, SDL_FPoint&
 {
     auto mix = [u, v](float bl, float br, float tl) { return bl + (br - bl) * u + (tl - bl) * v; };
     point = Vec2(mix(quad.corners[0].x, quad.corners[1].x, quad.corners[3].x),
-                 mix(quad.corners[0].y, quad.corners[1].y, quad.corners[3].y));
-    uv = SDL_FPoint{mix(quad.uv[0].x, quad.uv[1].x, quad.uv[3].x), mix(quad.uv[0].y, quad.uv[1].y, quad.uv[3].y)};
+        mix(quad.corners[0].y, quad.corners[1].y, quad.corners[3].y));
+    uv = SDL_FPoint { mix(quad.uv[0].x, quad.uv[1].x, quad.uv[3].x), mix(quad.uv[0].y, quad.uv[1].y, quad.uv[3].y) };
 }
 
 SDL_Color modulate(SDL_Color a, const Color3B& color, uint8_t opacity)
 {
-    return SDL_Color{static_cast<uint8_t>(a.r * color.r / 255), static_cast<uint8_t>(a.g * color.g / 255),
-                     static_cast<uint8_t>(a.b * color.b / 255), static_cast<uint8_t>(a.a * opacity / 255)};
+    return SDL_Color { static_cast<uint8_t>(a.r * color.r / 255), static_cast<uint8_t>(a.g * color.g / 255),
+        static_cast<uint8_t>(a.b * color.b / 255), static_cast<uint8_t>(a.a * opacity / 255) };
 }
 
 uint8_t unitToByte(float value)
@@ -123,14 +123,13 @@ void SoftwareRenderer::Impl::drawProgressTimer(ProgressTimer* timer, const Affin
 
     if (timer->getType() == ProgressTimer::Type::BAR) {
         // Along each axis the shown share grows with the rate, spreading from the midpoint.
-        Vec2 rate(std::clamp(timer->getBarChangeRate().x, 0.f, 1.f),
-                  std::clamp(timer->getBarChangeRate().y, 0.f, 1.f));
+        Vec2 rate(std::clamp(timer->getBarChangeRate().x, 0.f, 1.f), std::clamp(timer->getBarChangeRate().y, 0.f, 1.f));
         float shareX = (1 - rate.x) + rate.x * alpha;
         float shareY = (1 - rate.y) + rate.y * alpha;
         float minX = mid.x * (1 - shareX);
         float minY = mid.y * (1 - shareY);
-        const float fractions[4][2] = {
-            {minX, minY}, {minX + shareX, minY}, {minX + shareX, minY + shareY}, {minX, minY + shareY}};
+        const float fractions[4][2]
+            = { { minX, minY }, { minX + shareX, minY }, { minX + shareX, minY + shareY }, { minX, minY + shareY } };
         SpriteQuad part;
         for (int i = 0; i < 4; ++i)
             lerpQuad(quad, fractions[i][0], fractions[i][1], part.corners[i], part.uv[i]);
@@ -158,8 +157,8 @@ void SoftwareRenderer::Impl::drawProgressTimer(ProgressTimer* timer, const Affin
             reach = std::min(reach, -mid.y / d.y);
         return mid + d * reach;
     };
-    std::vector<float> angles = {0.f, sweep};
-    const Vec2 squareCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<float> angles = { 0.f, sweep };
+    const Vec2 squareCorners[4] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     for (const Vec2& corner : squareCorners) {
         Vec2 d = corner - mid;
         if (d.length() <= 0)
@@ -177,14 +176,14 @@ void SoftwareRenderer::Impl::drawProgressTimer(ProgressTimer* timer, const Affin
     Vec2 point;
     SDL_FPoint uv;
     lerpQuad(quad, mid.x, mid.y, point, uv);
-    vertices.push_back(SDL_Vertex{toSurface(world, point), color, uv});
+    vertices.push_back(SDL_Vertex { toSurface(world, point), color, uv });
     for (float degrees : angles) {
         Vec2 edge = exitPoint(direction(degrees));
         lerpQuad(quad, edge.x, edge.y, point, uv);
-        vertices.push_back(SDL_Vertex{toSurface(world, point), color, uv});
+        vertices.push_back(SDL_Vertex { toSurface(world, point), color, uv });
     }
     for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i)
-        indices.insert(indices.end(), {0, i, i + 1});
+        indices.insert(indices.end(), { 0, i, i + 1 });
     submit(texture, vertices, indices);
 }
 
@@ -206,7 +205,7 @@ void SoftwareRenderer::Impl::drawParticles(ParticleSystem* system, const AffineT
     std::vector<int> indices;
     vertices.reserve(particles.size() * 4);
     indices.reserve(particles.size() * 6);
-    static const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    static const SDL_FPoint uv[4] = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 } };
     for (const auto& particle : particles) {
         Vec2 centre = particle.position;
         if (free) {
@@ -217,16 +216,17 @@ void SoftwareRenderer::Impl::drawParticles(ParticleSystem* system, const AffineT
         float radians = -particle.rotation * DEGREES_TO_RADIANS;
         float cosR = std::cos(radians);
         float sinR = std::sin(radians);
-        const Vec2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-        SDL_Color color = modulate(SDL_Color{unitToByte(particle.color.r), unitToByte(particle.color.g),
-                                             unitToByte(particle.color.b), unitToByte(particle.color.a)},
-                                   tint, opacity);
+        const Vec2 offsets[4] = { { -half, -half }, { half, -half }, { half, half }, { -half, half } };
+        SDL_Color color = modulate(SDL_Color { unitToByte(particle.color.r), unitToByte(particle.color.g),
+                                       unitToByte(particle.color.b), unitToByte(particle.color.a) },
+            tint, opacity);
         int base = static_cast<int>(vertices.size());
         for (int i = 0; i < 4; ++i) {
-            Vec2 corner = centre + Vec2(offsets[i].x * cosR - offsets[i].y * sinR, offsets[i].x * sinR + offsets[i].y * cosR);
-            vertices.push_back(SDL_Vertex{toSurface(world, corner), color, uv[i]});
+            Vec2 corner
+                = centre + Vec2(offsets[i].x * cosR - offsets[i].y * sinR, offsets[i].x * sinR + offsets[i].y * cosR);
+            vertices.push_back(SDL_Vertex { toSurface(world, corner), color, uv[i] });
         }
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        indices.insert(indices.end(), { base, base + 1, base + 2, base, base + 2, base + 3 });
     }
     SDL_BlendMode previous = blendMode;
     if (system->isBlendAdditive())

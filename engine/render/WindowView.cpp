@@ -39,7 +39,7 @@ struct WindowView::Impl {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         if (hasPicture) {
-            SDL_FRect target{viewport.origin.x, viewport.origin.y, viewport.size.width, viewport.size.height};
+            SDL_FRect target { viewport.origin.x, viewport.origin.y, viewport.size.width, viewport.size.height };
             SDL_RenderCopyF(renderer, picture, nullptr, &target);
         }
         SDL_RenderPresent(renderer);
@@ -58,7 +58,7 @@ WindowView* WindowView::create(const std::string& name, float scale)
 
     auto impl = std::make_unique<Impl>();
     impl->window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
         log("window: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -74,14 +74,15 @@ WindowView* WindowView::create(const std::string& name, float scale)
     int shownWidth = 0;
     int shownHeight = 0;
     SDL_GetWindowSize(impl->window, &shownWidth, &shownHeight);
-    auto* view = new WindowView(name, Size(static_cast<float>(shownWidth), static_cast<float>(shownHeight)),
-                                std::move(impl));
+    auto* view
+        = new WindowView(name, Size(static_cast<float>(shownWidth), static_cast<float>(shownHeight)), std::move(impl));
     view->autorelease();
     return view;
 }
 
 WindowView::WindowView(const std::string& name, const Size& frameSize, std::unique_ptr<Impl> impl)
-    : GLView(name, frameSize), mImpl(std::move(impl))
+    : GLView(name, frameSize)
+    , mImpl(std::move(impl))
 {
 }
 
@@ -109,7 +110,7 @@ void WindowView::present(const SoftwareRenderer& renderer)
         if (mImpl->picture)
             SDL_DestroyTexture(mImpl->picture);
         mImpl->picture = SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           renderer.getWidth(), renderer.getHeight());
+            renderer.getWidth(), renderer.getHeight());
         mImpl->pictureWidth = renderer.getWidth();
         mImpl->pictureHeight = renderer.getHeight();
         if (!mImpl->picture) {
@@ -132,8 +133,8 @@ Vec2 WindowView::windowToDesign(const GLView& view, const Vec2& windowPoint)
 bool WindowView::isOnPicture(const GLView& view, const Vec2& windowPoint)
 {
     Rect viewport = view.getViewPortRect();
-    return windowPoint.x >= viewport.getMinX() && windowPoint.x < viewport.getMaxX() &&
-           windowPoint.y >= viewport.getMinY() && windowPoint.y < viewport.getMaxY();
+    return windowPoint.x >= viewport.getMinX() && windowPoint.x < viewport.getMaxX()
+        && windowPoint.y >= viewport.getMinY() && windowPoint.y < viewport.getMaxY();
 }
 
 void WindowView::toggleBackground()

@@ -27,7 +27,7 @@ public:
     bool isOpenGLReady() override;
     bool windowShouldClose() override { return mShouldClose; }
     void pollEvents() override;
-    void swapBuffers() override {}
+    void swapBuffers() override { }
     void end() override;
     bool isHeadless() const override { return false; }
 

@@ -33,9 +33,9 @@ float clamp01(float value)
 Color4F colorFrom(const ValueMap& dictionary, const std::string& prefix, float fallback)
 {
     return Color4F(number(dictionary, (prefix + "Red").c_str(), fallback),
-                   number(dictionary, (prefix + "Green").c_str(), fallback),
-                   number(dictionary, (prefix + "Blue").c_str(), fallback),
-                   number(dictionary, (prefix + "Alpha").c_str(), fallback));
+        number(dictionary, (prefix + "Green").c_str(), fallback),
+        number(dictionary, (prefix + "Blue").c_str(), fallback),
+        number(dictionary, (prefix + "Alpha").c_str(), fallback));
 }
 
 std::string directoryOf(const std::string& path)
@@ -222,14 +222,14 @@ void ParticleSystem::addParticle()
 
     auto channel = [this](float base, float variance) { return clamp01(base + variance * random11()); };
     Color4F start(channel(mStartColor.r, mStartColorVar.r), channel(mStartColor.g, mStartColorVar.g),
-                  channel(mStartColor.b, mStartColorVar.b), channel(mStartColor.a, mStartColorVar.a));
+        channel(mStartColor.b, mStartColorVar.b), channel(mStartColor.a, mStartColorVar.a));
     Color4F end(channel(mEndColor.r, mEndColorVar.r), channel(mEndColor.g, mEndColorVar.g),
-                channel(mEndColor.b, mEndColorVar.b), channel(mEndColor.a, mEndColorVar.a));
+        channel(mEndColor.b, mEndColorVar.b), channel(mEndColor.a, mEndColorVar.a));
     // A particle that lives no time at all gets no rates (they would divide by zero).
     float perSecond = particle.timeToLive > 0 ? 1.f / particle.timeToLive : 0.f;
     particle.color = start;
     particle.deltaColor = Color4F((end.r - start.r) * perSecond, (end.g - start.g) * perSecond,
-                                  (end.b - start.b) * perSecond, (end.a - start.a) * perSecond);
+        (end.b - start.b) * perSecond, (end.a - start.a) * perSecond);
 
     float startSize = std::max(0.f, mStartSize + mStartSizeVar * random11());
     particle.size = startSize;

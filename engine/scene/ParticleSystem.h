@@ -188,9 +188,9 @@ protected:
     float mEndSize = 0;
     float mEndSizeVar = 0;
     Color4F mStartColor;
-    Color4F mStartColorVar{0, 0, 0, 0};
+    Color4F mStartColorVar { 0, 0, 0, 0 };
     Color4F mEndColor;
-    Color4F mEndColorVar{0, 0, 0, 0};
+    Color4F mEndColorVar { 0, 0, 0, 0 };
     float mStartSpin = 0;
     float mStartSpinVar = 0;
     float mEndSpin = 0;

@@ -14,10 +14,22 @@ const Color4B RED(255, 0, 0, 255);
 const Color4B BLUE(0, 0, 255, 255);
 const char* const FONT = "font/LOGOG_UG.TTF";
 
-bool isRed(const Color4B& c) { return isColor(c, 255, 0, 0); }
-bool isBlack(const Color4B& c) { return isColor(c, 0, 0, 0); }
-bool isWhite(const Color4B& c) { return isColor(c, 255, 255, 255, 8); }
-bool isLit(const Color4B& c) { return c.r > 40 || c.g > 40 || c.b > 40; }
+bool isRed(const Color4B& c)
+{
+    return isColor(c, 255, 0, 0);
+}
+bool isBlack(const Color4B& c)
+{
+    return isColor(c, 0, 0, 0);
+}
+bool isWhite(const Color4B& c)
+{
+    return isColor(c, 255, 255, 255, 8);
+}
+bool isLit(const Color4B& c)
+{
+    return c.r > 40 || c.g > 40 || c.b > 40;
+}
 
 using LabelTest = RenderFixture;
 
@@ -36,7 +48,7 @@ std::vector<Color4B> leftEdges(const Rect& box, const std::function<Color4B(int,
 
 TEST_F(LabelTest, OutlineSurroundsTheText)
 {
-    for (int outline : {0, 3}) {
+    for (int outline : { 0, 3 }) {
         SCOPED_TRACE(outline);
         mScene->removeAllChildren();
         Label* label = Label::createWithTTF("HIH", FONT, 40);
@@ -60,7 +72,8 @@ TEST_F(LabelTest, OutlineSurroundsTheText)
         auto edges = leftEdges(box, [this](int x, int y) { return at(x, y); });
         ASSERT_FALSE(edges.empty());
         for (const auto& edge : edges)
-            EXPECT_TRUE(edge.r > 2 * edge.g && edge.r > 2 * edge.b) << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
+            EXPECT_TRUE(edge.r > 2 * edge.g && edge.r > 2 * edge.b)
+                << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
         // Nothing is drawn outside the label's box.
         EXPECT_EQ(countPixels(90, 490, static_cast<int>(box.getMinX()), 600, isLit), 0);
     }
@@ -68,8 +81,7 @@ TEST_F(LabelTest, OutlineSurroundsTheText)
 
 TEST_F(LabelTest, TextColourTintAndAlignment)
 {
-    Label* label = Label::createWithTTF("I", FONT, 40, Size(200, 60), TextHAlignment::RIGHT,
-                                        TextVAlignment::CENTER);
+    Label* label = Label::createWithTTF("I", FONT, 40, Size(200, 60), TextHAlignment::RIGHT, TextVAlignment::CENTER);
     label->setTextColor(Color4B(0, 0, 255, 255));
     label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     label->setPosition(100, 300);
@@ -98,8 +110,8 @@ TEST_F(LabelTest, JapaneseTextRendersWithThePackageFont)
     Rect box = label->getBoundingBox();
     EXPECT_GT(box.size.width, 60);
     EXPECT_GT(countPixels(static_cast<int>(box.getMinX()), static_cast<int>(box.getMinY()),
-                          static_cast<int>(box.getMaxX()), static_cast<int>(box.getMaxY()), isLit),
-              100);
+                  static_cast<int>(box.getMaxX()), static_cast<int>(box.getMaxY()), isLit),
+        100);
 }
 
 TEST_F(LabelTest, PicturesAreCachedPerLook)
@@ -120,7 +132,7 @@ using ClippingTest = RenderFixture;
 
 TEST_F(ClippingTest, StencilHidesWhatLiesOutside)
 {
-    for (bool inverted : {false, true}) {
+    for (bool inverted : { false, true }) {
         SCOPED_TRACE(inverted ? "inverted" : "plain");
         mScene->removeAllChildren();
         DrawNode* stencil = DrawNode::create();
@@ -141,15 +153,14 @@ TEST_F(ClippingTest, StencilHidesWhatLiesOutside)
 TEST_F(ClippingTest, AlphaThresholdDecidesWhichStencilPixelsCount)
 {
     // Stencil picture: left half opaque, right half almost clear.
-    std::string half = picture("half.tga", 40, 40, [](int x, int) {
-        return x < 20 ? Color4B(255, 255, 255, 255) : Color4B(255, 255, 255, 30);
-    });
+    std::string half = picture("half.tga", 40, 40,
+        [](int x, int) { return x < 20 ? Color4B(255, 255, 255, 255) : Color4B(255, 255, 255, 30); });
     struct Case {
         float threshold;
         bool rightShows;
     };
     // Threshold 1: every pixel the stencil covers counts, clear ones too.
-    for (const Case& c : {Case{0.5f, false}, Case{0.05f, true}, Case{1.0f, true}}) {
+    for (const Case& c : { Case { 0.5f, false }, Case { 0.05f, true }, Case { 1.0f, true } }) {
         SCOPED_TRACE(c.threshold);
         mScene->removeAllChildren();
         Sprite* stencil = Sprite::create(half);
@@ -192,14 +203,14 @@ TEST_F(ProgressTest, BarGrowsFromItsMidpointAlongItsRate)
         int x0, x1, y0, y1;
     };
     const Case cases[] = {
-        {"from the left", Vec2(0, 0.5f), Vec2(1, 0), 50, 200, 250, 400, 420},
-        {"from the right", Vec2(1, 0.5f), Vec2(1, 0), 25, 275, 300, 400, 420},
-        {"from the middle", Vec2(0.5f, 0.5f), Vec2(1, 0), 50, 225, 275, 400, 420},
-        {"upwards", Vec2(0.5f, 0), Vec2(0, 1), 50, 200, 300, 400, 410},
-        {"full", Vec2(0, 0.5f), Vec2(1, 0), 100, 200, 300, 400, 420},
-        {"over full is full", Vec2(0, 0.5f), Vec2(1, 0), 150, 200, 300, 400, 420},
-        {"empty", Vec2(0, 0.5f), Vec2(1, 0), 0, 200, 200, 400, 400},
-        {"negative is empty", Vec2(0, 0.5f), Vec2(1, 0), -20, 200, 200, 400, 400},
+        { "from the left", Vec2(0, 0.5f), Vec2(1, 0), 50, 200, 250, 400, 420 },
+        { "from the right", Vec2(1, 0.5f), Vec2(1, 0), 25, 275, 300, 400, 420 },
+        { "from the middle", Vec2(0.5f, 0.5f), Vec2(1, 0), 50, 225, 275, 400, 420 },
+        { "upwards", Vec2(0.5f, 0), Vec2(0, 1), 50, 200, 300, 400, 410 },
+        { "full", Vec2(0, 0.5f), Vec2(1, 0), 100, 200, 300, 400, 420 },
+        { "over full is full", Vec2(0, 0.5f), Vec2(1, 0), 150, 200, 300, 400, 420 },
+        { "empty", Vec2(0, 0.5f), Vec2(1, 0), 0, 200, 200, 400, 400 },
+        { "negative is empty", Vec2(0, 0.5f), Vec2(1, 0), -20, 200, 200, 400, 400 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,19 +13,17 @@ namespace {
 // A particle list with the keys the game's effects use; `extra` is spliced into the dict.
 std::string particlePlist(float duration, int maxParticles, float life, const std::string& extra = "")
 {
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>") +
-           "<key>duration</key><real>" + std::to_string(duration) + "</real>" +
-           "<key>maxParticles</key><integer>" + std::to_string(maxParticles) + "</integer>" +
-           "<key>particleLifespan</key><real>" + std::to_string(life) + "</real>" +
-           "<key>particleLifespanVariance</key><real>0</real>" +
-           "<key>emitterType</key><integer>0</integer>" +
-           "<key>angle</key><real>90</real><key>angleVariance</key><real>0</real>" +
-           "<key>startParticleSize</key><real>8</real><key>finishParticleSize</key><real>8</real>" +
-           "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>" +
-           "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>" +
-           "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>0</real>" +
-           "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>" +
-           "<key>textureFileName</key><string>dot.tga</string>" + extra + "</dict></plist>\n";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>")
+        + "<key>duration</key><real>" + std::to_string(duration) + "</real>" + "<key>maxParticles</key><integer>"
+        + std::to_string(maxParticles) + "</integer>" + "<key>particleLifespan</key><real>" + std::to_string(life)
+        + "</real>" + "<key>particleLifespanVariance</key><real>0</real>" + "<key>emitterType</key><integer>0</integer>"
+        + "<key>angle</key><real>90</real><key>angleVariance</key><real>0</real>"
+        + "<key>startParticleSize</key><real>8</real><key>finishParticleSize</key><real>8</real>"
+        + "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>"
+        + "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>"
+        + "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>0</real>"
+        + "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>"
+        + "<key>textureFileName</key><string>dot.tga</string>" + extra + "</dict></plist>\n";
 }
 
 class ParticleTest : public RenderFixture {
@@ -105,10 +103,10 @@ TEST_F(ParticleTest, StaysWithoutAutoRemoveAndRestartsOnReset)
 TEST_F(ParticleTest, GravityAndSpeedMoveTheParticles)
 {
     // Thrown up at 300 points/s, pulled down at 600: up first, then below the source.
-    ParticleSystemQuad* system = ParticleSystemQuad::create(writePlist(
-        "throw.plist", particlePlist(-1, 1, 5.f,
-                                     "<key>speed</key><real>300</real><key>gravityx</key><real>0</real>"
-                                     "<key>gravityy</key><real>-600</real>")));
+    ParticleSystemQuad* system = ParticleSystemQuad::create(writePlist("throw.plist",
+        particlePlist(-1, 1, 5.f,
+            "<key>speed</key><real>300</real><key>gravityx</key><real>0</real>"
+            "<key>gravityy</key><real>-600</real>")));
     ASSERT_NE(system, nullptr);
     // One particle at once, living 5 s.
     system->setEmissionRate(1000);
@@ -128,9 +126,10 @@ TEST_F(ParticleTest, DrawsOneRandomNumberFromTheGame)
         ++draws;
         return 12345u;
     });
-    ParticleSystemQuad* system = ParticleSystemQuad::create(writePlist(
-        "spread.plist", particlePlist(1, 30, 0.5f, "<key>angleVariance</key><real>180</real>"
-                                                   "<key>speed</key><real>100</real>")));
+    ParticleSystemQuad* system = ParticleSystemQuad::create(writePlist("spread.plist",
+        particlePlist(1, 30, 0.5f,
+            "<key>angleVariance</key><real>180</real>"
+            "<key>speed</key><real>100</real>")));
     ASSERT_NE(system, nullptr);
     mScene->addChild(system);
     frames(20);

@@ -17,8 +17,8 @@
 namespace engine::render::test {
 
 // Writes an uncompressed 32-bit TGA (rows top first); SDL_image reads it without help.
-inline bool writeTga(const std::string& path, int width, int height,
-                     const std::function<Color4B(int x, int yDown)>& pixel)
+inline bool writeTga(
+    const std::string& path, int width, int height, const std::function<Color4B(int x, int yDown)>& pixel)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -66,8 +66,8 @@ protected:
         EXPECT_TRUE(writeTga(path, width, height, [&](int, int) { return color; }));
         return path;
     }
-    std::string picture(const std::string& name, int width, int height,
-                        const std::function<Color4B(int x, int yDown)>& pixel)
+    std::string picture(
+        const std::string& name, int width, int height, const std::function<Color4B(int x, int yDown)>& pixel)
     {
         std::string path = mDir.path() + name;
         EXPECT_TRUE(writeTga(path, width, height, pixel));
@@ -95,7 +95,7 @@ protected:
         return n;
     }
 
-    testing::TempDir mDir{"render"};
+    testing::TempDir mDir { "render" };
     SoftwareRenderer mRenderer;
     Scene* mScene = nullptr;
     int mPictures = 0;

@@ -15,9 +15,18 @@ const Color4B RED(255, 0, 0, 255);
 const Color4B BLUE(0, 0, 255, 255);
 const Color4B WHITE(255, 255, 255, 255);
 
-bool isRed(const Color4B& c) { return isColor(c, 255, 0, 0); }
-bool isBlue(const Color4B& c) { return isColor(c, 0, 0, 255); }
-bool isBlack(const Color4B& c) { return isColor(c, 0, 0, 0); }
+bool isRed(const Color4B& c)
+{
+    return isColor(c, 255, 0, 0);
+}
+bool isBlue(const Color4B& c)
+{
+    return isColor(c, 0, 0, 255);
+}
+bool isBlack(const Color4B& c)
+{
+    return isColor(c, 0, 0, 0);
+}
 
 using SpriteTest = RenderFixture;
 
@@ -42,10 +51,10 @@ TEST_F(SpriteTest, OpacityAndTintOverBlack)
         Color3B expected;
     };
     const Case cases[] = {
-        {"half opacity", 128, Color3B::WHITE, Color3B(128, 0, 0)},
-        {"opaque", 255, Color3B::WHITE, Color3B(255, 0, 0)},
-        {"tinted half red", 255, Color3B(128, 255, 255), Color3B(128, 0, 0)},
-        {"invisible", 0, Color3B::WHITE, Color3B(0, 0, 0)},
+        { "half opacity", 128, Color3B::WHITE, Color3B(128, 0, 0) },
+        { "opaque", 255, Color3B::WHITE, Color3B(255, 0, 0) },
+        { "tinted half red", 255, Color3B(128, 255, 255), Color3B(128, 0, 0) },
+        { "invisible", 0, Color3B::WHITE, Color3B(0, 0, 0) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +70,7 @@ TEST_F(SpriteTest, OpacityAndTintOverBlack)
 
 TEST_F(SpriteTest, OpacityCascadesFromParentWhenEnabled)
 {
-    for (bool cascade : {true, false}) {
+    for (bool cascade : { true, false }) {
         SCOPED_TRACE(cascade ? "cascading" : "not cascading");
         mScene->removeAllChildren();
         Node* parent = Node::create();
@@ -85,10 +94,10 @@ TEST_F(SpriteTest, MirroringByFlipOrNegativeScale)
         bool mirrored;
     };
     const Case cases[] = {
-        {"plain", false, 1, false},
-        {"flipped", true, 1, true},
-        {"negative scale", false, -1, true},
-        {"both undo each other", true, -1, false},
+        { "plain", false, 1, false },
+        { "flipped", true, 1, true },
+        { "negative scale", false, -1, true },
+        { "both undo each other", true, -1, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,10 +148,10 @@ TEST_F(SpriteTest, AnchorScaleAndRotationPlaceTheQuad)
     };
     // A 40 x 10 sprite at (300, 400).
     const Case cases[] = {
-        {"centre anchor", Vec2(0.5f, 0.5f), 1, 0, 280, 395, 320, 405},
-        {"top-right anchor", Vec2(1, 1), 1, 0, 260, 390, 300, 400},
-        {"scaled twice", Vec2(0, 0), 2, 0, 300, 400, 380, 420},
-        {"quarter turn clockwise", Vec2(0.5f, 0.5f), 1, 90, 295, 380, 305, 420},
+        { "centre anchor", Vec2(0.5f, 0.5f), 1, 0, 280, 395, 320, 405 },
+        { "top-right anchor", Vec2(1, 1), 1, 0, 260, 390, 300, 400 },
+        { "scaled twice", Vec2(0, 0), 2, 0, 300, 400, 380, 420 },
+        { "quarter turn clockwise", Vec2(0.5f, 0.5f), 1, 90, 295, 380, 305, 420 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,11 +179,11 @@ TEST_F(SpriteTest, RotationTurnsClockwise)
         Vec2 blue;
     };
     const Case cases[] = {
-        {0, {295, 300}, {305, 300}},
-        {90, {300, 305}, {300, 295}},
-        {180, {305, 300}, {295, 300}},
-        {270, {300, 295}, {300, 305}},
-        {-90, {300, 295}, {300, 305}},
+        { 0, { 295, 300 }, { 305, 300 } },
+        { 90, { 300, 305 }, { 300, 295 } },
+        { 180, { 305, 300 }, { 295, 300 } },
+        { 270, { 300, 295 }, { 300, 305 } },
+        { -90, { 300, 295 }, { 300, 305 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -197,7 +206,7 @@ TEST_F(DrawOrderTest, NegativeZChildDrawsBehindItsParent)
         int z;
         bool childOnTop;
     };
-    for (const Case& c : {Case{-1, false}, Case{0, true}, Case{1, true}}) {
+    for (const Case& c : { Case { -1, false }, Case { 0, true }, Case { 1, true } }) {
         SCOPED_TRACE(c.z);
         mScene->removeAllChildren();
         Sprite* parent = solidSprite(20, 20, RED, 100, 100);
@@ -259,7 +268,7 @@ TEST_F(ShapeTest, HalfBlackLayerDimsWhatLiesBelow)
 TEST_F(ShapeTest, DrawNodePolygonWithBorder)
 {
     DrawNode* shapes = DrawNode::create();
-    Vec2 square[4] = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+    Vec2 square[4] = { { 100, 100 }, { 200, 100 }, { 200, 200 }, { 100, 200 } };
     shapes->drawPolygon(square, 4, Color4F(0, 0, 1, 1), 3, Color4F(1, 0, 0, 1));
     shapes->drawDot(Vec2(400, 400), 10, Color4F(1, 0, 0, 1));
     mScene->addChild(shapes);
@@ -291,11 +300,11 @@ TEST_F(FadeTest, OutgoingToBlackThenIncomingFromBlack)
     };
     // Opacity of the cover: 0 -> 255 over the first half, back to 0 over the second.
     const Step steps[] = {
-        {0.0f, Color3B(255, 0, 0)},
-        {0.25f, Color3B(127, 0, 0)},
-        {0.25f, Color3B(0, 0, 0)},
-        {0.25f, Color3B(0, 0, 127)},
-        {0.25f, Color3B(0, 0, 255)},
+        { 0.0f, Color3B(255, 0, 0) },
+        { 0.25f, Color3B(127, 0, 0) },
+        { 0.25f, Color3B(0, 0, 0) },
+        { 0.25f, Color3B(0, 0, 127) },
+        { 0.25f, Color3B(0, 0, 255) },
     };
     for (const auto& s : steps) {
         fade->step(s.dt);

@@ -27,15 +27,15 @@ TEST(ShowAllMapping, WindowPixelsBecomeDesignPoints)
     };
     const Case cases[] = {
         // Wider than the design: borders left and right, 180 px each.
-        {"wide, top-left of the picture", {1000, 1136}, {180, 0}, true, {0, 1136}},
-        {"wide, centre", {1000, 1136}, {500, 568}, true, {320, 568}},
-        {"wide, near the bottom-right", {1000, 1136}, {819, 1135}, true, {639, 1}},
-        {"wide, left border pulled onto the edge", {1000, 1136}, {100, 568}, false, {0, 568}},
+        { "wide, top-left of the picture", { 1000, 1136 }, { 180, 0 }, true, { 0, 1136 } },
+        { "wide, centre", { 1000, 1136 }, { 500, 568 }, true, { 320, 568 } },
+        { "wide, near the bottom-right", { 1000, 1136 }, { 819, 1135 }, true, { 639, 1 } },
+        { "wide, left border pulled onto the edge", { 1000, 1136 }, { 100, 568 }, false, { 0, 568 } },
         // Taller: borders above and below, 568 px each.
-        {"tall, top of the picture", {640, 2272}, {320, 568}, true, {320, 1136}},
-        {"tall, bottom border", {640, 2272}, {320, 2000}, false, {320, 0}},
+        { "tall, top of the picture", { 640, 2272 }, { 320, 568 }, true, { 320, 1136 } },
+        { "tall, bottom border", { 640, 2272 }, { 320, 2000 }, false, { 320, 0 } },
         // Half size: every pixel is two points.
-        {"half size", {320, 568}, {80, 142}, true, {160, 852}},
+        { "half size", { 320, 568 }, { 80, 142 }, true, { 160, 852 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,7 +50,7 @@ TEST(ShowAllMapping, WindowPixelsBecomeDesignPoints)
 
 TEST(DisplayProbe, OffscreenAndDummyDriversAreNoDisplay)
 {
-    for (const char* driver : {"offscreen", "dummy"}) {
+    for (const char* driver : { "offscreen", "dummy" }) {
         SCOPED_TRACE(driver);
         setenv("SDL_VIDEODRIVER", driver, 1);
         EXPECT_FALSE(WindowFrontEnd::isDisplayAvailable());
@@ -63,7 +63,7 @@ TEST_F(ScreenshotAtStopTest, WritesWhenTheRunStopsAndReportsFailure)
 {
     mScene->addChild(solidSprite(10, 10, Color4B(255, 0, 0, 255), 0, 0));
     Director::getInstance()->runWithScene(mScene);
-    for (const bool writable : {true, false}) {
+    for (const bool writable : { true, false }) {
         SCOPED_TRACE(writable);
         std::string path = mDir.path() + (writable ? "end.png" : "missing/end.png");
         ScreenshotAtStop source(std::make_unique<HeadlessFrameSource>(0.05), path);
