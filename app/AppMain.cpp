@@ -1,7 +1,13 @@
 #include "AppMain.h"
 
 #include "CommandLine.h"
-#include "DemoApp.h"
+#include "ScriptRunner.h"
+
+#include "AppDelegate.h"
+#include "AppEntry.h"
+#include "StoreHandler_android.h"
+#include "host/HostRuntime.h"
+#include "host/JniHelper.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Configuration.h"
@@ -16,6 +22,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <system_error>
 
 #ifndef BRIGHTMOOR_DEFAULT_PACKAGE_DIR
@@ -71,10 +79,27 @@ int AppMain::run(const CommandLine& commandLine)
     else if (files->isFileExist(writable + "config.json"))
         configuration.loadFile(writable + "config.json");
 
+    std::optional<std::vector<ScriptRunner::Step>> steps;
+    if (!commandLine.getScript().empty()) {
+        std::string why;
+        steps = ScriptRunner::load(commandLine.getScript(), &why);
+        if (!steps) {
+            std::fprintf(stderr, "brightmoor: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
     engine::Director::getInstance()->setSceneChangedCallback([](engine::Scene* scene) {
         std::printf("scene: %s\n", describeScene(scene).c_str());
         std::fflush(stdout);
     });
+
+    // The host activity first: the game's bridges call into it from the launch on.
+    if (!host::HostRuntime::start(writable))
+        engine::logTag("brightmoor", "no host activity; host calls do nothing");
+    else
+        StoreHandler_android::registerNatives();
+    AppDelegate* app = brightmoorAppInit(host::JniHelper::getEnv());
 
     // A window only on a real display; CI and ssh sessions run headless.
     bool window = false;
@@ -83,7 +108,6 @@ int AppMain::run(const CommandLine& commandLine)
         if (!window)
             engine::logTag("brightmoor", "no display; running headless");
     }
-    DemoApp app;
     auto seconds = commandLine.getSeconds();
     std::unique_ptr<engine::FrameSource> frames;
     if (window) {
@@ -92,17 +116,28 @@ int AppMain::run(const CommandLine& commandLine)
     } else {
         frames = std::make_unique<engine::HeadlessFrameSource>(seconds ? *seconds : -1.0);
     }
+    ScriptRunner* script = nullptr;
+    if (steps) {
+        // Without a window nobody can close the run, so it ends with the script.
+        auto wrapped = std::make_unique<ScriptRunner>(std::move(frames), std::move(*steps), !window);
+        script = wrapped.get();
+        frames = std::move(wrapped);
+    }
     engine::render::ScreenshotAtStop* screenshot = nullptr;
     if (!commandLine.getScreenshot().empty()) {
         auto wrapped = std::make_unique<engine::render::ScreenshotAtStop>(std::move(frames), commandLine.getScreenshot());
         screenshot = wrapped.get();
         frames = std::move(wrapped);
     }
-    app.setFrameSource(std::move(frames));
-    int status = app.run();
+    app->setFrameSource(std::move(frames));
+    int status = app->run();
     engine::Director::getInstance()->purge();
     if (status == 0 && screenshot && screenshot->getResult() != true) {
         std::fprintf(stderr, "brightmoor: screenshot %s not written\n", commandLine.getScreenshot().c_str());
+        status = 1;
+    }
+    if (status == 0 && script && script->getFailures() > 0) {
+        std::fprintf(stderr, "brightmoor: %d script step(s) failed\n", script->getFailures());
         status = 1;
     }
     return status;

@@ -44,6 +44,9 @@ bool CommandLine::parse(const std::vector<std::string>& args)
             if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
                 return fail("--seconds needs a non-negative number, not \"" + text + "\"");
             mSeconds = seconds;
+        } else if (flag == "--script") {
+            if (!value(mScript))
+                return false;
         } else if (flag == "--screenshot") {
             if (!value(mScreenshot))
                 return false;
@@ -73,11 +76,14 @@ bool CommandLine::fail(const std::string& reason)
 std::string CommandLine::usage()
 {
     return "usage: brightmoor [--headless] [--writable DIR] [--seconds S] [--config FILE]\n"
-           "                  [--screenshot FILE.png] [--window-scale F]\n"
+           "                  [--script FILE] [--screenshot FILE.png] [--window-scale F]\n"
            "  --headless      no window; simulated time, frames of 1/60 s back to back\n"
            "  --writable DIR  saved state (default ${XDG_DATA_HOME:-$HOME/.local/share}/brightmoor/)\n"
            "  --seconds S     stop after S simulated seconds\n"
            "  --config FILE   configuration file (default <writable>/config.json when present)\n"
+           "  --script FILE   steps played into the run, one a line: wait S, tap X Y, tap-node PATH,\n"
+           "                  drag X1 Y1 X2 Y2 S, background, foreground, screenshot FILE\n"
+           "                  (headless, the run ends after the last step)\n"
            "  --screenshot FILE.png  write what the screen shows when the run stops\n"
            "  --window-scale F       window size against 640 x 1136 (default: fit the screen)\n";
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The program's flags. Later start-up work adds --script here.
+// The program's flags.
 class CommandLine {
 public:
     // False (with the reason in getError()) on an unknown flag or a missing or bad value.
@@ -22,6 +22,8 @@ public:
     const std::string& getScreenshot() const { return mScreenshot; }
     // Window size against the design size; none means fit the screen.
     std::optional<float> getWindowScale() const { return mWindowScale; }
+    // A file of steps played into the run (see ScriptRunner); empty when not given.
+    const std::string& getScript() const { return mScript; }
     const std::string& getError() const { return mError; }
 
     static std::string usage();
@@ -37,6 +39,7 @@ private:
     std::optional<double> mSeconds;
     std::string mConfig;
     std::string mScreenshot;
+    std::string mScript;
     std::optional<float> mWindowScale;
     std::string mError;
 };

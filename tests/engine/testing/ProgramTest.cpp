@@ -60,12 +60,28 @@ protected:
     engine::testing::TempDir mData{"brightmoor-data"};
 };
 
-TEST_F(ProgramTest, HeadlessDemoPrintsOneLinePerSceneChange)
+// Servers on a port nothing listens on, so the start-up stops at its network popup.
+std::string writeOfflineConfig(const std::string& dir)
+{
+    const std::string path = dir + "offline.json";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file)
+        return path;
+    std::fputs("{\"resource_server\": \"http://127.0.0.1:1/\", \"terms_server\": \"http://127.0.0.1:1\",\n"
+               " \"ad_server\": \"http://127.0.0.1:1\", \"ranking_server\": \"http://127.0.0.1:1\"}\n",
+               file);
+    std::fclose(file);
+    return path;
+}
+
+TEST_F(ProgramTest, HeadlessRunPrintsOneLinePerSceneChange)
 {
     const std::string writable = mData.path() + "nested/writable";
-    ProgramRun run = runProgram(mElsewhere.path(), "--headless --writable '" + writable + "' --seconds 3");
+    const std::string config = writeOfflineConfig(mData.path());
+    ProgramRun run = runProgram(mElsewhere.path(),
+                                "--headless --writable '" + writable + "' --config '" + config + "' --seconds 3");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"scene: DemoSplashLayer", "scene: DemoTitleLayer"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"scene: Splash", "scene: ResManage"}));
     struct stat info {};
     EXPECT_EQ(stat(writable.c_str(), &info), 0) << "the writable directory is made at start";
     EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -74,14 +90,17 @@ TEST_F(ProgramTest, HeadlessDemoPrintsOneLinePerSceneChange)
 TEST_F(ProgramTest, StopsAfterTheGivenSimulatedSeconds)
 {
     // The fade to the second screen starts at 1.0 s.
-    ProgramRun run = runProgram(mElsewhere.path(), "--headless --writable '" + mData.path() + "' --seconds 0.5");
+    const std::string config = writeOfflineConfig(mData.path());
+    ProgramRun run = runProgram(mElsewhere.path(),
+                                "--headless --writable '" + mData.path() + "' --config '" + config + "' --seconds 0.5");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"scene: DemoSplashLayer"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"scene: Splash"}));
 }
 
 TEST_F(ProgramTest, RejectsBadArguments)
 {
-    for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--seconds -1", "--writable"}) {
+    for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--seconds -1", "--writable", "--script",
+                             "--script /nonexistent/steps.txt"}) {
         SCOPED_TRACE(args);
         ProgramRun run = runProgram(mElsewhere.path(), std::string(args));
         EXPECT_EQ(run.status, 2);
