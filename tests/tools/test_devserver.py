@@ -127,5 +127,42 @@ class BrokenVersionFile(DevServerProcess):
         self.assertEqual(status, 200)
 
 
+class VersionBodyAsGiven(DevServerProcess):
+    extra_args = ["--version-body", '{"version": "v", "appver": 2}']
+
+    def test_the_given_body_replaces_the_answer(self):
+        status, body = self.request("POST", "/version.php?a=brask_android", body=b"")
+        self.assertEqual((status, body), (200, b'{"version": "v", "appver": 2}'))
+
+
+class EmptyVersionBody(DevServerProcess):
+    extra_args = ["--version-body", ""]
+
+    def test_an_empty_body_is_answered(self):
+        status, body = self.request("POST", "/version.php?a=brask_android", body=b"")
+        self.assertEqual((status, body), (200, b""))
+
+
+class ArchivesCutShort(DevServerProcess):
+    extra_args = ["--fail-after", "5"]
+
+    def test_archives_stop_after_the_given_bytes(self):
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        try:
+            conn.request("GET", "/brask_android/csv.zip")
+            resp = conn.getresponse()
+            self.assertEqual(resp.status, 200)
+            self.assertEqual(resp.getheader("Content-Length"), str(len(self.zip_bytes)))
+            with self.assertRaises(http.client.IncompleteRead) as cut:
+                resp.read()
+            self.assertEqual(cut.exception.partial, self.zip_bytes[:5])
+        finally:
+            conn.close()
+        # Other files are whole.
+        status, body = self.request("GET", "/apps/brask_android/kiyaku.html")
+        self.assertEqual(status, 200)
+        self.assertIn("利用規約", body.decode("utf-8"))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,10 +2,15 @@
 """Local resource and terms/banner server for development and tests (loopback only).
 
     python3 tools/devserver/devserver.py --root DIR [--port P] [--appver N] [--live-date]
+                                         [--version-body TEXT] [--fail-after N]
 
 POST /version.php?a=brask_android  -> DIR/version.json with string members
 GET  /brask_android/NAME.zip       -> the resource archives
 GET  /apps/...                     -> terms page, help pages and banners
+
+--version-body answers the version request with TEXT as it is (an empty answer, broken
+JSON, members of other types); --fail-after cuts every archive after N bytes of its body
+and drops the connection, as a transfer that breaks off half-way.
 
 Prints "PORT <n>" first, then one line per request. Handlers are chosen by path
 prefix (HANDLERS), so more services can be added beside these.
@@ -115,6 +120,9 @@ class DevHandler(http.server.BaseHTTPRequestHandler):
         if query.get("a") != [APP]:
             self._send(404, b"unknown application\n")
             return
+        if self.server.version_body is not None:
+            self._send(200, self.server.version_body.encode("utf-8"), CONTENT_TYPES[".json"])
+            return
         try:
             body = version_answer(self.server.root, self.server.appver, self.server.live_date)
         except (OSError, ValueError) as e:
@@ -134,6 +142,18 @@ class DevHandler(http.server.BaseHTTPRequestHandler):
         with open(full, "rb") as f:
             body = f.read()
         ext = posixpath.splitext(full)[1].lower()
+        cut = self.server.fail_after
+        if ext == ".zip" and cut is not None and cut < len(body):
+            # The promised length stays whole, so the client sees a short transfer.
+            self.send_response(200)
+            self.send_header("Content-Type", CONTENT_TYPES[".zip"])
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(body[:cut])
+                self.wfile.flush()
+            self.close_connection = True
+            return
         self._send(200, body, CONTENT_TYPES.get(ext, "application/octet-stream"))
 
 
@@ -148,11 +168,13 @@ HANDLERS = [
 class DevServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port, root, appver=None, live_date=False):
+    def __init__(self, port, root, appver=None, live_date=False, version_body=None, fail_after=None):
         super().__init__(("127.0.0.1", port), DevHandler)
         self.root = os.path.abspath(root)
         self.appver = appver
         self.live_date = live_date
+        self.version_body = version_body
+        self.fail_after = fail_after
 
 
 def main(argv=None):
@@ -162,10 +184,16 @@ def main(argv=None):
     parser.add_argument("--appver", type=int, help="answer this application version")
     parser.add_argument("--live-date", action="store_true",
                         help="answer the current Unix time as the server date")
+    parser.add_argument("--version-body", help="answer the version request with this text as it is")
+    parser.add_argument("--fail-after", type=int, metavar="N",
+                        help="cut every archive after N bytes and drop the connection")
     args = parser.parse_args(argv)
     if not os.path.isdir(args.root):
         parser.error("no such folder: %s" % args.root)
-    server = DevServer(args.port, args.root, args.appver, args.live_date)
+    if args.fail_after is not None and args.fail_after < 0:
+        parser.error("--fail-after needs a number of bytes, 0 or more")
+    server = DevServer(args.port, args.root, args.appver, args.live_date, args.version_body,
+                       args.fail_after)
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()
