@@ -1,0 +1,261 @@
+// The resource update against a loopback server: a whole set installed archive by archive,
+// every way an update can fail (and that it then is not recorded), the offline road, the
+// update prompt, and answers that arrive after their layer is gone.
+#include "StartupFixture.h"
+
+#include "AppUpdateLayer.h"
+#include "Opening.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ResServerUpdate = StartupFixture;
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
+{
+    serveVersion("v2", {"csv", "ui"});
+    serveZip("csv", {{"csv/", ""}, {"csv/text.csv", "id,text\nint,string\n1,hello\n"}});
+    serveZip("ui", {{"ui/", ""},
+                    {"ui/sub/", ""},
+                    {"ui/sub/picture.txt", "picture"},
+                    {"../escaped.txt", "x"},
+                    {"ui/../../escaped2.txt", "x"},
+                    {"/tmp/absolute.txt", "x"},
+                    {"C:drive.txt", "x"},
+                    {"ui\\back.txt", "x"}});
+    UD::saveString("ResManageVersion", "v1");
+    writeFile("resource/old.txt", "from the old set");
+
+    startHub();
+    std::vector<std::string> texts;
+    bool versionEarly = false;
+    ASSERT_TRUE(runUntil([&] {
+        const std::string text = loadingText();
+        if (!text.empty() && (texts.empty() || texts.back() != text))
+            texts.push_back(text);
+        if (text.find("(2/2)") != std::string::npos && UD::loadString("ResManageVersion") != "v1")
+            versionEarly = true;
+        return text == "完了しました";
+    }));
+    EXPECT_FALSE(versionEarly) << "the version is stored only after the last archive";
+    EXPECT_EQ(texts, (std::vector<std::string>{"読み込み中(1/2)…しばらくお待ち下さい",
+                                               "読み込み中(2/2)…しばらくお待ち下さい", "完了しました"}));
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "v2");
+    EXPECT_EQ(UD::loadString("ResManageVersionNew"), "v2");
+
+    EXPECT_EQ(readAll(resource("csv/text.csv")), "id,text\nint,string\n1,hello\n");
+    EXPECT_EQ(readAll(resource("ui/sub/picture.txt")), "picture");
+    EXPECT_FALSE(fs::exists(resource("old.txt"))) << "a new version replaces the whole tree";
+    EXPECT_FALSE(fs::exists(resource("tmp_csv.zip")));
+    EXPECT_FALSE(fs::exists(resource("tmp_ui.zip")));
+    // Refused entries are skipped, and nothing lands outside the tree.
+    EXPECT_FALSE(fs::exists(writable() + "escaped.txt"));
+    EXPECT_FALSE(fs::exists(mDir.path() + "/../escaped2.txt"));
+    EXPECT_FALSE(fs::exists("/tmp/absolute.txt"));
+    EXPECT_FALSE(fs::exists(resource("C:drive.txt")));
+    EXPECT_FALSE(fs::exists(resource("ui\\back.txt")));
+    EXPECT_EQ(errorPopup(), nullptr);
+
+    // A first run ("TutorialID" 0) goes on to the opening once the 1.0 s pause is over.
+    ASSERT_TRUE(runUntil([] { return rootOf<Opening>(running()) != nullptr; }, 3));
+}
+
+TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> serve;
+    };
+    const Case cases[] = {
+        {"folder entry missing",
+         [this] {
+             serveVersion("v2", {"csv", "ui"});
+             serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+             serveZip("ui", {{"ui/", ""}, {"ui/nofolder/p.png", "p"}});
+         }},
+        {"not an archive",
+         [this] {
+             serveVersion("v2", {"csv"});
+             writeServed("brask_android/csv.zip", "this is no zip file");
+         }},
+        {"archive missing on the server",
+         [this] {
+             serveVersion("v2", {"csv", "gone"});
+             serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+             fs::remove(mRoot.file("brask_android/gone.zip"));
+         }},
+        {"archive name with a path",
+         [this] { serveVersion("v2", {"../csv"}); }},
+        {"entry where a file stands",
+         [this] {
+             serveVersion("v2", {"csv"});
+             serveZip("csv", {{"csv/", ""}, {"csv/a/", ""}, {"csv/a", "a file over a folder"}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.serve();
+        UD::saveString("ResManageVersion", "v1");
+        UD::saveString("ResManageVersionNew", "");
+        UD::saveInt("TutorialID", 1);
+        engine::Director::getInstance()->replaceScene(ResManage::createScene());
+        frame();
+        ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
+        EXPECT_EQ(UD::loadString("ResManageVersion"), "v1") << "the next start downloads again";
+        EXPECT_EQ(UD::loadString("ResManageVersionNew"), "v2");
+        advance(2.5);
+        EXPECT_NE(updater(), nullptr) << "the start-up does not go on";
+        EXPECT_NE(loadingText(), "完了しました");
+    }
+}
+
+TEST_F(ResServerUpdate, ThePopupsCloseButtonRebuildsTheScreenAfterASecond)
+{
+    UD::saveInt("TutorialID", 1);
+    serveAnswer(" \n"); // empty after trimming: the popup even with a set installed
+    UD::saveString("ResManageVersion", "v1");
+    engine::Scene* first = startHub();
+    ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
+
+    auto* close = errorPopup()->getChildren().back();
+    tap(close);
+    frame();
+    EXPECT_EQ(errorPopup(), nullptr) << "the popup goes at once";
+    EXPECT_EQ(running(), first);
+    advance(0.9);
+    EXPECT_EQ(running(), first);
+    serveVersion("v1", {});
+    ASSERT_TRUE(runUntil([&] { return running() != first; }, 0.5));
+    EXPECT_EQ(running()->getName(), "ResManage");
+    // The new screen asks again; this time the set is current and the start-up goes on.
+    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
+}
+
+TEST_F(ResServerUpdate, OfflineWithASetGoesOnWithoutABonusAndWithoutOneShowsThePopup)
+{
+    UD::saveInt("TutorialID", 1);
+    UD::saveString("LoginBonusDate", "1000");
+    UD::saveInt("LoginBonusJudged", 87400);
+    // No version.php: the server answers 404.
+    UD::saveString("ResManageVersion", "v1");
+    startHub();
+    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
+    EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 0);
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
+
+    UD::saveString("ResManageVersion", "");
+    mServer->stop(); // nobody answers at all
+    engine::Director::getInstance()->replaceScene(ResManage::createScene());
+    frame();
+    ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
+    EXPECT_EQ(hub()->getChildByTag(ResManage::TAG_BOARD_BG), nullptr);
+}
+
+TEST_F(ResServerUpdate, ANewerAppBuildShowsThePromptAndChangesNothingElse)
+{
+    UD::saveInt("TutorialID", 1);
+    UD::saveString("ResManageVersion", "v1");
+    UD::saveString("LoginBonusDate", "1000");
+    UD::saveInt("LoginBonusNum", 3);
+    UD::saveBool("UpdateGoFlag", true);
+    writeFile("resource/csv/kepcsv", "kept");
+    serveVersion("v2", {"csv"}, "99999", "2");
+    startHub();
+    auto prompt = [] {
+        ResServer* layer = updater();
+        if (!layer)
+            return false;
+        return std::any_of(layer->getChildren().begin(), layer->getChildren().end(),
+                           [](engine::Node* n) { return dynamic_cast<AppUpdateLayer*>(n) != nullptr; });
+    };
+    ASSERT_TRUE(runUntil(prompt));
+    EXPECT_FALSE(UD::loadBool("UpdateGoFlag"));
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
+    EXPECT_EQ(UD::loadString("ResManageVersionNew"), "");
+    EXPECT_EQ(UD::loadString("LoginBonusDate"), "1000");
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 3);
+    EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 0);
+    EXPECT_TRUE(fs::exists(resource("csv/kepcsv")));
+    advance(3);
+    EXPECT_EQ(running()->getName(), "ResManage") << "the start-up waits on the prompt";
+
+    // A numeric appver is no string: no prompt, the start-up goes on.
+    serveAnswer(R"({"version":"v1","appver":2,"date":"1000","resource":[]})");
+    engine::Director::getInstance()->replaceScene(ResManage::createScene());
+    frame();
+    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
+}
+
+TEST_F(ResServerUpdate, InvalidJsonWithASetGoesOnWithTheInstalledSet)
+{
+    UD::saveInt("TutorialID", 1);
+    UD::saveString("ResManageVersion", "v1");
+    writeFile("resource/csv/kepcsv", "kept");
+    serveAnswer("{not json");
+    startHub();
+    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
+    EXPECT_TRUE(fs::exists(resource("csv/kepcsv")));
+}
+
+TEST_F(ResServerUpdate, AnAnswerAfterTheLayerIsGoneDoesNothing)
+{
+    serveVersion("v2", {"csv"});
+    serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+    // Enter without running a frame: the request is on its way when the screen goes.
+    engine::Director::getInstance()->runWithScene(ResManage::createScene());
+    engine::Director::getInstance()->mainLoop(0);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    advance(3);
+    EXPECT_EQ(UD::loadString("EffectMode"), "") << "the answer was not judged";
+    EXPECT_EQ(UD::loadString("ResManageVersionNew"), "");
+    EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
+}
+
+TEST_F(ResServerUpdate, ADownloadThatOutlivesItsLayerWritesNothing)
+{
+    serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+    UD::saveString("ResManageVersionNew", "v2");
+    fs::create_directories(resource(""));
+    ResServer* layer = ResServer::create();
+    layer->retain();
+    layer->dlResource("csv");
+    layer->release(); // gone while the archive is on its way
+    engine::AutoreleasePool::getInstance().clear();
+    advance(1);
+    EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "");
+}
+
+TEST_F(ResServerUpdate, ProgressShowsThePercentAndATotalOfZeroShowsNothing)
+{
+    ResServer* layer = ResServer::create();
+    ASSERT_NE(layer, nullptr);
+    auto* meter = layer->getChildByName("tagLoadingMeter");
+    auto* percent = layer->getChildByName<engine::Label*>("tagLoadingProgressText");
+
+    layer->onProgress(200, 84, "u", "csv");
+    EXPECT_EQ(layer->getProgressValue(), 42);
+    EXPECT_FLOAT_EQ(meter->getScaleX(), 0.42f);
+    EXPECT_EQ(percent->getString(), "42%");
+
+    layer->onProgress(0, 500, "u", "csv");
+    EXPECT_EQ(layer->getProgressValue(), 42) << "no total: the meter stays";
+    EXPECT_FLOAT_EQ(meter->getScaleX(), 0.42f);
+
+    layer->onProgress(100, 250, "u", "csv");
+    EXPECT_EQ(layer->getProgressValue(), 100) << "more than announced stays at 100";
+}
+
+} // namespace
