@@ -3,7 +3,9 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneFixture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/TempDir.h"
 
@@ -57,7 +59,13 @@ protected:
         mScene->retain();
         ASSERT_TRUE(mRenderer.isValid());
     }
-    void TearDown() override { mScene->release(); }
+    // A test that ran the scene leaves it to the Director; purge lets go of it and drains the
+    // pool, as the end of a run does.
+    void TearDown() override
+    {
+        mScene->release();
+        Director::getInstance()->purge();
+    }
 
     // A picture file of one colour.
     std::string solidPicture(const std::string& name, int width, int height, Color4B color)

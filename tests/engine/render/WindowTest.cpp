@@ -16,7 +16,9 @@
 namespace engine::render::test {
 namespace {
 
-TEST(ShowAllMapping, WindowPixelsBecomeDesignPoints)
+using ShowAllMapping = scenetest::PoolDrained<>;
+
+TEST_F(ShowAllMapping, WindowPixelsBecomeDesignPoints)
 {
     struct Case {
         const char* name;

@@ -29,6 +29,12 @@ protected:
         });
         mJournal.clear();
     }
+    // The callback points into this fixture; the Director outlives it.
+    void TearDown() override
+    {
+        Director::getInstance()->setSceneChangedCallback(nullptr);
+        SceneFixture::TearDown();
+    }
     Scene* makeScene(const std::string& name)
     {
         Scene* scene = Scene::create();
@@ -135,7 +141,9 @@ TEST_F(DirectorSwitch, GameThreadQueueRunsInArrivalOrderAtTheFrameStart)
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
-TEST(DirectorView, ShowAllKeepsTheWholeDesignAreaVisible)
+using DirectorView = scenetest::PoolDrained<>;
+
+TEST_F(DirectorView, ShowAllKeepsTheWholeDesignAreaVisible)
 {
     auto* director = Director::getInstance();
     GLView* view = GLView::createHeadless("test", Size(1080, 1920));
@@ -153,7 +161,7 @@ TEST(DirectorView, ShowAllKeepsTheWholeDesignAreaVisible)
     director->setOpenGLView(nullptr);
 }
 
-TEST(DirectorView, FactoryMakesTheNamedView)
+TEST_F(DirectorView, FactoryMakesTheNamedView)
 {
     std::string asked;
     GLView::setFactory([&](const std::string& name) {

@@ -1,4 +1,6 @@
 // Node-to-world conversion with anchor, scale, rotation and the ignore-anchor flag.
+#include "engine/scene/SceneFixture.h"
+
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ void PrintTo(const TransformCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NodeToWorld : public ::testing::TestWithParam<TransformCase> {};
+class NodeToWorld : public scenetest::PoolDrained<::testing::TestWithParam<TransformCase>> {};
 
 TEST_P(NodeToWorld, MapsALocalPointAndBack)
 {
@@ -62,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"RotatedAroundIgnoredAnchor", {0, 0}, {0.5f, 0.5f}, true, 1, 1, 180, {0, 0}, {110, 70}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NodeBounds, BoundingBoxAndAnchorRelativeConversion)
+using NodeBounds = scenetest::PoolDrained<>;
+
+TEST_F(NodeBounds, BoundingBoxAndAnchorRelativeConversion)
 {
     RefPtr<Node> node(Node::create());
     node->setContentSize(Size(100, 50));
@@ -79,7 +83,9 @@ TEST(NodeBounds, BoundingBoxAndAnchorRelativeConversion)
     EXPECT_NEAR(centre.y, 0, 1e-4);
 }
 
-TEST(NodeCascade, OpacityAndColourCascadeOnlyWhereEnabled)
+using NodeCascade = scenetest::PoolDrained<>;
+
+TEST_F(NodeCascade, OpacityAndColourCascadeOnlyWhereEnabled)
 {
     RefPtr<Node> parent(Node::create());
     Node* child = Node::create();

@@ -51,7 +51,9 @@ std::vector<int> tagsOf(const Node* parent)
     return tags;
 }
 
-TEST(NodeOrder, ChildrenSortByZThenArrivalAndAZChangeIsANewArrival)
+using NodeOrder = scenetest::PoolDrained<>;
+
+TEST_F(NodeOrder, ChildrenSortByZThenArrivalAndAZChangeIsANewArrival)
 {
     RefPtr<Node> parent(Node::create());
     const int zs[] = {0, -1, 0, 2, -1};
@@ -65,7 +67,7 @@ TEST(NodeOrder, ChildrenSortByZThenArrivalAndAZChangeIsANewArrival)
     EXPECT_EQ(tagsOf(parent.get()), (std::vector<int>{5, 1, 3, 2, 4}));
 }
 
-TEST(NodeOrder, CameraStaysChildZeroWhateverTheOtherZOrders)
+TEST_F(NodeOrder, CameraStaysChildZeroWhateverTheOtherZOrders)
 {
     RefPtr<Scene> scene(Scene::create());
     scene->addChild(Node::create(), INT_MIN, 7);
@@ -79,7 +81,9 @@ TEST(NodeOrder, CameraStaysChildZeroWhateverTheOtherZOrders)
     EXPECT_EQ(scene->getChildren()[0], scene->getDefaultCamera());
 }
 
-TEST(NodeLookup, TagZeroIsAnOrdinaryTagAndMinusOneIsTheDefault)
+using NodeLookup = scenetest::PoolDrained<>;
+
+TEST_F(NodeLookup, TagZeroIsAnOrdinaryTagAndMinusOneIsTheDefault)
 {
     RefPtr<Node> parent(Node::create());
     Node* untagged = Node::create();
@@ -118,7 +122,9 @@ TEST_F(NodeHooks, ChildAddedToARunningNodeEntersAtOnceAndExitsOnRemoval)
     EXPECT_FALSE(layer->isRunning());
 }
 
-TEST(NodeNames, DemangledClassNameDropsNamespacesAndTemplates)
+using NodeNames = scenetest::PoolDrained<>;
+
+TEST_F(NodeNames, DemangledClassNameDropsNamespacesAndTemplates)
 {
     struct Splash : engine::Node {};
     RefPtr<Node> plain(Node::create());

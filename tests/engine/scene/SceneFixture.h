@@ -14,6 +14,18 @@ namespace scenetest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Ends the test as a frame ends: what only the autorelease pool still holds is released, so
+// a node that something else keeps shows up as a leak.
+template <class Base = ::testing::Test>
+class PoolDrained : public Base {
+protected:
+    void TearDown() override
+    {
+        Base::TearDown();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+};
+
 // Records lifecycle hooks as "<name>:<hook>" into a shared journal.
 class JournalLayer : public engine::Layer {
 public:

@@ -49,6 +49,9 @@ protected:
     }
     void TearDown() override
     {
+        // A fixed-priority listener stays with the Director's dispatcher, and its handler
+        // points at the finished test.
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
         mScene->release();
         AutoreleasePool::getInstance().clear();
         std::filesystem::remove_all(mDir);
