@@ -12,8 +12,7 @@
 
 using namespace engine;
 
-SpriteFromURL* SpriteFromURL::createWithURL(const std::string& url, const Callback& callback,
-                                            const std::string& folder)
+SpriteFromURL* SpriteFromURL::createWithURL(const std::string& url, const Callback& callback, const std::string& folder)
 {
     auto* sprite = new SpriteFromURL();
     if (!sprite->initWithURL(url, callback, folder)) {

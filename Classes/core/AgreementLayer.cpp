@@ -108,10 +108,10 @@ void AgreementLayer::onWebViewDidFinishLoading(ui::WebView* sender, const std::s
         return;
     WeakRef<ui::WebView> view(sender);
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([view] {
-                                   if (ui::WebView* shown = view.get())
-                                       shown->setVisible(true);
-                               }),
-                               nullptr));
+        if (ui::WebView* shown = view.get())
+            shown->setVisible(true);
+    }),
+        nullptr));
 }
 
 void AgreementLayer::onWebViewDidFailLoading(ui::WebView*, const std::string&)

@@ -66,8 +66,8 @@ bool AppUpdateLayer::init()
     title->setPosition(box.width * 0.09f, box.height * 0.82f);
     frame->addChild(title);
 
-    const std::string message = textOr(112, "新しいバージョンが公開されています。") + "\n" +
-                                textOr(113, "ストアからアップデートしてください。");
+    const std::string message = textOr(112, "新しいバージョンが公開されています。") + "\n"
+        + textOr(113, "ストアからアップデートしてください。");
     Label* body = Label::createWithTTF(message, "font/LOGOG_UG.TTF", 20);
     body->enableOutline(kOutline, 3);
     body->setAnchorPoint(Vec2(0, 1));

@@ -130,9 +130,9 @@ void ResManage::gotoNext()
 
     setCoinAndDiamondAndCrystal();
     const std::vector<std::string> row = setLoginBonus();
-    const int day = stoi(Common::cell({row}, 0, 0));
-    const int kind = stoi(Common::cell({row}, 0, 1));
-    const int amount = stoi(Common::cell({row}, 0, 2));
+    const int day = stoi(Common::cell({ row }, 0, 0));
+    const int kind = stoi(Common::cell({ row }, 0, 1));
+    const int amount = stoi(Common::cell({ row }, 0, 2));
     log("present : %i , %i, %i", day, kind, amount);
 
     addChild(WebViewADLayer::create(Vec2(visible.width / 2, 0)), 108);
@@ -197,27 +197,27 @@ void ResManage::setCoinAndDiamondAndCrystal()
     footer->setPosition(visible.width / 2, 100);
     addChild(footer, 100);
 
-    auto addFrame = [this](const char* picture, float x, float y, int tag, const char* labelName, float labelX,
-                           int value) {
-        Sprite* frame = Sprite::create(picture);
-        frame->setPosition(x, y);
-        addChild(frame, 100, tag);
-        Label* label = Label::createWithTTF(std::to_string(value), "font/LOGOG_UG.TTF", 24);
-        label->enableOutline(kOutline, 3);
-        label->setAnchorPoint(Vec2(1, 0.5f));
-        const Size box = frame->getContentSize();
-        label->setPosition(box.width * labelX, box.height / 2);
-        label->setName(labelName);
-        frame->addChild(label);
-        return frame;
-    };
-    Sprite* coin = addFrame("header_frame_coin.png", visible.width * 0.18f, 150, TAG_COIN_FRAME, "coin", 0.77f,
-                            amounts.coin);
+    auto addFrame
+        = [this](const char* picture, float x, float y, int tag, const char* labelName, float labelX, int value) {
+              Sprite* frame = Sprite::create(picture);
+              frame->setPosition(x, y);
+              addChild(frame, 100, tag);
+              Label* label = Label::createWithTTF(std::to_string(value), "font/LOGOG_UG.TTF", 24);
+              label->enableOutline(kOutline, 3);
+              label->setAnchorPoint(Vec2(1, 0.5f));
+              const Size box = frame->getContentSize();
+              label->setPosition(box.width * labelX, box.height / 2);
+              label->setName(labelName);
+              frame->addChild(label);
+              return frame;
+          };
+    Sprite* coin
+        = addFrame("header_frame_coin.png", visible.width * 0.18f, 150, TAG_COIN_FRAME, "coin", 0.77f, amounts.coin);
     Sprite* crystal = addFrame("header_frame_crystal.png", visible.width * 0.545f, coin->getPositionY(),
-                               TAG_CRYSTAL_FRAME, "crystal", 0.75f, amounts.crystal);
+        TAG_CRYSTAL_FRAME, "crystal", 0.75f, amounts.crystal);
     crystal->setName("crystalBG");
     addFrame("header_frame_jewel.png", visible.width * 0.865f, coin->getPositionY(), TAG_DIAMOND_FRAME, "diamond",
-             0.692f, amounts.diamond);
+        0.692f, amounts.diamond);
 }
 
 int ResManage::todayFor(int received, int rows)
@@ -257,8 +257,7 @@ std::vector<std::string> ResManage::setLoginBonus()
             if (id == today) {
                 stamp->setScale(5.0f);
                 stamp->runAction(Sequence::create(DelayTime::create(0.5f), FadeIn::create(0.02f),
-                                                  ScaleTo::create(0.2f, 0.725f),
-                                                  CallFunc::create([] { Sound::playSE("se_gacha_get_1"); }), nullptr));
+                    ScaleTo::create(0.2f, 0.725f), CallFunc::create([] { Sound::playSE("se_gacha_get_1"); }), nullptr));
                 Sprite* large = Sprite::create(picture);
                 large->setPosition(visible.width * 0.5f, visible.height * 0.42f);
                 addChild(large, 100);
@@ -277,10 +276,8 @@ std::vector<std::string> ResManage::setLoginBonus()
 
 void ResManage::retry()
 {
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                   Director::getInstance()->replaceScene(ResManage::createScene());
-                               }),
-                               nullptr));
+    runAction(Sequence::create(DelayTime::create(1.0f),
+        CallFunc::create([] { Director::getInstance()->replaceScene(ResManage::createScene()); }), nullptr));
 }
 
 int ResManage::stoi(const std::string& text)

@@ -343,20 +343,19 @@ void ResServer::dlResourceDo()
         setLoadingText("完了しました");
         setProgressText("");
         runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-                                       mCheckFinished = true;
-                                       gotoNext();
-                                   }),
-                                   nullptr));
+            mCheckFinished = true;
+            gotoNext();
+        }),
+            nullptr));
         return;
     }
     std::snprintf(text, sizeof text, "読み込み中(%i/%i)…しばらくお待ち下さい", mZipIndex, mZipCount);
     setLoadingText(text);
-    for (const char* name : {"tagLoadingMeterBG", "tagLoadingMeterCoverBG", "tagLoadingMeter"})
+    for (const char* name : { "tagLoadingMeterBG", "tagLoadingMeterCoverBG", "tagLoadingMeter" })
         if (Node* node = getChildByName(name))
             node->setVisible(true);
     const std::string name = mZipNames[static_cast<std::size_t>(mZipIndex - 1)];
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, name] { dlResource(name); }),
-                               nullptr));
+    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, name] { dlResource(name); }), nullptr));
 }
 
 void ResServer::dlResource(const std::string& name)
@@ -371,22 +370,22 @@ void ResServer::dlResource(const std::string& name)
     mDownloader = std::make_shared<Downloader>();
 
     WeakRef<ResServer> self(this);
-    mDownloader->onTaskError = [self](const DownloadTask& task, int errorCode, int internalCode,
-                                      const std::string& message) {
-        if (ResServer* layer = self.get())
-            layer->onError(task, errorCode, internalCode, message);
-    };
+    mDownloader->onTaskError
+        = [self](const DownloadTask& task, int errorCode, int internalCode, const std::string& message) {
+              if (ResServer* layer = self.get())
+                  layer->onError(task, errorCode, internalCode, message);
+          };
     mDownloader->onFileTaskSuccess = [self](const DownloadTask& task) {
         if (ResServer* layer = self.get())
             layer->onSuccess(task.requestURL, task.storagePath, task.identifier);
     };
     mDownloader->onTaskProgress = [self](const DownloadTask& task, int64_t, int64_t received, int64_t expected) {
         if (ResServer* layer = self.get())
-            layer->onProgress(static_cast<double>(expected), static_cast<double>(received), task.requestURL,
-                              task.identifier);
+            layer->onProgress(
+                static_cast<double>(expected), static_cast<double>(received), task.requestURL, task.identifier);
     };
-    const std::string url =
-        ServerConfig::resourceServer() + kApp + "/" + Common::getInstance()->urlEncode(name) + ".zip";
+    const std::string url
+        = ServerConfig::resourceServer() + kApp + "/" + Common::getInstance()->urlEncode(name) + ".zip";
     mDownloader->createDownloadFileTask(url, resourceRoot() + "tmp_" + name + ".zip", name);
 }
 
@@ -428,8 +427,7 @@ void ResServer::onSuccess(const std::string&, const std::string& storagePath, co
     }
 }
 
-ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std::string& root,
-                                      const std::string& name)
+ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std::string& root, const std::string& name)
 {
     std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(storagePath);
     std::unique_ptr<ZipFile> zip = ZipFile::createWithBuffer(data.data(), data.size());
@@ -539,6 +537,6 @@ bool ResServer::isSafeEntryName(const std::string& name)
 
 bool ResServer::isSafeArchiveName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\\') == std::string::npos;
 }

@@ -37,12 +37,9 @@ public:
     void onEnterTransitionDidFinish() override;
     bool init() override;
     // The file downloader's callbacks, run on the game thread.
-    virtual void onError(const engine::DownloadTask& task, int errorCode, int internalCode,
-                         const std::string& message);
-    virtual void onProgress(double total, double received, const std::string& url,
-                            const std::string& name);
-    virtual void onSuccess(const std::string& url, const std::string& storagePath,
-                           const std::string& name);
+    virtual void onError(const engine::DownloadTask& task, int errorCode, int internalCode, const std::string& message);
+    virtual void onProgress(double total, double received, const std::string& url, const std::string& name);
+    virtual void onSuccess(const std::string& url, const std::string& storagePath, const std::string& name);
 
     void showAgreement();
     void getServerInfo();

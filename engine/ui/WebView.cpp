@@ -59,10 +59,21 @@ void appendUtf8(std::string& out, uint32_t code)
 bool decodeEntity(const std::string& body, std::string& out)
 {
     static const std::map<std::string, uint32_t> named = {
-        {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},
-        {"apos", '\''},    {"nbsp", ' '},     {"copy", 0xA9},    {"reg", 0xAE},
-        {"yen", 0xA5},     {"laquo", 0xAB},   {"raquo", 0xBB},   {"hellip", 0x2026},
-        {"mdash", 0x2014}, {"ndash", 0x2013}, {"middot", 0xB7},
+        { "amp", '&' },
+        { "lt", '<' },
+        { "gt", '>' },
+        { "quot", '"' },
+        { "apos", '\'' },
+        { "nbsp", ' ' },
+        { "copy", 0xA9 },
+        { "reg", 0xAE },
+        { "yen", 0xA5 },
+        { "laquo", 0xAB },
+        { "raquo", 0xBB },
+        { "hellip", 0x2026 },
+        { "mdash", 0x2014 },
+        { "ndash", 0x2013 },
+        { "middot", 0xB7 },
     };
     if (body.size() > 1 && body[0] == '#') {
         const bool hex = body[1] == 'x' || body[1] == 'X';
@@ -73,9 +84,9 @@ bool decodeEntity(const std::string& body, std::string& out)
         for (char c : digits) {
             if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
                 return false;
-            code = code * (hex ? 16 : 10) + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c))
-                                                                     ? c - '0'
-                                                                     : std::tolower(c) - 'a' + 10);
+            code = code * (hex ? 16 : 10)
+                + static_cast<uint32_t>(
+                    std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
         }
         appendUtf8(out, code);
         return true;
@@ -144,9 +155,8 @@ bool isParagraphTag(const std::string& name)
 
 bool isBlockTag(const std::string& name)
 {
-    static const char* const blocks[] = {"div", "li", "ul", "ol", "tr", "table", "blockquote", "pre",
-                                         "section", "article", "header", "footer", "hr", "dt", "dd",
-                                         "dl", "body", "html", "nav", "main", "form", "center"};
+    static const char* const blocks[] = { "div", "li", "ul", "ol", "tr", "table", "blockquote", "pre", "section",
+        "article", "header", "footer", "hr", "dt", "dd", "dl", "body", "html", "nav", "main", "form", "center" };
     return std::any_of(std::begin(blocks), std::end(blocks), [&](const char* b) { return name == b; });
 }
 
@@ -352,7 +362,8 @@ std::string WebView::htmlToText(const std::string& html)
         if (c == '&') {
             std::size_t semi = html.find(';', i + 1);
             std::string decoded;
-            if (semi != std::string::npos && semi - i <= 10 && decodeEntity(html.substr(i + 1, semi - i - 1), decoded)) {
+            if (semi != std::string::npos && semi - i <= 10
+                && decodeEntity(html.substr(i + 1, semi - i - 1), decoded)) {
                 out.text(decoded);
                 i = semi + 1;
                 continue;

@@ -82,9 +82,9 @@ private:
     void layOut();
 
     ClippingNode* mClipper = nullptr; // child
-    DrawNode* mBackground = nullptr;  // child
-    DrawNode* mStencil = nullptr;     // held by the clipper
-    Label* mText = nullptr;           // child of the clipper
+    DrawNode* mBackground = nullptr; // child
+    DrawNode* mStencil = nullptr; // held by the clipper
+    Label* mText = nullptr; // child of the clipper
     std::string mURL;
     unsigned int mGeneration = 0;
     bool mLoading = false;

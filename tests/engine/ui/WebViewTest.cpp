@@ -1,12 +1,12 @@
 // ui::WebView: the page's plain text, the host of an address, loading against a loopback
 // server with its three callbacks, and scrolling by drag.
+#include "engine/ui/WebView.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/WebView.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 
@@ -32,24 +32,24 @@ TEST(WebViewText, PlainTextOfHtml)
         const char* text;
     };
     const Case cases[] = {
-        {"<html><head><title>T</title><style>p{}</style></head><body>Hello</body></html>", "Hello"},
-        {"one<br>two<br/>three<BR />four", "one\ntwo\nthree\nfour"},
-        {"<p>first</p><p>second</p>", "first\n\nsecond"},
-        {"<h1>Title</h1>\n<p>Body  text\n  wraps</p>", "Title\n\nBody text wraps"},
-        {"<div>a</div><div>b</div>", "a\nb"},
-        {"<ul><li>x</li><li>y</li></ul>", "x\ny"},
-        {"a<br><br>b", "a\n\nb"},
-        {"  spaced\t\tout  ", "spaced out"},
-        {"<b>bold</b> and <i>it</i>", "bold and it"},
-        {"x<script>alert('<p>');</script>y", "xy"},
-        {"x<!-- <p>hidden</p> -->y", "xy"},
-        {"&lt;tag&gt; &amp; &quot;q&quot; &#39;s&#39;", "<tag> & \"q\" 's'"},
-        {"&#x5229;&#29992;&nbsp;x", "利用 x"},
-        {"&unknown; &#xZZ; & alone", "&unknown; &#xZZ; & alone"},
-        {"&#0;", "\xEF\xBF\xBD"},
-        {"<p>利用規約</p><p>第1条（適用）</p>", "利用規約\n\n第1条（適用）"},
-        {"text <unfinished", "text"},
-        {"", ""},
+        { "<html><head><title>T</title><style>p{}</style></head><body>Hello</body></html>", "Hello" },
+        { "one<br>two<br/>three<BR />four", "one\ntwo\nthree\nfour" },
+        { "<p>first</p><p>second</p>", "first\n\nsecond" },
+        { "<h1>Title</h1>\n<p>Body  text\n  wraps</p>", "Title\n\nBody text wraps" },
+        { "<div>a</div><div>b</div>", "a\nb" },
+        { "<ul><li>x</li><li>y</li></ul>", "x\ny" },
+        { "a<br><br>b", "a\n\nb" },
+        { "  spaced\t\tout  ", "spaced out" },
+        { "<b>bold</b> and <i>it</i>", "bold and it" },
+        { "x<script>alert('<p>');</script>y", "xy" },
+        { "x<!-- <p>hidden</p> -->y", "xy" },
+        { "&lt;tag&gt; &amp; &quot;q&quot; &#39;s&#39;", "<tag> & \"q\" 's'" },
+        { "&#x5229;&#29992;&nbsp;x", "利用 x" },
+        { "&unknown; &#xZZ; & alone", "&unknown; &#xZZ; & alone" },
+        { "&#0;", "\xEF\xBF\xBD" },
+        { "<p>利用規約</p><p>第1条（適用）</p>", "利用規約\n\n第1条（適用）" },
+        { "text <unfinished", "text" },
+        { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(WebView::htmlToText(c.html), c.text) << c.html;
@@ -62,18 +62,18 @@ TEST(WebViewText, HostOfAnAddress)
         const char* host;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:8080/apps/x.html", "127.0.0.1"},
-        {"HTTPS://Example.ORG/path?q=1", "example.org"},
-        {"http://example.org", "example.org"},
-        {"http://example.org?x", "example.org"},
-        {"http://user:pw@evil.example/x", "evil.example"},
-        {"http://127.0.0.1:8080@evil.example/x", "evil.example"},
-        {"http://[::1]:8080/x", "[::1]"},
-        {"http://good.example\\@evil.example/", ""},
-        {"http://good example/", ""},
-        {"file:///etc/passwd", ""},
-        {"javascript:alert(1)", ""},
-        {"/relative/path", ""},
+        { "http://127.0.0.1:8080/apps/x.html", "127.0.0.1" },
+        { "HTTPS://Example.ORG/path?q=1", "example.org" },
+        { "http://example.org", "example.org" },
+        { "http://example.org?x", "example.org" },
+        { "http://user:pw@evil.example/x", "evil.example" },
+        { "http://127.0.0.1:8080@evil.example/x", "evil.example" },
+        { "http://[::1]:8080/x", "[::1]" },
+        { "http://good.example\\@evil.example/", "" },
+        { "http://good example/", "" },
+        { "file:///etc/passwd", "" },
+        { "javascript:alert(1)", "" },
+        { "/relative/path", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(WebView::getUrlHost(c.url), c.host) << c.url;
@@ -118,7 +118,10 @@ protected:
         }
         return done();
     }
-    void settle(int frames = 10) { runUntil([] { return false; }, frames); }
+    void settle(int frames = 10)
+    {
+        runUntil([] { return false; }, frames);
+    }
 
     void writePage(const std::string& name, const std::string& html)
     {
@@ -130,7 +133,7 @@ protected:
         Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 1, Vec2(x, y), mScene);
     }
 
-    testsupport::TempDir mDir{"webview"};
+    testsupport::TempDir mDir { "webview" };
     Scene* mScene = nullptr;
     WebView* mView = nullptr;
     std::vector<std::string> mEvents;
@@ -149,7 +152,7 @@ TEST_F(WebViewLoad, ShowsThePageTextAndFinishesOnTheGameThread)
     EXPECT_TRUE(mView->isLoading());
 
     ASSERT_TRUE(runUntil([&] { return mEvents.size() == 2; }));
-    EXPECT_EQ(mEvents, (std::vector<std::string>{"start " + url, "finish " + url}));
+    EXPECT_EQ(mEvents, (std::vector<std::string> { "start " + url, "finish " + url }));
     EXPECT_EQ(mView->getText(), "Terms\n\nline\ntwo");
     EXPECT_EQ(mView->getTextLabel()->getString(), "Terms\n\nline\ntwo");
     EXPECT_FALSE(mView->isLoading());
@@ -167,8 +170,8 @@ TEST_F(WebViewLoad, FailuresKeepTheTextAndCallFail)
     testsupport::TestServer gone(mDir.path());
     const std::string nobodyListens = gone.url("/page.html");
     gone.stop();
-    const std::vector<std::string> failing = {server.url("/status/404"), server.url("/status/500"),
-                                              server.url("/drop"), nobodyListens};
+    const std::vector<std::string> failing
+        = { server.url("/status/404"), server.url("/status/500"), server.url("/drop"), nobodyListens };
     for (const std::string& url : failing) {
         mEvents.clear();
         mView->loadURL(url);
@@ -188,7 +191,7 @@ TEST_F(WebViewLoad, ARefusedLoadSendsNothingAndCallsNothingMore)
     const std::string url = server.url("/page.html");
     mView->loadURL(url);
     settle();
-    EXPECT_EQ(mEvents, std::vector<std::string>{"start " + url});
+    EXPECT_EQ(mEvents, std::vector<std::string> { "start " + url });
     EXPECT_EQ(mView->getText(), "");
     EXPECT_FALSE(mView->isLoading());
 }
@@ -203,9 +206,9 @@ TEST_F(WebViewLoad, ANewerLoadMakesTheOlderAnswerGoUnheard)
     mView->loadURL(server.url("/page.html"));
     settle(30);
     ASSERT_FALSE(mEvents.empty());
-    EXPECT_EQ(std::count_if(mEvents.begin(), mEvents.end(),
-                            [](const std::string& e) { return e.rfind("finish", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(mEvents.begin(), mEvents.end(), [](const std::string& e) { return e.rfind("finish", 0) == 0; }),
+        1);
     EXPECT_EQ(mEvents.back(), "finish " + server.url("/page.html"));
     EXPECT_EQ(mView->getText(), "second");
 }

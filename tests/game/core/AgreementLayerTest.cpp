@@ -18,7 +18,7 @@ protected:
         UD::saveInt("AgreementYes", 0);
         UD::saveInt("TutorialID", 1);
         UD::saveString("ResManageVersion", "v1");
-        serveVersion("v1", {"csv"});
+        serveVersion("v1", { "csv" });
         writeServed("apps/brask_android/kiyaku.html", "<html><body><h1>利用規約</h1><p>第1条</p></body></html>");
     }
 
@@ -48,12 +48,12 @@ TEST_F(AgreementLayerTest, OnlyTheTermsServersPagesLoad)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(AgreementLayer::getAgreementURL(), mServer->url("/apps/brask_android/kiyaku.html"));
     const std::pair<std::string, bool> cases[] = {
-        {mServer->url("/apps/brask_android/kiyaku.html"), true},
-        {mServer->url("/apps/other.html"), true},
-        {"http://evil.example/apps/brask_android/kiyaku.html", false},
-        {"http://127.0.0.1:" + std::to_string(mServer->port()) + "@evil.example/", false},
-        {"file:///etc/passwd", false},
-        {"", false},
+        { mServer->url("/apps/brask_android/kiyaku.html"), true },
+        { mServer->url("/apps/other.html"), true },
+        { "http://evil.example/apps/brask_android/kiyaku.html", false },
+        { "http://127.0.0.1:" + std::to_string(mServer->port()) + "@evil.example/", false },
+        { "file:///etc/passwd", false },
+        { "", false },
     };
     for (const auto& [url, allowed] : cases)
         EXPECT_EQ(layer->onWebViewShouldStartLoading(nullptr, url), allowed) << url;
@@ -93,8 +93,8 @@ TEST_F(AgreementLayerTest, TheTermsShowASecondAfterLoadingAndOnlyYesGoesOn)
 
 TEST_F(AgreementLayerTest, YesBeforeTheCheckEndsWaitsForIt)
 {
-    serveVersion("v2", {"csv"});
-    serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+    serveVersion("v2", { "csv" });
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
     startHub();
     AgreementLayer* layer = popup();
     ASSERT_NE(layer, nullptr);

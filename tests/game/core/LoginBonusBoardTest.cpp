@@ -18,7 +18,7 @@ protected:
         UD::saveString("ResManageVersion", "v1");
         UD::saveString("LoginBonusDate", "1000");
         UD::saveInt("LoginBonusNum", 3);
-        serveVersion("v1", {"csv"}, "87400"); // a day after the last bonus: due, run kept
+        serveVersion("v1", { "csv" }, "87400"); // a day after the last bonus: due, run kept
     }
 
     static std::vector<engine::Node*> childrenAt(engine::Node* parent, int z)
@@ -30,7 +30,10 @@ protected:
         return found;
     }
 
-    int diamonds() { return WXSqlite::getInstance()->selectData("diamond", "user_parameter", "id = 1").at(0).at("diamond"); }
+    int diamonds()
+    {
+        return WXSqlite::getInstance()->selectData("diamond", "user_parameter", "id = 1").at(0).at("diamond");
+    }
 };
 
 TEST_F(LoginBonusBoard, StampsTheDaysAndTheClaimCreditsTodaysReward)
@@ -93,11 +96,13 @@ TEST_F(LoginBonusBoard, AnEmptyTableShowsNoBoard)
     writeCsv("loginbonus", "day,kind,amount\nint,int,int\n");
     startHub();
     bool board = false;
-    ASSERT_TRUE(runUntil([&] {
-        if (hub() && hub()->getChildByTag(ResManage::TAG_BOARD_BG))
-            board = true;
-        return running()->getName() == "Main";
-    }, 3));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (hub() && hub()->getChildByTag(ResManage::TAG_BOARD_BG))
+                board = true;
+            return running()->getName() == "Main";
+        },
+        3));
     EXPECT_FALSE(board);
 }
 

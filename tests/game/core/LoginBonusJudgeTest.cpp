@@ -7,7 +7,7 @@
 
 namespace {
 
-class LoginBonusJudge : public CoreFixture {};
+class LoginBonusJudge : public CoreFixture { };
 
 TEST_F(LoginBonusJudge, StoredDateAgainstTheServersDay)
 {
@@ -16,10 +16,10 @@ TEST_F(LoginBonusJudge, StoredDateAgainstTheServersDay)
         int judged;
         int num; // "LoginBonusNum" afterwards, 5 before
     } cases[] = {
-        {1000, 0, 5},      // the same day: none due
-        {999, 0, 5},       // a day before the stored one: none due
-        {87400, 87400, 5}, // exactly a day later: due, the run goes on
-        {87401, 87401, 0}, // more than a day later: due, the run starts again
+        { 1000, 0, 5 }, // the same day: none due
+        { 999, 0, 5 }, // a day before the stored one: none due
+        { 87400, 87400, 5 }, // exactly a day later: due, the run goes on
+        { 87401, 87401, 0 }, // more than a day later: due, the run starts again
     };
     for (const auto& c : cases) {
         UD::saveString("LoginBonusDate", "1000");

@@ -24,16 +24,12 @@ std::string readAll(const std::string& path)
 
 TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
 {
-    serveVersion("v2", {"csv", "ui"});
-    serveZip("csv", {{"csv/", ""}, {"csv/text.csv", "id,text\nint,string\n1,hello\n"}});
-    serveZip("ui", {{"ui/", ""},
-                    {"ui/sub/", ""},
-                    {"ui/sub/picture.txt", "picture"},
-                    {"../escaped.txt", "x"},
-                    {"ui/../../escaped2.txt", "x"},
-                    {"/tmp/absolute.txt", "x"},
-                    {"C:drive.txt", "x"},
-                    {"ui\\back.txt", "x"}});
+    serveVersion("v2", { "csv", "ui" });
+    serveZip("csv", { { "csv/", "" }, { "csv/text.csv", "id,text\nint,string\n1,hello\n" } });
+    serveZip("ui",
+        { { "ui/", "" }, { "ui/sub/", "" }, { "ui/sub/picture.txt", "picture" }, { "../escaped.txt", "x" },
+            { "ui/../../escaped2.txt", "x" }, { "/tmp/absolute.txt", "x" }, { "C:drive.txt", "x" },
+            { "ui\\back.txt", "x" } });
     UD::saveString("ResManageVersion", "v1");
     writeFile("resource/old.txt", "from the old set");
 
@@ -49,8 +45,9 @@ TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
         return text == "完了しました";
     }));
     EXPECT_FALSE(versionEarly) << "the version is stored only after the last archive";
-    EXPECT_EQ(texts, (std::vector<std::string>{"読み込み中(1/2)…しばらくお待ち下さい",
-                                               "読み込み中(2/2)…しばらくお待ち下さい", "完了しました"}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string> {
+            "読み込み中(1/2)…しばらくお待ち下さい", "読み込み中(2/2)…しばらくお待ち下さい", "完了しました" }));
     EXPECT_EQ(UD::loadString("ResManageVersion"), "v2");
     EXPECT_EQ(UD::loadString("ResManageVersionNew"), "v2");
 
@@ -78,30 +75,29 @@ TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)
         std::function<void()> serve;
     };
     const Case cases[] = {
-        {"folder entry missing",
-         [this] {
-             serveVersion("v2", {"csv", "ui"});
-             serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
-             serveZip("ui", {{"ui/", ""}, {"ui/nofolder/p.png", "p"}});
-         }},
-        {"not an archive",
-         [this] {
-             serveVersion("v2", {"csv"});
-             writeServed("brask_android/csv.zip", "this is no zip file");
-         }},
-        {"archive missing on the server",
-         [this] {
-             serveVersion("v2", {"csv", "gone"});
-             serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
-             fs::remove(mRoot.file("brask_android/gone.zip"));
-         }},
-        {"archive name with a path",
-         [this] { serveVersion("v2", {"../csv"}); }},
-        {"entry where a file stands",
-         [this] {
-             serveVersion("v2", {"csv"});
-             serveZip("csv", {{"csv/", ""}, {"csv/a/", ""}, {"csv/a", "a file over a folder"}});
-         }},
+        { "folder entry missing",
+            [this] {
+                serveVersion("v2", { "csv", "ui" });
+                serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+                serveZip("ui", { { "ui/", "" }, { "ui/nofolder/p.png", "p" } });
+            } },
+        { "not an archive",
+            [this] {
+                serveVersion("v2", { "csv" });
+                writeServed("brask_android/csv.zip", "this is no zip file");
+            } },
+        { "archive missing on the server",
+            [this] {
+                serveVersion("v2", { "csv", "gone" });
+                serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+                fs::remove(mRoot.file("brask_android/gone.zip"));
+            } },
+        { "archive name with a path", [this] { serveVersion("v2", { "../csv" }); } },
+        { "entry where a file stands",
+            [this] {
+                serveVersion("v2", { "csv" });
+                serveZip("csv", { { "csv/", "" }, { "csv/a/", "" }, { "csv/a", "a file over a folder" } });
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,14 +166,14 @@ TEST_F(ResServerUpdate, ANewerAppBuildShowsThePromptAndChangesNothingElse)
     UD::saveInt("LoginBonusNum", 3);
     UD::saveBool("UpdateGoFlag", true);
     writeFile("resource/csv/kepcsv", "kept");
-    serveVersion("v2", {"csv"}, "99999", "2");
+    serveVersion("v2", { "csv" }, "99999", "2");
     startHub();
     auto prompt = [] {
         ResServer* layer = updater();
         if (!layer)
             return false;
         return std::any_of(layer->getChildren().begin(), layer->getChildren().end(),
-                           [](engine::Node* n) { return dynamic_cast<AppUpdateLayer*>(n) != nullptr; });
+            [](engine::Node* n) { return dynamic_cast<AppUpdateLayer*>(n) != nullptr; });
     };
     ASSERT_TRUE(runUntil(prompt));
     EXPECT_FALSE(UD::loadBool("UpdateGoFlag"));
@@ -211,8 +207,8 @@ TEST_F(ResServerUpdate, InvalidJsonWithASetGoesOnWithTheInstalledSet)
 
 TEST_F(ResServerUpdate, AnAnswerAfterTheLayerIsGoneDoesNothing)
 {
-    serveVersion("v2", {"csv"});
-    serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+    serveVersion("v2", { "csv" });
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
     // Enter without running a frame: the request is on its way when the screen goes.
     engine::Director::getInstance()->runWithScene(ResManage::createScene());
     engine::Director::getInstance()->mainLoop(0);
@@ -225,7 +221,7 @@ TEST_F(ResServerUpdate, AnAnswerAfterTheLayerIsGoneDoesNothing)
 
 TEST_F(ResServerUpdate, ADownloadThatOutlivesItsLayerWritesNothing)
 {
-    serveZip("csv", {{"csv/", ""}, {"csv/a.csv", "a"}});
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
     UD::saveString("ResManageVersionNew", "v2");
     fs::create_directories(resource(""));
     ResServer* layer = ResServer::create();

@@ -48,13 +48,16 @@ protected:
 
     SpriteFromURL* banner(const std::string& path, const std::string& folder = "SpriteFromURL/")
     {
-        return SpriteFromURL::createWithURL(mServer->url(path), [this](SpriteFromURL* s) {
-            EXPECT_NE(s, nullptr);
-            ++mShown;
-        }, folder);
+        return SpriteFromURL::createWithURL(
+            mServer->url(path),
+            [this](SpriteFromURL* s) {
+                EXPECT_NE(s, nullptr);
+                ++mShown;
+            },
+            folder);
     }
 
-    testsupport::TempDir mRoot{"spriteurl"};
+    testsupport::TempDir mRoot { "spriteurl" };
     std::unique_ptr<testsupport::TestServer> mServer;
     engine::Node* mHolder = nullptr;
     int mShown = 0;

@@ -58,13 +58,13 @@ protected:
     void serveAnswer(const std::string& body) const { writeServed("version.php", body); }
 
     void serveVersion(const std::string& version, const std::vector<std::string>& archives,
-                      const std::string& date = "1000", const std::string& appver = "1") const
+        const std::string& date = "1000", const std::string& appver = "1") const
     {
         std::string list;
         for (const std::string& name : archives)
             list += (list.empty() ? "\"" : ",\"") + name + "\"";
-        serveAnswer("{\"version\":\"" + version + "\",\"appver\":\"" + appver + "\",\"date\":\"" + date +
-                    "\",\"resource\":[" + list + "]}");
+        serveAnswer("{\"version\":\"" + version + "\",\"appver\":\"" + appver + "\",\"date\":\"" + date
+            + "\",\"resource\":[" + list + "]}");
     }
 
     // Names ending in "/" become folder entries; entries keep the order given.
@@ -120,8 +120,7 @@ protected:
 
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
 
-    template <class T>
-    static T* rootOf(engine::Scene* scene)
+    template <class T> static T* rootOf(engine::Scene* scene)
     {
         if (!scene)
             return nullptr;
@@ -165,6 +164,6 @@ protected:
 
     std::string resource(const std::string& relative) const { return writable() + "resource/" + relative; }
 
-    testsupport::TempDir mRoot{"resserver"};
+    testsupport::TempDir mRoot { "resserver" };
     std::unique_ptr<testsupport::TestServer> mServer;
 };
