@@ -70,8 +70,12 @@ class DevHandler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def log_message(self, fmt, *args):
-        sys.stdout.write("%s\n" % (fmt % args))
-        sys.stdout.flush()
+        # A reader that went away (a test that only wanted the port) must not stop the serving.
+        try:
+            sys.stdout.write("%s\n" % (fmt % args))
+            sys.stdout.flush()
+        except (BrokenPipeError, ValueError, OSError):
+            pass
 
     def _send(self, status, body, content_type="text/plain; charset=utf-8"):
         self.send_response(status)

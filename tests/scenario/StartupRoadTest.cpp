@@ -1,0 +1,175 @@
+// Whole start-up roads: a first run to the opening and the tutorial draw, a returning player
+// with a due login bonus, and the offline cases.
+#include "StartupScenario.h"
+
+#include "Opening.h"
+#include "WXSqlite.h"
+
+namespace {
+
+const std::string kHub = "ResManage[0]/ResServer[0]/";
+const std::string kYes = kHub + "AgreementLayer[0]/btnYes";
+const std::string kPopup = kHub + "resManagePopup";
+
+class FirstRun : public StartupScenario { };
+
+// Fresh install, terms accepted while the set downloads, then the opening, the campaign
+// popup, the tutorial draw and home.
+TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
+{
+    shot("1-splash");
+    ASSERT_TRUE(waitForNode(kYes, 5)) << dumpTree();
+    // The download runs under the popup: the meter comes up before the terms are accepted.
+    ASSERT_TRUE(waitFor([&] {
+        auto* meter = tryFind(kHub + "tagLoadingMeter");
+        return meter && meter->isVisible();
+    }, 10)) << dumpTree();
+    shot("2-terms-over-download");
+    ASSERT_TRUE(acceptTerms()) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty(); }, 30)) << dumpTree();
+    shot("3-opening");
+    EXPECT_EQ(UD::loadInt("AgreementYes"), 1);
+    EXPECT_EQ(UD::loadString("ResManageVersion"), sampleVersion());
+    EXPECT_TRUE(std::filesystem::is_regular_file(writablePath() + "resource/csv/first_gacha.csv"));
+
+    // The text scrolls for 10 s; a touch before that is refused.
+    auto* opening = findAll("Opening").front();
+    tapAt(320, 568);
+    advance(0.1);
+    EXPECT_TRUE(findAll("EventLayer").empty());
+    advance(10.5);
+    ASSERT_TRUE(static_cast<Opening*>(opening)->canTouch());
+    tapAt(320, 568);
+    ASSERT_TRUE(waitForNode("Opening[0]/EventLayer[0]/campaign/ok", 1)) << dumpTree();
+    shot("4-campaign");
+    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
+    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    shot("5-tutorial-draw");
+    EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty());
+
+    ASSERT_TRUE(tap("GachaAnimationLayer[0]/presentation/accept"));
+    ASSERT_TRUE(waitForScene("Main", 2));
+    advance(1.1);
+    shot("6-home");
+    auto leaders = WXSqlite::getInstance()->selectData("chara_id, deck_number, leader_flag", "user_character", "id > 0");
+    ASSERT_EQ(leaders.size(), 1u);
+    EXPECT_EQ(leaders[0]["deck_number"], 1);
+    EXPECT_EQ(leaders[0]["leader_flag"], 1);
+    EXPECT_GE(leaders[0]["chara_id"], 1);
+    EXPECT_EQ(UD::loadInt("TutorialID"), 1);
+    for (int type = 2; type <= 8; ++type)
+        EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
+}
+
+class ReturningPlayer : public StartupScenario {
+protected:
+    void seed(const std::string& dir) override
+    {
+        installSampleSet(dir);
+        UD::saveInt("TutorialID", 1);
+        // The sample server's date is fixed: the last bonus was the day before.
+        UD::saveString("LoginBonusDate", std::to_string(1704067200 - 86400));
+        UD::saveInt("LoginBonusNum", 0);
+    }
+};
+
+TEST_F(ReturningPlayer, ClaimsTheDueLoginBonusAndGoesHome)
+{
+    ASSERT_TRUE(waitForNode("ResManage[0]/btnClaim", 8)) << dumpTree();
+    shot("1-login-bonus");
+    EXPECT_TRUE(findAll("AgreementLayer").empty()) << "the terms were accepted before";
+    auto coins = [] {
+        auto rows = WXSqlite::getInstance()->selectData("coin", "user_parameter", "id = 1");
+        return rows.empty() ? -1 : rows[0]["coin"];
+    };
+    int before = coins();
+    ASSERT_TRUE(tap("ResManage[0]/btnClaim"));
+    ASSERT_TRUE(waitForScene("Main", 5)) << dumpTree();
+    // Day 1 of the sample table: 1000 coins.
+    EXPECT_EQ(coins(), before + 1000);
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 1);
+    advance(0.6);
+    shot("2-home");
+    EXPECT_EQ(labelText("Main[0]/headerBG/coinBG/coin"), std::to_string(before + 1000));
+}
+
+class OfflineWithSet : public StartupScenario {
+protected:
+    bool offline() const override { return true; }
+    void seed(const std::string& dir) override
+    {
+        installSampleSet(dir);
+        UD::saveInt("TutorialID", 1);
+        UD::saveString("LoginBonusDate", "1");
+    }
+};
+
+TEST_F(OfflineWithSet, GoesHomeWithoutABonus)
+{
+    ASSERT_TRUE(waitForScene("Main", 8)) << dumpTree();
+    advance(0.6);
+    shot("1-home");
+    EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 0);
+    EXPECT_EQ(UD::loadString("ResManageVersion"), sampleVersion());
+}
+
+// Leaving the game at home and coming back: what the Java host keeps meanwhile.
+TEST_F(OfflineWithSet, BackgroundAndForegroundAtHome)
+{
+    ASSERT_TRUE(waitForScene("Main", 8)) << dumpTree();
+    advance(0.6);
+    hosttest::callHost<void>("clearReceived", "()V");
+    engine::Application::getInstance()->simulateBackground();
+    // The sample's reminders of types 2 and 3, then the town's four (ids 2 and 3 replaced).
+    auto calls = hosttest::receivedCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].rfind("setLocalNotification|", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[0].substr(calls[0].size() - 2), "|2");
+    EXPECT_EQ(calls[1].substr(calls[1].size() - 2), "|3");
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(calls[i].rfind("showLocalNotification|", 0), 0u) << calls[i];
+    auto kept = hosttest::notifications();
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[0], "1|36000|収穫できる建物があるニャ！|showLocalNotification");
+    EXPECT_EQ(advance(2.0), 0) << "no frame while away";
+
+    hosttest::callHost<void>("clearReceived", "()V");
+    engine::Application::getInstance()->simulateForeground();
+    EXPECT_EQ(hosttest::receivedCalls(), (std::vector<std::string> { "cancelLocalNotification|1",
+                                                                     "cancelLocalNotification|2",
+                                                                     "cancelLocalNotification|3",
+                                                                     "cancelLocalNotification|4" }));
+    EXPECT_TRUE(hosttest::notifications().empty());
+    EXPECT_GT(advance(0.5), 0);
+    EXPECT_EQ(sceneName(), "Main");
+    shot("1-home-after-return");
+}
+
+class OfflineWithoutSet : public StartupScenario {
+protected:
+    bool offline() const override { return true; }
+};
+
+TEST_F(OfflineWithoutSet, ShowsTheNetworkPopupAndRebuildsAfterClosing)
+{
+    ASSERT_TRUE(waitForNode(kPopup, 8)) << dumpTree();
+    shot("1-network-error-under-terms");
+    // The terms popup lies above the network popup: it is answered first.
+    ASSERT_TRUE(acceptTerms()) << dumpTree();
+    shot("2-network-error");
+    auto* hubBefore = findAll("ResManage").front();
+    ASSERT_TRUE(tap(kPopup + "/Button[0]"));
+    advance(0.2);
+    EXPECT_EQ(tryFind(kPopup), nullptr) << dumpTree();
+    EXPECT_EQ(findAll("ResManage").front(), hubBefore) << "the rebuild waits 1.0 s";
+    advance(1.0);
+    ASSERT_TRUE(waitFor([&] { return !findAll("ResManage").empty() && findAll("ResManage").front() != hubBefore; }, 2))
+        << dumpTree();
+    // Still offline: the new screen ends at the popup again, now without the terms.
+    EXPECT_TRUE(findAll("AgreementLayer").empty());
+    ASSERT_TRUE(waitForNode(kPopup, 8)) << dumpTree();
+    shot("3-network-error-again");
+    EXPECT_TRUE(UD::loadString("ResManageVersion").empty());
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#pragma once
+
+// The start-up road through the harness: the real game against the dev server on a free
+// loopback port, serving the sample set the build generated (or a damaged copy of it).
+#include "host/HostFixture.h"
+#include "support/TestServer.h"
+
+#include "AppDelegate.h"
+#include "StoreHandler_android.h"
+#include "UD.h"
+
+#include "engine/platform/Configuration.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HarnessTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class StartupScenario : public engine::testing::HarnessTest {
+protected:
+    // What the dev server is started with; no server at all when offline() is true.
+    virtual std::vector<std::string> serverArgs() const { return {}; }
+    virtual bool offline() const { return false; }
+    // Root the server serves; the build's sample set unless a test prepares its own.
+    virtual std::string serverRoot() { return sampleDir(); }
+    // Settings and files of the writable directory before the launch.
+    virtual void seed(const std::string& /*dir*/) {}
+
+    std::unique_ptr<engine::Application> createApplication() override { return std::make_unique<AppDelegate>(); }
+
+    void prepareWritable(const std::string& dir) override
+    {
+        auto* files = engine::FileUtils::getInstance();
+        files->setPackageRoot(buildDir() + "/package/assets/");
+        files->setWritablePath(dir);
+        engine::UserDefault::getInstance()->reload();
+        std::string base = "http://127.0.0.1:1";
+        if (!offline()) {
+            mServer = std::make_unique<testsupport::TestServer>(
+                serverRoot(), testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py", serverArgs());
+            ASSERT_GT(mServer->port(), 0) << "the dev server did not start";
+            base = mServer->url("");
+        }
+        std::ofstream(dir + "config.json") << "{\"resource_server\": \"" << base << "/\", \"terms_server\": \"" << base
+                                           << "\", \"ad_server\": \"" << base << "\", \"ranking_server\": \"" << base
+                                           << "\"}";
+        engine::Configuration::getInstance().loadFile(dir + "config.json");
+        ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
+        hosttest::callHost<void>("reset", "()V");
+        ASSERT_TRUE(host::HostRuntime::start(dir));
+        StoreHandler_android::registerNatives();
+        seed(dir);
+    }
+
+    void TearDown() override
+    {
+        HarnessTest::TearDown();
+        mServer.reset();
+    }
+
+    static std::string buildDir()
+    {
+        const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
+        return std::filesystem::path(package && *package ? package : "package").parent_path().string();
+    }
+    static std::string sampleDir() { return buildDir() + "/sample"; }
+    // The version the sample server announces.
+    static std::string sampleVersion()
+    {
+        std::ifstream in(sampleDir() + "/version.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string doc = text.str();
+        auto key = doc.find("\"version\"");
+        auto open = doc.find('"', doc.find(':', key) + 1);
+        auto close = doc.find('"', open + 1);
+        return key == std::string::npos ? "" : doc.substr(open + 1, close - open - 1);
+    }
+
+    // A player who has a set installed: the sample tree in resource/ and its version stored.
+    static void installSampleSet(const std::string& dir)
+    {
+        std::filesystem::copy(sampleDir() + "/tree", dir + "resource", std::filesystem::copy_options::recursive);
+        UD::saveString("ResManageVersion", sampleVersion());
+        UD::saveInt("AgreementYes", 1);
+    }
+
+    // Advances in steps of 0.1 s until done() or `seconds` have passed.
+    bool waitFor(const std::function<bool()>& done, double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.1) {
+            if (done())
+                return true;
+            advance(0.1);
+        }
+        return done();
+    }
+    bool waitForScene(const std::string& name, double seconds)
+    {
+        return waitFor([&] { return getRunningScene() && getRunningScene()->getName() == name; }, seconds);
+    }
+    bool waitForNode(const std::string& path, double seconds)
+    {
+        return waitFor([&] { return tryFind(path) != nullptr; }, seconds);
+    }
+    // Answers the terms popup with yes once its button takes touches; false when it never goes.
+    bool acceptTerms(double seconds = 5)
+    {
+        const std::string yes = "ResManage[0]/ResServer[0]/AgreementLayer[0]/btnYes";
+        if (!waitForNode(yes, seconds))
+            return false;
+        return waitFor([&] {
+            if (!tryFind(yes))
+                return true;
+            tap(yes);
+            return false;
+        }, seconds);
+    }
+    std::string sceneName() const { return getRunningScene() ? getRunningScene()->getName() : ""; }
+
+    // Keeps a picture of the screen in build/test-artefacts/scenario/<suite>.<test>/.
+    void shot(const std::string& name)
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string folder = buildDir() + "/test-artefacts/scenario/" + info->test_suite_name() + "." + info->name();
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(screenshot(folder + "/" + name + ".png")) << name;
+    }
+
+    std::unique_ptr<testsupport::TestServer> mServer;
+};
