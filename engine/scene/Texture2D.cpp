@@ -31,6 +31,11 @@ void* Texture2D::decodeFile(const std::string& fullPath)
     return converted;
 }
 
+void Texture2D::releaseThreadState()
+{
+    SDL_TLSCleanup();
+}
+
 Texture2D* Texture2D::createWithFile(const std::string& fullPath, const std::string& fileName)
 {
     void* surface = decodeFile(fullPath);

@@ -31,6 +31,9 @@ public:
 
     // Decodes a file into an RGBA32 SDL_Surface*; null on failure. Safe on any thread.
     static void* decodeFile(const std::string& fullPath);
+    // Frees what the image library keeps per thread (its last error); a decode thread of our
+    // own calls this before it ends, since the library only does so for its own threads.
+    static void releaseThreadState();
 
 private:
     Texture2D() = default;

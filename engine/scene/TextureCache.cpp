@@ -47,6 +47,7 @@ void TextureCache::addImageAsync(const std::string& fileName, const std::functio
     uint64_t task = BackgroundTasks::getInstance().begin(ASYNC_TIMEOUT_SECONDS);
     std::thread([this, path, fileName, callback, task] {
         void* surface = Texture2D::decodeFile(path);
+        Texture2D::releaseThreadState();
         GameThreadQueue::getInstance().post([this, path, fileName, callback, surface] {
             Texture2D* texture = nullptr;
             if (auto it = mTextures.find(path); it != mTextures.end()) {

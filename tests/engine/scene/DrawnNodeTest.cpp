@@ -159,6 +159,26 @@ TEST_F(DrawnNodes, AsyncLoadCompletesOnTheGameThreadInTheNextFrame)
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(mDir.file("late.png")), loaded);
 }
 
+// The decode fails on the worker thread, which leaves the image library's error state in that
+// thread; the sanitizer build shows it if the thread does not let go of it.
+TEST_F(DrawnNodes, AsyncLoadOfABrokenPictureCallsBackWithNull)
+{
+    std::ofstream(mDir.file("broken.png")) << "not a picture";
+    int calls = 0;
+    Texture2D* result = reinterpret_cast<Texture2D*>(1);
+    LogCapture log;
+    TextureCache::getInstance()->addImageAsync(mDir.file("broken.png"), [&](Texture2D* texture) {
+        ++calls;
+        result = texture;
+    });
+    BackgroundTasks::getInstance().waitIdle();
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_FALSE(log.lines().empty());
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(mDir.file("broken.png")), nullptr);
+}
+
 TEST_F(DrawnNodes, LabelMeasuresWithTheFont)
 {
     Label* shortText = Label::createWithTTF("ab", kSystemFont, 24);
