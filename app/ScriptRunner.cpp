@@ -7,7 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/NodePath.h"
+#include "engine/scene/NodePath.h"
 
 #include <cerrno>
 #include <cmath>
@@ -171,7 +171,7 @@ void ScriptRunner::begin(const Step& step)
         break;
     case Step::Kind::TAP_NODE: {
         std::string why;
-        engine::Node* node = engine::testing::NodePath::find(engine::Director::getInstance()->getRunningScene(),
+        engine::Node* node = engine::NodePath::find(engine::Director::getInstance()->getRunningScene(),
                                                              step.text, &why);
         if (!node) {
             engine::logTag(kTag, "line %d: no node at %s (%s)", step.line, step.text.c_str(), why.c_str());

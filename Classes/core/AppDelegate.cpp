@@ -53,7 +53,11 @@ TownScene* runningTown()
 } // namespace
 
 // The handler lives as long as the process; nothing deletes it.
-AppDelegate::~AppDelegate() = default;
+// The program never deletes its application object; tests that do take the handler with it.
+AppDelegate::~AppDelegate()
+{
+    delete mStoreHandler;
+}
 
 void AppDelegate::initGLContextAttrs()
 {

@@ -105,7 +105,10 @@ namespace {
 void deliver(HttpClient* client, std::shared_ptr<std::atomic<bool>> alive, Job job, Outcome outcome)
 {
     HttpRequest* request = job.request;
-    GameThreadQueue::getInstance().post([client, alive, request, outcome = std::move(outcome)]() mutable {
+    // The client's reference goes with the queued completion: released on the game thread after
+    // it ran, or with the queue at exit when no frame delivered it.
+    std::shared_ptr<HttpRequest> hold(request, [](HttpRequest* r) { r->release(); });
+    GameThreadQueue::getInstance().post([client, alive, request, hold, outcome = std::move(outcome)]() mutable {
         if (alive->load()) {
             auto* response = new HttpResponse(request);
             response->setSucceed(outcome.succeed);
@@ -116,7 +119,6 @@ void deliver(HttpClient* client, std::shared_ptr<std::atomic<bool>> alive, Job j
                 request->getResponseCallback()(client, response);
             response->release();
         }
-        request->release();
     });
     BackgroundTasks::getInstance().end(job.taskId);
 }

@@ -9,7 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/NodePath.h"
+#include "engine/scene/NodePath.h"
 #include "engine/testing/SceneDump.h"
 
 #include <gtest/gtest.h>

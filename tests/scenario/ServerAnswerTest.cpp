@@ -35,6 +35,7 @@ TEST_F(NumericAppver, IsNoUpdateAndTheSetDownloads)
 {
     ASSERT_TRUE(acceptTerms()) << dumpTree();
     ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty(); }, 30)) << dumpTree();
+    advance(0.6); // past the fade, so the picture shows the opening itself
     shot("1-opening");
     EXPECT_TRUE(findAll("AppUpdateLayer").empty());
     EXPECT_EQ(UD::loadString("ResManageVersion"), sampleVersion());

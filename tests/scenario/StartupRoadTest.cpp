@@ -27,6 +27,7 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
     shot("2-terms-over-download");
     ASSERT_TRUE(acceptTerms()) << dumpTree();
     ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty(); }, 30)) << dumpTree();
+    advance(0.6); // past the fade, so the picture shows the opening itself
     shot("3-opening");
     EXPECT_EQ(UD::loadInt("AgreementYes"), 1);
     EXPECT_EQ(UD::loadString("ResManageVersion"), sampleVersion());

@@ -2,11 +2,11 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/NodePath.h"
+#include "engine/scene/NodePath.h"
 
 #include <gtest/gtest.h>
 
-using engine::testing::NodePath;
+using engine::NodePath;
 
 namespace {
 

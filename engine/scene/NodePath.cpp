@@ -1,10 +1,10 @@
-#include "engine/testing/NodePath.h"
+#include "engine/scene/NodePath.h"
 
 #include "engine/scene/Node.h"
 
 #include <charconv>
 
-namespace engine::testing {
+namespace engine {
 namespace {
 
 bool parseInt(const std::string& text, int& out)
@@ -100,4 +100,4 @@ std::vector<Node*> NodePath::findAll(Node* root, const std::string& className)
     return out;
 }
 
-} // namespace engine::testing
+} // namespace engine

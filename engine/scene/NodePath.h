@@ -7,7 +7,7 @@ namespace engine {
 class Node;
 }
 
-namespace engine::testing {
+namespace engine {
 
 // Finds nodes below a root by a path of direct-child steps separated by "/":
 //   "name"     the first child with that name
@@ -22,4 +22,4 @@ public:
     static std::vector<Node*> findAll(Node* root, const std::string& className);
 };
 
-} // namespace engine::testing
+} // namespace engine
