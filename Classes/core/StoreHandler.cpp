@@ -4,7 +4,7 @@
 #include "StoreHandler_android.h"
 
 #include "engine/base/Log.h"
-#include "host/JniHelper.h"
+#include "host/HostCall.h"
 
 namespace {
 
@@ -39,18 +39,13 @@ void StoreHandler::setCallBack(StoreHandler* listener)
 void StoreHandler::productRequestStart(const std::string& productId)
 {
     engine::log("======== #100-1 productRequestStart  ここまできてる");
-    host::JniMethodInfo info;
-    const std::string hostClass = host::JniHelper::getHostClass();
-    if (!host::JniHelper::getStaticMethodInfo(info, hostClass.c_str(), "requestPurchasing", "(Ljava/lang/String;)V")) {
+    const bool called
+        = host::callStatic("requestPurchasing", "(Ljava/lang/String;)V", [&](const host::JniMethodInfo& info) {
+              JavaLocalString id(info.env, productId);
+              info.env->CallStaticVoidMethod(info.classID, info.methodID, id.get());
+          });
+    if (!called)
         engine::log("======== #100-2 productRequestStart  ここまできてる");
-        return;
-    }
-    {
-        JavaLocalString id(info.env, productId);
-        info.env->CallStaticVoidMethod(info.classID, info.methodID, id.get());
-    }
-    host::JniHelper::clearException(info.env, "requestPurchasing");
-    info.env->DeleteLocalRef(info.classID);
 }
 
 void StoreHandler::applicationDidEnterBackground()

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "engine/base/Log.h"
+#include "host/HostCall.h"
 #include "host/ScopedJniEnv.h"
 
 #include <thread>
@@ -50,6 +51,28 @@ TEST_F(HostFixture, ScopedEnvLeavesAnAttachedThreadAttached)
         EXPECT_EQ(scoped.get(), host::JniHelper::getEnv());
     }
     EXPECT_EQ(threadState(vm), JNI_OK);
+}
+
+TEST_F(HostFixture, CallStaticRunsOnlyFoundMethodsAndClearsWhatTheyThrow)
+{
+    JNIEnv* env = host::JniHelper::getEnv();
+    ASSERT_NE(env, nullptr);
+    bool missingRan = false;
+    EXPECT_FALSE(host::callStatic("doesNotExist", "()V", [&](const host::JniMethodInfo&) { missingRan = true; }));
+    EXPECT_FALSE(missingRan);
+
+    std::string id;
+    EXPECT_TRUE(host::callStatic("getUUID", "()Ljava/lang/String;", [&](const host::JniMethodInfo& info) {
+        auto text = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));
+        id = host::JniHelper::jstring2string(info.env, text);
+        info.env->DeleteLocalRef(text);
+        // As a throwing host method would leave it.
+        jclass error = info.env->FindClass("java/lang/IllegalStateException");
+        info.env->ThrowNew(error, "thrown by the host");
+        info.env->DeleteLocalRef(error);
+    }));
+    EXPECT_FALSE(id.empty());
+    EXPECT_FALSE(env->ExceptionCheck());
 }
 
 int liveJavaThreads()
