@@ -1,15 +1,12 @@
 #include "AgreementLayer.h"
 
+#include "Popup.h"
 #include "ResServer.h"
 #include "ServerConfig.h"
 #include "Sound.h"
 #include "UD.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 #include "engine/ui/Button.h"
@@ -32,18 +29,10 @@ bool AgreementLayer::init(ResServer* server)
 {
     if (!Layer::init())
         return false;
-    const Size visible = Director::getInstance()->getVisibleSize();
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 128), visible.width, visible.height);
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    dim->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim);
-    addChild(dim);
+    Popup::addCover(this);
 
-    Sprite* frame = Sprite::create("popup_kiyaku.png");
-    frame->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    addChild(frame);
+    Sprite* frame = Popup::addFrame(this, "popup_kiyaku.png");
     const Size box = frame->getContentSize();
 
     auto* webView = ui::WebView::create();

@@ -2,15 +2,13 @@
 
 #include "Common.h"
 #include "NativeBridge.h"
+#include "Popup.h"
 #include "ResManage.h"
 #include "Sound.h"
 #include "UD.h"
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
@@ -18,8 +16,6 @@
 using namespace engine;
 
 namespace {
-
-const Color4B kOutline(60, 27, 2, 255);
 
 // On a first run the prompt can come before any "text" table is installed.
 std::string textOr(int id, const char* fallback)
@@ -45,22 +41,13 @@ bool AppUpdateLayer::init()
 {
     if (!Layer::init())
         return false;
-    const Size visible = Director::getInstance()->getVisibleSize();
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 128), visible.width, visible.height);
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    dim->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim);
-    addChild(dim);
+    Popup::addCover(this);
 
-    Sprite* frame = Sprite::create("popup.png");
-    frame->setPosition(visible.width / 2, visible.height / 2);
-    addChild(frame);
+    Sprite* frame = Popup::addFrame(this, "popup.png");
     const Size box = frame->getContentSize();
 
-    Label* title = Label::createWithTTF(textOr(111, "アップデートのお知らせ"), "font/LOGOG_UG.TTF", 28);
-    title->enableOutline(kOutline, 3);
+    Label* title = Popup::makeLabel(textOr(111, "アップデートのお知らせ"), 28);
     title->setTextColor(Color4B(255, 255, 0, 255));
     title->setAnchorPoint(Vec2(0, 0.5f));
     title->setPosition(box.width * 0.09f, box.height * 0.82f);
@@ -68,8 +55,7 @@ bool AppUpdateLayer::init()
 
     const std::string message = textOr(112, "新しいバージョンが公開されています。") + "\n"
         + textOr(113, "ストアからアップデートしてください。");
-    Label* body = Label::createWithTTF(message, "font/LOGOG_UG.TTF", 20);
-    body->enableOutline(kOutline, 3);
+    Label* body = Popup::makeLabel(message, 20);
     body->setAnchorPoint(Vec2(0, 1));
     body->setPosition(title->getPositionX(), box.height * 0.6f);
     frame->addChild(body);

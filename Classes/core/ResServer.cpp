@@ -3,14 +3,13 @@
 #include "AgreementLayer.h"
 #include "AppUpdateLayer.h"
 #include "Common.h"
+#include "Popup.h"
 #include "ResManage.h"
 #include "ServerConfig.h"
 #include "Sound.h"
 #include "UD.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -19,7 +18,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
@@ -36,8 +34,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kFont = "font/LOGOG_UG.TTF";
-const Color4B kOutline(60, 27, 2, 255);
 const char* const kApp = "brask_android";
 
 bool exists(const std::string& path)
@@ -49,13 +45,6 @@ bool exists(const std::string& path)
 std::string resourceRoot()
 {
     return FileUtils::getInstance()->getWritablePath() + "resource/";
-}
-
-Label* makeLabel(const std::string& text, float size)
-{
-    Label* label = Label::createWithTTF(text, kFont, size);
-    label->enableOutline(kOutline, 3);
-    return label;
 }
 
 // The one reader of the answer's scalar members: a string as it is, anything else "".
@@ -80,19 +69,6 @@ std::vector<std::string> memberTexts(const rapidjson::Value& object, const char*
     for (const rapidjson::Value& element : it->value.GetArray())
         texts.push_back(element.IsString() ? std::string(element.GetString(), element.GetStringLength()) : "");
     return texts;
-}
-
-// Adds a full-size layer that claims and swallows every touch, so nothing below reacts.
-LayerColor* addTouchBlocker(Node* parent, uint8_t opacity)
-{
-    const Size visible = Director::getInstance()->getVisibleSize();
-    LayerColor* blocker = LayerColor::create(Color4B(0, 0, 0, opacity), visible.width, visible.height);
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    blocker->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, blocker);
-    parent->addChild(blocker);
-    return blocker;
 }
 
 // The start-up hub under the running scene, if it is there.
@@ -135,7 +111,7 @@ bool ResServer::init()
     mProgressValue = 0;
 
     const Size visible = Director::getInstance()->getVisibleSize();
-    addTouchBlocker(this, 0);
+    Popup::addCover(this, 0);
 
     Sprite* meterBG = Sprite::create("loading/loading_meter.png");
     meterBG->setPosition(visible.width / 2, 85);
@@ -154,11 +130,11 @@ bool ResServer::init()
     cover->setVisible(false);
     addChild(cover, 0, "tagLoadingMeterCoverBG");
 
-    Label* text = makeLabel("更新をチェック中…しばらくお待ち下さい", 20);
+    Label* text = Popup::makeLabel("更新をチェック中…しばらくお待ち下さい", 20);
     text->setPosition(visible.width / 2, 49);
     addChild(text, 0, "tagLoadingText");
 
-    Label* progress = makeLabel("", 20);
+    Label* progress = Popup::makeLabel("", 20);
     progress->setPosition(visible.width / 2, 15);
     addChild(progress, 0, "tagLoadingProgressText");
 
@@ -292,22 +268,21 @@ void ResServer::judgeLoginBonus(int day)
 
 void ResServer::errGetServerInfo()
 {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    addTouchBlocker(this, 128);
+    Popup::addCover(this);
 
-    Sprite* popup = Sprite::create("popup.png");
+    Sprite* popup = Popup::addFrame(this, "popup.png");
     popup->setAnchorPoint(Vec2(0.5f, 1));
-    popup->setPosition(visible.width / 2, visible.height / 2);
-    addChild(popup, 0, "resManagePopup");
+    popup->setName("resManagePopup");
     const Size box = popup->getContentSize();
 
-    Label* title = makeLabel("ネットワークエラー", 28);
+    Label* title = Popup::makeLabel("ネットワークエラー", 28);
     title->setTextColor(Color4B(255, 255, 0, 255));
     title->setAnchorPoint(Vec2(0, 0.5f));
     title->setPosition(box.width * 0.09f, box.height * 0.82f);
     popup->addChild(title);
 
-    Label* message = makeLabel("ネットワークエラーが発生いたしました。\n通信環境の良い箇所で再度お試しください。", 20);
+    Label* message
+        = Popup::makeLabel("ネットワークエラーが発生いたしました。\n通信環境の良い箇所で再度お試しください。", 20);
     message->setAnchorPoint(Vec2(0, 1));
     message->setPosition(title->getPositionX(), box.height * 0.5f);
     popup->addChild(message);
