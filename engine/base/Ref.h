@@ -67,6 +67,21 @@ private:
 template <class T>
 WeakRef<T> makeWeak(T* object) { return WeakRef<T>(object); }
 
+// Points a retained slot at object: the new one is retained before the old one is released, so
+// an object only the old one keeps alive survives. False (nothing done) when slot already holds it.
+template <class T>
+bool assignRetained(T*& slot, T* object)
+{
+    if (object == slot)
+        return false;
+    if (object)
+        object->retain();
+    if (slot)
+        slot->release();
+    slot = object;
+    return true;
+}
+
 // Keeps a strong reference for the lifetime of a scope (a node that removes itself in its
 // own callback stays alive until the callback returns).
 template <class T>

@@ -179,13 +179,7 @@ void ParticleSystem::setTotalParticles(int count)
 
 void ParticleSystem::setTexture(Texture2D* texture)
 {
-    if (texture == mTexture)
-        return;
-    if (texture)
-        texture->retain();
-    if (mTexture)
-        mTexture->release();
-    mTexture = texture;
+    assignRetained(mTexture, texture);
 }
 
 void ParticleSystem::resetSystem()

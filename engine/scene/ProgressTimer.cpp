@@ -34,13 +34,8 @@ ProgressTimer::~ProgressTimer()
 
 void ProgressTimer::setSprite(Sprite* sprite)
 {
-    if (sprite == mSprite)
+    if (!assignRetained(mSprite, sprite))
         return;
-    if (sprite)
-        sprite->retain();
-    if (mSprite)
-        mSprite->release();
-    mSprite = sprite;
     setContentSize(mSprite ? mSprite->getContentSize() : Size::ZERO);
 }
 

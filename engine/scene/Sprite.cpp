@@ -142,13 +142,8 @@ void Sprite::setTexture(const std::string& fileName)
 
 void Sprite::setTexture(Texture2D* texture)
 {
-    if (texture == mTexture)
+    if (!assignRetained(mTexture, texture))
         return;
-    if (texture)
-        texture->retain();
-    if (mTexture)
-        mTexture->release();
-    mTexture = texture;
     if (mSpriteFrame && mSpriteFrame->getTexture() != texture) {
         mSpriteFrame->release();
         mSpriteFrame = nullptr;

@@ -36,11 +36,7 @@ TransitionFade::~TransitionFade()
 
 void TransitionFade::start(Scene* outScene)
 {
-    if (outScene)
-        outScene->retain();
-    if (mOutScene)
-        mOutScene->release();
-    mOutScene = outScene;
+    assignRetained(mOutScene, outScene);
     mElapsed = 0;
 }
 
