@@ -64,8 +64,16 @@ struct EventDispatcher::Impl {
     uint64_t nextOrder = 0;
     std::map<int, Touch*> openTouches;     // retained, by touch id
 
-    void add(EventListener* listener)
+    // A null node gives a fixed-priority listener. An added listener is not added again.
+    void add(EventListener* listener, Node* node, int fixedPriority)
     {
+        if (listener->mRegistered) {
+            log("EventDispatcher: the listener is already added");
+            return;
+        }
+        listener->mSceneGraph = node != nullptr;
+        listener->mNode.reset(node);
+        listener->mFixedPriority = fixedPriority;
         listener->retain();
         listener->mRegistered = true;
         listener->mOrderOfAddition = nextOrder++;
@@ -161,14 +169,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         log("EventDispatcher: listener without a node or a began handler is not added");
         return;
     }
-    if (listener->mRegistered) {
-        log("EventDispatcher: the listener is already added");
-        return;
-    }
-    listener->mSceneGraph = true;
-    listener->mNode.reset(node);
-    listener->mFixedPriority = 0;
-    mImpl->add(listener);
+    mImpl->add(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority)
@@ -177,14 +178,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: listener without a began handler is not added");
         return;
     }
-    if (listener->mRegistered) {
-        log("EventDispatcher: the listener is already added");
-        return;
-    }
-    listener->mSceneGraph = false;
-    listener->mNode.reset(nullptr);
-    listener->mFixedPriority = fixedPriority;
-    mImpl->add(listener);
+    mImpl->add(listener, nullptr, fixedPriority);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener)
