@@ -18,6 +18,17 @@ namespace {
 constexpr const char* kTag = "JniHelper";
 constexpr const char* kDefaultHostClass = "app/brightmoor/DesktopHost";
 
+// A local reference to className, or null with the exception cleared and a line logged.
+jclass findClass(JNIEnv* env, const char* className)
+{
+    jclass classID = env->FindClass(className);
+    if (!classID) {
+        env->ExceptionClear();
+        engine::logTag(kTag, "Failed to find class %s", className);
+    }
+    return classID;
+}
+
 std::string temporaryDir()
 {
     const char* dir = std::getenv("TMPDIR");
@@ -131,10 +142,8 @@ bool JniHelper::getStaticMethodInfo(
     if (!env || !className || !methodName || !signature) {
         return false;
     }
-    jclass classID = env->FindClass(className);
+    jclass classID = findClass(env, className);
     if (!classID) {
-        env->ExceptionClear();
-        engine::logTag(kTag, "Failed to find class %s", className);
         return false;
     }
     jmethodID methodID = env->GetStaticMethodID(classID, methodName, signature);
@@ -186,10 +195,8 @@ bool JniHelper::registerNatives(const char* className, const std::vector<JNINati
     if (!env || !className) {
         return false;
     }
-    jclass classID = env->FindClass(className);
+    jclass classID = findClass(env, className);
     if (!classID) {
-        env->ExceptionClear();
-        engine::logTag(kTag, "Failed to find class %s", className);
         return false;
     }
     const jint result = env->RegisterNatives(classID, methods.data(), static_cast<jint>(methods.size()));
