@@ -1,0 +1,227 @@
+// Every screen and popup of the game built headless against the sample set: made by its
+// factory inside a running scene, a few frames run, the scene still there. A second test reads
+// the game's headers and fails on any layer or scene class with a factory missing here.
+#include "scenario/StartupScenario.h"
+
+#include "AgreementLayer.h"
+#include "AppUpdateLayer.h"
+#include "Opening.h"
+#include "ResManage.h"
+#include "ResServer.h"
+#include "Splash.h"
+#include "Town/TownScene.h"
+#include "gacha_shop/GachaAnimationLayer.h"
+#include "home/EventLayer.h"
+#include "home/Main.h"
+#include "home/WebViewADLayer.h"
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "Class::create" or "Class::createScene", and how to call it with the arguments the game uses.
+struct Screen {
+    std::string factory;
+    std::function<engine::Node*()> make;
+
+    std::string className() const { return factory.substr(0, factory.find("::")); }
+    friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.factory; }
+};
+
+engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+const std::vector<Screen>& screens()
+{
+    static const std::vector<Screen> table {
+        { "Splash::createScene", [] { return Splash::createScene(); } },
+        { "Splash::create", [] { return Splash::create(); } },
+        { "ResManage::createScene", [] { return ResManage::createScene(); } },
+        { "ResManage::create", [] { return ResManage::create(); } },
+        { "ResServer::create", [] { return ResServer::create(); } },
+        // The terms popup answers to the updater it stands over.
+        { "AgreementLayer::create", [] {
+             auto* server = ResServer::create();
+             runningScene()->addChild(server);
+             return AgreementLayer::create(server);
+         } },
+        { "AppUpdateLayer::create", [] { return AppUpdateLayer::create(); } },
+        { "Opening::createScene", [] { return Opening::createScene(); } },
+        { "Opening::create", [] { return Opening::create(); } },
+        { "EventLayer::create", [] { return EventLayer::create(); } },
+        { "GachaAnimationLayer::create", [] {
+             auto drawn = EventLayer::playGacha();
+             return GachaAnimationLayer::create(GachaAnimationLayer::KIND_TUTORIAL, drawn["charaID"], drawn["charaLevel"]);
+         } },
+        { "Main::createScene", [] { return Main::createScene(); } },
+        { "Main::create", [] { return Main::create(); } },
+        { "WebViewADLayer::create", [] { return WebViewADLayer::create(engine::Vec2(0, 0)); } },
+        { "TownScene::create", [] { return TownScene::create(); } },
+    };
+    return table;
+}
+
+class ScreenSmoke : public StartupScenario, public ::testing::WithParamInterface<Screen> {
+protected:
+    void seed(const std::string& dir) override { installSampleSet(dir); }
+};
+
+TEST_P(ScreenSmoke, BuildsAndRunsInARunningScene)
+{
+    const Screen& screen = GetParam();
+    // Off the launch's splash first, so every screen is made while a plain scene runs.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    advance(0.1);
+    ASSERT_NE(runningScene(), nullptr);
+
+    engine::Node* node = screen.make();
+    ASSERT_NE(node, nullptr) << screen.factory << " gave nothing";
+    // Some screens remove themselves once done (the updater); the pointer must stay good.
+    engine::RefPtr<engine::Node> keep(node);
+    if (auto* scene = dynamic_cast<engine::Scene*>(node)) {
+        engine::Director::getInstance()->replaceScene(scene);
+        frames(1);
+        ASSERT_EQ(runningScene(), scene) << screen.factory;
+    } else {
+        runningScene()->addChild(node);
+    }
+    EXPECT_FALSE(findAll(screen.className()).empty()) << screen.factory << " is not on screen\n" << dumpTree();
+    // Screens may move on by themselves (the splash to the hub, the hub home); whatever runs
+    // then must hold up too.
+    frames(10);
+    ASSERT_NE(runningScene(), nullptr);
+    EXPECT_FALSE(dumpTree().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSmoke, ::testing::ValuesIn(screens()),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+        std::string name = info.param.factory;
+        name.replace(name.find("::"), 2, "_");
+        return name;
+    });
+
+// Classes of the headers below `root` with their bases, and the static factories each declares.
+struct HeaderClass {
+    std::vector<std::string> bases;
+    std::set<std::string> factories; // "create", "createScene"
+};
+
+// Comments blanked out; string and character literals kept, so "http://" stays text.
+std::string withoutComments(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = std::min(text.find('\n', i), text.size()) - 1;
+            out += ' ';
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = std::min(text.find("*/", i + 2), text.size() - 2) + 1;
+            out += ' ';
+        } else if (text[i] == '"' || text[i] == '\'') {
+            const char quote = text[i];
+            out += text[i];
+            while (++i < text.size() && text[i] != quote) {
+                if (text[i] == '\\' && i + 1 < text.size())
+                    out += text[i++];
+                out += text[i];
+            }
+            if (i < text.size())
+                out += text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Engine classes get their "engine::" prefix, so game bases written either way resolve.
+void scanHeaders(const std::filesystem::path& root, const std::string& prefix, std::map<std::string, HeaderClass>& classes)
+{
+    static const std::regex head(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:([^;{]*)\{)");
+    static const std::regex factory(R"(\bstatic\b[^;{}]*\b(create|createScene)\s*\()");
+    static const std::regex access(R"(\b(?:public|protected|private|virtual)\b|\s)");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string text = withoutComments(buffer.str());
+        for (std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
+            HeaderClass& found = classes[prefix + (*it)[1].str()];
+            std::stringstream list((*it)[2].str());
+            for (std::string base; std::getline(list, base, ',');)
+                if (base = std::regex_replace(base, access, ""); !base.empty())
+                    found.bases.push_back(base.rfind("::", 0) == 0 ? base.substr(2) : base);
+            // The class body, up to its matching brace.
+            std::size_t at = static_cast<std::size_t>(it->position(0) + it->length(0));
+            int depth = 1;
+            const std::size_t begin = at;
+            while (at < text.size() && depth > 0)
+                depth += text[at] == '{' ? 1 : text[at] == '}' ? -1 : 0, ++at;
+            const std::string body = text.substr(begin, at - begin);
+            for (std::sregex_iterator f(body.begin(), body.end(), factory); f != std::sregex_iterator(); ++f)
+                found.factories.insert((*f)[1].str());
+        }
+    }
+}
+
+// Derives from the engine's layer or scene, directly or through other classes of the scan.
+// Bases written without "engine::" inside the engine, or after a using-directive, resolve there.
+bool isScreen(const std::string& name, const std::map<std::string, HeaderClass>& classes, int depth = 0)
+{
+    if (name == "engine::Layer" || name == "engine::Scene")
+        return true;
+    auto it = classes.find(name);
+    if (it == classes.end() || depth > 32)
+        return false;
+    for (const std::string& base : it->second.bases)
+        if (isScreen(classes.count(base) || base.rfind("engine::", 0) == 0 ? base : "engine::" + base, classes, depth + 1))
+            return true;
+    return false;
+}
+
+TEST(ScreenSmokeTable, ListsEveryLayerAndSceneFactoryOfTheGame)
+{
+    const std::filesystem::path source = testsupport::TestServer::sourceDir();
+    ASSERT_TRUE(std::filesystem::is_directory(source / "Classes")) << source;
+    std::map<std::string, HeaderClass> engineClasses;
+    scanHeaders(source / "engine", "engine::", engineClasses);
+    std::map<std::string, HeaderClass> gameClasses;
+    scanHeaders(source / "Classes", "", gameClasses);
+    std::map<std::string, HeaderClass> all = engineClasses;
+    all.insert(gameClasses.begin(), gameClasses.end());
+
+    std::set<std::string> declared;
+    for (const auto& [name, found] : gameClasses)
+        if (isScreen(name, all))
+            for (const std::string& made : found.factories)
+                declared.insert(name + "::" + made);
+    std::set<std::string> listed;
+    for (const Screen& screen : screens())
+        listed.insert(screen.factory);
+
+    std::vector<std::string> missing;
+    std::set_difference(declared.begin(), declared.end(), listed.begin(), listed.end(), std::back_inserter(missing));
+    std::vector<std::string> unknown;
+    std::set_difference(listed.begin(), listed.end(), declared.begin(), declared.end(), std::back_inserter(unknown));
+    EXPECT_TRUE(missing.empty()) << "screens without a smoke entry in this file: " << ::testing::PrintToString(missing);
+    // A listed factory the scan cannot see means the scan has gone blind.
+    EXPECT_TRUE(unknown.empty()) << "entries the header scan did not find: " << ::testing::PrintToString(unknown);
+}
+
+} // namespace
