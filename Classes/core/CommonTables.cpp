@@ -6,6 +6,8 @@
 #include "engine/platform/FileUtils.h"
 
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 
@@ -74,7 +76,11 @@ float Common::stof(std::string text)
             i = e;
         }
     }
-    return std::strtof(text.substr(start, i - start).c_str(), nullptr);
+    float value = std::strtof(text.substr(start, i - start).c_str(), nullptr);
+    // Too large for a float: the nearest limit, as a stream read gives, never an infinity.
+    if (std::isinf(value))
+        return value > 0 ? FLT_MAX : -FLT_MAX;
+    return value;
 }
 
 std::vector<std::string> Common::split(std::string text, std::string delimiter)

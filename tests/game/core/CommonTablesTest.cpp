@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 
+#include <cfloat>
 #include <climits>
 
 using Fields = std::vector<std::string>;
@@ -58,6 +59,7 @@ TEST(CommonNumberTest, StofReadsLikeAStream)
     } cases[] = {
         {"-1.0", -1.f}, {"1.5", 1.5f}, {"", 0.f}, {"x1", 0.f}, {"  2.25kg", 2.25f},
         {".5", 0.5f}, {"1e2", 100.f}, {"3e", 3.f}, {"0.75\r", 0.75f}, {"-.", 0.f},
+        {"1e50", FLT_MAX}, {"-1e50", -FLT_MAX}, {"1e-50", 0.f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(Common::getInstance()->stof(c.text), c.value) << '"' << c.text << '"';
