@@ -53,33 +53,18 @@ void ActionEase::update(float t)
 
 // --- rate curves ---
 
-#define ENGINE_EASE_WITH_RATE(Type)                                   \
-    Type* Type::create(ActionInterval* action, float rate)            \
-    {                                                                 \
-        if (!action) {                                                \
-            log(#Type "::create: no action");                         \
-            return nullptr;                                           \
-        }                                                             \
-        auto* ease = new Type();                                      \
-        ease->initWithAction(action);                                 \
-        ease->mRate = rate;                                           \
-        ease->autorelease();                                          \
-        return ease;                                                  \
-    }                                                                 \
+#define ENGINE_EASE_WITH_RATE(Type)                                            \
+    Type* Type::create(ActionInterval* action, float rate)                     \
+    {                                                                          \
+        auto* ease = wrap<Type>(action, #Type);                                \
+        if (ease)                                                              \
+            ease->mRate = rate;                                                \
+        return ease;                                                           \
+    }                                                                          \
     Type* Type::clone() const { return create(mInner->clone(), mRate); }
 
-#define ENGINE_EASE_PLAIN(Type)                                       \
-    Type* Type::create(ActionInterval* action)                        \
-    {                                                                 \
-        if (!action) {                                                \
-            log(#Type "::create: no action");                         \
-            return nullptr;                                           \
-        }                                                             \
-        auto* ease = new Type();                                      \
-        ease->initWithAction(action);                                 \
-        ease->autorelease();                                          \
-        return ease;                                                  \
-    }                                                                 \
+#define ENGINE_EASE_PLAIN(Type)                                                \
+    Type* Type::create(ActionInterval* action) { return wrap<Type>(action, #Type); } \
     Type* Type::clone() const { return create(mInner->clone()); }
 
 ENGINE_EASE_WITH_RATE(EaseIn)
@@ -191,14 +176,9 @@ float EaseBounceOut::ease(float t) const
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period)
 {
-    if (!action) {
-        log("EaseElasticOut::create: no action");
-        return nullptr;
-    }
-    auto* ease = new EaseElasticOut();
-    ease->initWithAction(action);
-    ease->mPeriod = period > 0 ? period : 0.3f;
-    ease->autorelease();
+    auto* ease = wrap<EaseElasticOut>(action, "EaseElasticOut");
+    if (ease)
+        ease->mPeriod = period > 0 ? period : 0.3f;
     return ease;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/time/ActionInterval.h"
 
 namespace engine {
@@ -20,6 +21,19 @@ public:
 
 protected:
     bool initWithAction(ActionInterval* action);
+    // A new, autoreleased Type around action; null (logged under name) without an action.
+    template <class Type>
+    static Type* wrap(ActionInterval* action, const char* name)
+    {
+        if (!action) {
+            log("%s::create: no action", name);
+            return nullptr;
+        }
+        auto* ease = new Type();
+        ease->initWithAction(action);
+        ease->autorelease();
+        return ease;
+    }
 
     ActionInterval* mInner = nullptr; // retained
 };

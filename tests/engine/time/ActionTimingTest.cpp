@@ -1,5 +1,6 @@
 // Timing of actions: easing curves, carried-over time in sequences, exact end values and
 // repeat counts, stepped the way the Director does (frames of 1/60 s).
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/time/ActionManager.h"
@@ -65,6 +66,13 @@ TEST_P(EaseEnds, StartsAtZeroPassesItsMiddleAndEndsExactlyAtOne)
     frames(1);
     EXPECT_EQ(mNode->getPositionX(), 1000.0f);
     EXPECT_EQ(running(), 0u);
+}
+
+TEST_P(EaseEnds, WithoutAnInnerActionIsNullAndLogged)
+{
+    LogCapture log;
+    EXPECT_EQ(GetParam().wrap(nullptr), nullptr);
+    EXPECT_TRUE(log.contains("Ease" + GetParam().name + "::create: no action"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
