@@ -9,14 +9,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* made(T* action, float duration)
-{
-    action->setDuration(duration);
-    action->autorelease();
-    return action;
-}
-
 // Easings overshoot; a channel stays within 0..255.
 uint8_t channel(uint8_t from, uint8_t to, float t)
 {

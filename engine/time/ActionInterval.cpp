@@ -56,10 +56,7 @@ bool ActionInterval::isDone() const
 
 DelayTime* DelayTime::create(float duration)
 {
-    auto* action = new DelayTime();
-    action->initWithDuration(duration);
-    action->autorelease();
-    return action;
+    return made(new DelayTime(), duration);
 }
 
 DelayTime* DelayTime::clone() const

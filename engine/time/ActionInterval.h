@@ -20,6 +20,14 @@ public:
 
 protected:
     bool initWithDuration(double duration);
+    // The last step of a create: the new action gets its duration and goes to the autorelease pool.
+    template <class T>
+    static T* made(T* action, float duration)
+    {
+        action->setDuration(duration);
+        action->autorelease();
+        return action;
+    }
 
     double mElapsed = 0;
 };

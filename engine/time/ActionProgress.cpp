@@ -8,11 +8,9 @@ namespace engine {
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage)
 {
     auto* progress = new ProgressFromTo();
-    progress->setDuration(duration);
     progress->mFrom = fromPercentage;
     progress->mTo = toPercentage;
-    progress->autorelease();
-    return progress;
+    return made(progress, duration);
 }
 
 ProgressFromTo* ProgressFromTo::clone() const
@@ -41,10 +39,8 @@ void ProgressFromTo::update(float t)
 ProgressTo* ProgressTo::create(float duration, float percentage)
 {
     auto* progress = new ProgressTo();
-    progress->setDuration(duration);
     progress->mTo = percentage;
-    progress->autorelease();
-    return progress;
+    return made(progress, duration);
 }
 
 ProgressTo* ProgressTo::clone() const

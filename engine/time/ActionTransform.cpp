@@ -8,14 +8,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* made(T* action, float duration)
-{
-    action->setDuration(duration);
-    action->autorelease();
-    return action;
-}
-
 float lerp(float from, float to, float t)
 {
     return t == 1.0f ? to : from + (to - from) * t;
