@@ -15,14 +15,6 @@ std::vector<FiniteTimeAction*> untilFirstNull(const std::vector<FiniteTimeAction
     return std::vector<FiniteTimeAction*>(actions.begin(), end);
 }
 
-std::vector<FiniteTimeAction*> clonesOf(const std::vector<FiniteTimeAction*>& actions)
-{
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : actions)
-        copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
-    return copies;
-}
-
 } // namespace
 
 // --- ActionInterval ---
@@ -69,6 +61,35 @@ DelayTime* DelayTime::reverse() const
     return clone();
 }
 
+// --- ActionGroup ---
+
+ActionGroup::~ActionGroup()
+{
+    for (FiniteTimeAction* action : mActions)
+        action->release();
+}
+
+void ActionGroup::update(float t)
+{
+    updateTime(static_cast<double>(t) * mDuration);
+}
+
+void ActionGroup::keep(const std::vector<FiniteTimeAction*>& actions)
+{
+    for (FiniteTimeAction* action : actions) {
+        action->retain();
+        mActions.push_back(action);
+    }
+}
+
+std::vector<FiniteTimeAction*> ActionGroup::clonedActions() const
+{
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* action : mActions)
+        copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
+    return copies;
+}
+
 // --- Sequence ---
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
@@ -86,25 +107,18 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
+    keep(actions);
     double start = 0;
-    for (FiniteTimeAction* action : actions) {
-        action->retain();
-        mActions.push_back(action);
+    for (FiniteTimeAction* action : mActions) {
         mStarts.push_back(start);
         start += action->getDuration();
     }
     return initWithDuration(start);
 }
 
-Sequence::~Sequence()
-{
-    for (FiniteTimeAction* action : mActions)
-        action->release();
-}
-
 Sequence* Sequence::clone() const
 {
-    return create(clonesOf(mActions));
+    return create(clonedActions());
 }
 
 Sequence* Sequence::reverse() const
@@ -132,11 +146,6 @@ void Sequence::stop()
         mActions[mCurrent]->stop();
     mCurrentRunning = false;
     ActionInterval::stop();
-}
-
-void Sequence::update(float t)
-{
-    updateTime(static_cast<double>(t) * mDuration);
 }
 
 void Sequence::updateTime(double time)
@@ -181,25 +190,17 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 {
+    keep(actions);
     double longest = 0;
-    for (FiniteTimeAction* action : actions) {
-        action->retain();
-        mActions.push_back(action);
+    for (FiniteTimeAction* action : mActions)
         longest = std::max(longest, action->getDuration());
-    }
     mFinished.assign(mActions.size(), false);
     return initWithDuration(longest);
 }
 
-Spawn::~Spawn()
-{
-    for (FiniteTimeAction* action : mActions)
-        action->release();
-}
-
 Spawn* Spawn::clone() const
 {
-    return create(clonesOf(mActions));
+    return create(clonedActions());
 }
 
 Spawn* Spawn::reverse() const
@@ -230,11 +231,6 @@ void Spawn::stop()
         mFinished[i] = true;
     }
     ActionInterval::stop();
-}
-
-void Spawn::update(float t)
-{
-    updateTime(static_cast<double>(t) * mDuration);
 }
 
 void Spawn::updateTime(double time)

@@ -40,9 +40,25 @@ public:
     DelayTime* reverse() const override;
 };
 
+// What Sequence and Spawn share: their actions, retained for the group's life, and the
+// progress that runs them by time.
+class ActionGroup : public ActionInterval {
+public:
+    ~ActionGroup() override;
+    void update(float t) override;
+
+protected:
+    // Retains the actions and keeps them, in order.
+    void keep(const std::vector<FiniteTimeAction*>& actions);
+    // Clones of the actions, in order, for the group's own clone.
+    std::vector<FiniteTimeAction*> clonedActions() const;
+
+    std::vector<FiniteTimeAction*> mActions; // retained
+};
+
 // Runs its actions one after another. The time left over when one ends goes to the next, so
 // instant actions run in the same frame as the end of the one before them.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     // Sequence::create(a, b, c, nullptr); the list ends at the first null.
     template <class... Rest>
@@ -52,27 +68,24 @@ public:
     }
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    ~Sequence() override;
 
     Sequence* clone() const override;
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     void updateTime(double time) override;
 
 private:
     Sequence() = default;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
-    std::vector<FiniteTimeAction*> mActions; // retained
     std::vector<double> mStarts;             // start time of each action
     std::size_t mCurrent = 0;
     bool mCurrentRunning = false;
 };
 
 // Runs its actions at the same time; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     template <class... Rest>
     static Spawn* create(FiniteTimeAction* first, Rest... rest)
@@ -81,20 +94,17 @@ public:
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
-    ~Spawn() override;
 
     Spawn* clone() const override;
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     void updateTime(double time) override;
 
 private:
     Spawn() = default;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
-    std::vector<FiniteTimeAction*> mActions; // retained
     std::vector<bool> mFinished;
 };
 
