@@ -92,6 +92,16 @@ struct EventDispatcher::Impl {
         listener->release();
     }
 
+    // Whether a listener met during a dispatch is still heard: not removed or disabled by an
+    // earlier handler, and its node still in the running scene.
+    static bool heard(const EventListener* listener, const Scene* running)
+    {
+        if (!listener->mRegistered || !listener->mEnabled)
+            return false;
+        const Node* node = listener->mNode.get();
+        return !listener->mSceneGraph || (node && isInScene(node, running));
+    }
+
     // Scene-graph listeners whose node has been destroyed go away.
     void pruneOrphans()
     {
@@ -294,13 +304,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         Event event(Event::Type::TOUCH);
         for (const auto& listener : impl.ordered(running)) {
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
-            // Removed, or its node left the scene, during this dispatch.
-            if (!listener->mRegistered || !listener->mEnabled)
+            if (!Impl::heard(listener.get(), running))
                 continue;
-            Node* node = listener->mNode.get();
-            if (listener->mSceneGraph && (!node || !isInScene(node, running)))
-                continue;
-            event.setCurrentTarget(node);
+            event.setCurrentTarget(listener->mNode.get());
             const bool claimed = touchListener->onTouchBegan && touchListener->onTouchBegan(touch, &event);
             if (claimed && listener->mRegistered) {
                 touchListener->mClaimedTouches.push_back(id);
@@ -339,12 +345,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
     Event event(Event::Type::TOUCH);
     for (const auto& listener : claimers) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
-        if (!listener->mRegistered || !listener->mEnabled)
+        if (!Impl::heard(listener.get(), running))
             continue;
-        Node* node = listener->mNode.get();
-        if (listener->mSceneGraph && (!node || !isInScene(node, running)))
-            continue;
-        event.setCurrentTarget(node);
+        event.setCurrentTarget(listener->mNode.get());
         const auto& handler = phase == Touch::Phase::MOVED   ? touchListener->onTouchMoved
                               : phase == Touch::Phase::ENDED ? touchListener->onTouchEnded
                                                              : touchListener->onTouchCancelled;
