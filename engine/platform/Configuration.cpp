@@ -32,6 +32,7 @@ bool Configuration::loadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         clear();
+        log("config: can't read configuration file %s", path.c_str());
         return false;
     }
     std::stringstream text;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using engine::DownloadTask;
@@ -24,6 +25,7 @@ struct Events {
     int errorCode = 0;
     int internalCode = 0;
     std::string identifier;
+    int offGameThread = 0; // callbacks that ran on another thread than the test's own
     bool finished() const
     {
         return !kinds.empty() && (kinds.back() == "success" || kinds.back() == "error");
@@ -32,19 +34,24 @@ struct Events {
 
 void listen(Downloader& downloader, Events& events)
 {
-    downloader.onTaskProgress = [&events](const DownloadTask& task, int64_t delta, int64_t received, int64_t total) {
-        events.kinds.push_back("progress");
+    const std::thread::id gameThread = std::this_thread::get_id();
+    auto note = [&events, gameThread](const char* kind) {
+        events.kinds.push_back(kind);
+        events.offGameThread += std::this_thread::get_id() != gameThread;
+    };
+    downloader.onTaskProgress = [&events, note](const DownloadTask& task, int64_t delta, int64_t received, int64_t total) {
+        note("progress");
         events.received.push_back(received);
         events.lastTotal = total;
         events.deltaSum += delta;
         events.identifier = task.identifier;
     };
-    downloader.onFileTaskSuccess = [&events](const DownloadTask& task) {
-        events.kinds.push_back("success");
+    downloader.onFileTaskSuccess = [&events, note](const DownloadTask& task) {
+        note("success");
         events.identifier = task.identifier;
     };
-    downloader.onTaskError = [&events](const DownloadTask& task, int code, int internal, const std::string&) {
-        events.kinds.push_back("error");
+    downloader.onTaskError = [&events, note](const DownloadTask& task, int code, int internal, const std::string&) {
+        note("error");
         events.errorCode = code;
         events.internalCode = internal;
         events.identifier = task.identifier;
@@ -90,6 +97,7 @@ TEST_F(DownloaderTest, LargeFileArrivesWithProgressToTheEnd)
         EXPECT_GE(events.received[i], events.received[i - 1]);
     EXPECT_EQ(readFile(target), content);
     EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    EXPECT_EQ(events.offGameThread, 0);
 }
 
 TEST_F(DownloaderTest, FailuresLeaveNoFile)
@@ -118,6 +126,7 @@ TEST_F(DownloaderTest, FailuresLeaveNoFile)
         EXPECT_EQ(events.errorCode, c.code) << c.url;
         EXPECT_EQ(readFile(target), "previous") << "an error is not a file: " << c.url;
         EXPECT_FALSE(std::filesystem::exists(target + ".tmp")) << c.url;
+        EXPECT_EQ(events.offGameThread, 0) << c.url;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using engine::HttpClient;
@@ -24,6 +25,7 @@ struct Answer {
     std::string body;
     std::string error;
     std::string tag;
+    bool onGameThread = false;
 };
 
 class HttpClientTest : public ::testing::Test {
@@ -36,8 +38,10 @@ protected:
         auto* request = new HttpRequest();
         request->setUrl(url);
         request->setRequestType(type);
-        request->setResponseCallback([answer](HttpClient*, HttpResponse* response) {
+        // The test's own thread runs the frames, so it is the game thread here.
+        request->setResponseCallback([answer, gameThread = std::this_thread::get_id()](HttpClient*, HttpResponse* response) {
             answer->arrived = true;
+            answer->onGameThread = std::this_thread::get_id() == gameThread;
             answer->succeed = response->isSucceed();
             answer->code = response->getResponseCode();
             answer->body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
@@ -62,6 +66,7 @@ protected:
         request->release();
         EXPECT_FALSE(answer.arrived) << "completions wait for a later frame";
         EXPECT_TRUE(networktest::runFramesUntil([&] { return answer.arrived; })) << url;
+        EXPECT_TRUE(answer.onGameThread) << url;
         return answer;
     }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -132,6 +133,46 @@ TEST_F(DrawnNodes, SpriteFrameGivesItsOriginalSize)
     EXPECT_EQ(sprite->getTextureRect(), Rect(4, 4, 6, 5));
     EXPECT_EQ(sprite->getDumpDetail(), "coin_1.png");
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png")->getContentSize(), Size::ZERO);
+}
+
+TEST_F(DrawnNodes, AtlasPropertyListRegistersItsFramesByName)
+{
+    writePng(mDir.file("drops.png"), 32, 16);
+    const char* frame = "<key>%s</key><dict><key>frame</key><string>{{%d,0},{16,16}}</string>"
+                        "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                        "<key>sourceSize</key><string>{%d,20}</string></dict>";
+    char first[512], second[512];
+    std::snprintf(first, sizeof first, frame, "drop_red.png", 0, 16);
+    std::snprintf(second, sizeof second, frame, "drop_blue.png", 16, 18);
+    std::ofstream(mDir.file("drops.plist"))
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" << first << second
+        << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+           "<key>textureFileName</key><string>drops.png</string></dict></dict></plist>";
+    auto* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(mDir.file("drops.plist"));
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(mDir.file("drops.plist")));
+    SpriteFrame* blue = cache->getSpriteFrameByName("drop_blue.png");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->getRect(), Rect(16, 0, 16, 16));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("drop_red.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 20));
+    EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 16, 16));
+
+    cache->removeSpriteFramesFromFile(mDir.file("drops.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("drop_blue.png"), nullptr);
+
+    // An atlas whose picture is missing, or a file with no frames, registers nothing and says so.
+    std::ofstream(mDir.file("lost.plist"))
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" << first
+        << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+           "<key>textureFileName</key><string>lost.png</string></dict></dict></plist>";
+    for (const char* broken : {"lost.plist", "missing.plist"}) {
+        LogCapture capture;
+        cache->addSpriteFramesWithFile(mDir.file(broken));
+        EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(mDir.file(broken))) << broken;
+        EXPECT_EQ(cache->getSpriteFrameByName("drop_red.png"), nullptr) << broken;
+        EXPECT_TRUE(capture.contains("SpriteFrameCache")) << broken;
+    }
 }
 
 TEST_F(DrawnNodes, AsyncLoadCompletesOnTheGameThreadInTheNextFrame)

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/time/Actions.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,40 @@ TEST_F(NodeHooks, ChildAddedToARunningNodeEntersAtOnceAndExitsOnRemoval)
     holder->removeFromParent();
     EXPECT_EQ(journal, (std::vector<std::string>{"a:exitStart", "a:exit"}));
     EXPECT_FALSE(layer->isRunning());
+}
+
+TEST_F(NodeHooks, ActionsAndTimersWaitOffStageAndCleanupStopsThemForGood)
+{
+    RefPtr<Node> node(Node::create());
+    node->setPosition(0, 0);
+    int ticks = 0;
+    node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    node->schedule([&](float) { ++ticks; }, "tick");
+    frames(10);
+    EXPECT_EQ(node->getPositionX(), 0.0f) << "an action of a node that is not running moved";
+    EXPECT_EQ(ticks, 0);
+
+    mScene->addChild(node.get());
+    frames(10);
+    EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3);
+    EXPECT_EQ(ticks, 10);
+
+    mScene->removeChild(node.get(), false); // paused, kept
+    frames(10);
+    EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3);
+    EXPECT_EQ(ticks, 10);
+    mScene->addChild(node.get());
+    frames(5);
+    EXPECT_NEAR(node->getPositionX(), 15.0f, 1e-3);
+    EXPECT_EQ(ticks, 15);
+
+    mScene->removeChild(node.get()); // with cleanup: gone even after coming back
+    mScene->addChild(node.get());
+    frames(10);
+    EXPECT_NEAR(node->getPositionX(), 15.0f, 1e-3);
+    EXPECT_EQ(ticks, 15);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(node->isScheduled("tick"));
 }
 
 using NodeNames = scenetest::PoolDrained<>;

@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Actions.h"
 #include "engine/time/Scheduler.h"
 
 #include <gtest/gtest.h>
@@ -128,10 +129,16 @@ TEST_F(SchedulerInScene, TimeScaleReachesTimersAndUpdates)
     node->scheduleUpdate();
     int calls = 0;
     node->schedule([&](float) { ++calls; }, 0.01f, "fast");
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
     Director::getInstance()->setTimeScale(5);
     frames(1);
     EXPECT_EQ(calls, 8);
     EXPECT_NEAR(node->total, 5 * kFrame, 1e-6);
+    EXPECT_NEAR(node->getPositionX(), 5.0f, 1e-3) << "actions run on scaled time too";
+    frames(11); // 12 frames of 1/12 s each: the 1 s move is over
+    EXPECT_EQ(node->getPositionX(), 60.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     Director::getInstance()->setTimeScale(1);
 }
 

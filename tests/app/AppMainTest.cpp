@@ -1,0 +1,93 @@
+// What the program prints per scene change, and where it keeps its data by default.
+#include "AppMain.h"
+#include "CommandLine.h"
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace demo {
+template <class T> struct Holder : engine::Layer {};
+struct HomeLayer : engine::Layer {};
+} // namespace demo
+
+namespace {
+
+template <class T> T* make()
+{
+    auto* node = new T();
+    node->init();
+    node->autorelease();
+    return node;
+}
+
+TEST(AppMainSceneLine, NamesTheSceneElseItsRootLayersBareClass)
+{
+    struct Case {
+        const char* name;
+        std::function<engine::Scene*()> build;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"named scene", [] {
+             auto* scene = engine::Scene::create();
+             scene->setName("Battle");
+             scene->addChild(make<demo::HomeLayer>());
+             return scene;
+         }, "Battle"},
+        {"namespaced layer", [] {
+             auto* scene = engine::Scene::create();
+             scene->addChild(make<demo::HomeLayer>());
+             return scene;
+         }, "HomeLayer"},
+        {"template layer", [] {
+             auto* scene = engine::Scene::create();
+             scene->addChild(make<demo::Holder<demo::HomeLayer>>());
+             return scene;
+         }, "Holder"},
+        {"layer behind the camera's z", [] {
+             auto* scene = engine::Scene::create();
+             scene->addChild(make<demo::HomeLayer>(), -5);
+             return scene;
+         }, "HomeLayer"},
+        {"camera only", [] { return engine::Scene::create(); }, "Scene"},
+    };
+    for (const Case& c : cases) {
+        engine::RefPtr<engine::Scene> scene(c.build());
+        EXPECT_EQ(AppMain::describeScene(scene.get()), c.expected) << c.name;
+    }
+    EXPECT_EQ(AppMain::describeScene(nullptr), "");
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+TEST(CommandLineWritable, FollowsXdgDataHomeThenHome)
+{
+    struct Case {
+        const char* xdg; // null: unset
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/brightmoor/"},
+        {"/data/xdg/", "/home/p", "/data/xdg/brightmoor/"},
+        {nullptr, "/home/p", "/home/p/.local/share/brightmoor/"},
+        {"", "/home/p", "/home/p/.local/share/brightmoor/"},
+        {"relative/xdg", "/home/p", "/home/p/.local/share/brightmoor/"},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(CommandLine::defaultWritable(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+} // namespace
