@@ -1,7 +1,6 @@
 // The application's reminders: the arena-ticket reminder's time from the saved tickets and
 // the game's daily reminders, as the desktop host receives them.
-#include "CoreFixture.h"
-#include "host/HostFixture.h"
+#include "HostedCoreFixture.h"
 
 #include "AppDelegate.h"
 #include "WXSqlite.h"
@@ -15,15 +14,8 @@ namespace {
 
 using hosttest::callHost;
 
-class AppDelegateNotification : public CoreFixture {
+class AppDelegateNotification : public HostedCoreFixture {
 protected:
-    void SetUp() override
-    {
-        CoreFixture::SetUp();
-        ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
-        callHost<void>("reset", "()V");
-        ASSERT_TRUE(host::HostRuntime::start(writable()));
-    }
     void TearDown() override { engine::resetClock(); }
 
     void saveTickets(int stamina, long long consumed)

@@ -1,6 +1,5 @@
 // The player's user id: fetched from the host once, kept in the settings store in two halves.
-#include "CoreFixture.h"
-#include "host/HostFixture.h"
+#include "HostedCoreFixture.h"
 
 #include "Common.h"
 #include "NativeBridge.h"
@@ -12,15 +11,8 @@ namespace {
 
 using hosttest::callHost;
 
-class BridgeUserId : public CoreFixture {
+class BridgeUserId : public HostedCoreFixture {
 protected:
-    void SetUp() override
-    {
-        CoreFixture::SetUp();
-        ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
-        callHost<void>("reset", "()V");
-        ASSERT_TRUE(host::HostRuntime::start(writable()));
-    }
     void TearDown() override { engine::Configuration::getInstance().clear(); }
 
     static long hostIdRequests()
