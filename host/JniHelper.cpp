@@ -5,7 +5,9 @@
 #include "host/Utf16.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #ifndef BRIGHTMOOR_HOST_CLASSPATH
 #define BRIGHTMOOR_HOST_CLASSPATH ""
@@ -35,6 +37,20 @@ std::string temporaryDir()
     return dir && *dir ? dir : "/tmp";
 }
 
+// The compiled host classes beside the executable (the program's build tree), else the folder
+// fixed when the build was configured (test programs live elsewhere in the tree).
+std::string defaultClassPath()
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = exe.parent_path() / "host" / "classes";
+        if (std::filesystem::is_directory(beside, error))
+            return beside.string();
+    }
+    return BRIGHTMOOR_HOST_CLASSPATH;
+}
+
 JavaVM* createJavaVM()
 {
     JavaVM* vm = nullptr;
@@ -44,7 +60,7 @@ JavaVM* createJavaVM()
         return vm;
     }
     const std::string classPath = "-Djava.class.path="
-        + engine::Configuration::getInstance().getString("host_classpath", BRIGHTMOOR_HOST_CLASSPATH);
+        + engine::Configuration::getInstance().getString("host_classpath", defaultClassPath());
     // Crash reports go to the temporary folder, not the working directory.
     const std::string errorFile = "-XX:ErrorFile=" + temporaryDir() + "/hs_err_%p.log";
     // -Xrs: the VM leaves SIGINT, SIGTERM, SIGHUP and SIGQUIT to us and SDL.
