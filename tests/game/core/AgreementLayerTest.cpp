@@ -22,16 +22,7 @@ protected:
         writeServed("apps/brask_android/kiyaku.html", "<html><body><h1>利用規約</h1><p>第1条</p></body></html>");
     }
 
-    static AgreementLayer* popup()
-    {
-        ResServer* layer = updater();
-        if (!layer)
-            return nullptr;
-        for (engine::Node* child : layer->getChildren())
-            if (auto* found = dynamic_cast<AgreementLayer*>(child))
-                return found;
-        return nullptr;
-    }
+    static AgreementLayer* popup() { return childOf<AgreementLayer>(updater()); }
     static engine::ui::WebView* webView(AgreementLayer* layer)
     {
         for (engine::Node* child : layer->getChildren())

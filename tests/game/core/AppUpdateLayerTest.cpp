@@ -10,16 +10,7 @@ namespace {
 
 class AppUpdatePrompt : public StartupFixture {
 protected:
-    static AppUpdateLayer* prompt()
-    {
-        ResServer* layer = updater();
-        if (!layer)
-            return nullptr;
-        for (engine::Node* child : layer->getChildren())
-            if (auto* found = dynamic_cast<AppUpdateLayer*>(child))
-                return found;
-        return nullptr;
-    }
+    static AppUpdateLayer* prompt() { return childOf<AppUpdateLayer>(updater()); }
     static engine::Node* button(AppUpdateLayer* layer)
     {
         for (engine::Node* child : layer->getChildren())

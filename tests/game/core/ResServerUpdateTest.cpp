@@ -65,7 +65,7 @@ TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
     EXPECT_EQ(errorPopup(), nullptr);
 
     // A first run ("TutorialID" 0) goes on to the opening once the 1.0 s pause is over.
-    ASSERT_TRUE(runUntil([] { return rootOf<Opening>(running()) != nullptr; }, 3));
+    ASSERT_TRUE(runUntil([] { return childOf<Opening>(running()) != nullptr; }, 3));
 }
 
 TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)

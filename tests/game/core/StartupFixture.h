@@ -120,26 +120,18 @@ protected:
 
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
 
-    template <class T> static T* rootOf(engine::Scene* scene)
+    // The first child of parent that is a T; null also without a parent.
+    template <class T> static T* childOf(engine::Node* parent)
     {
-        if (!scene)
+        if (!parent)
             return nullptr;
-        for (engine::Node* child : scene->getChildren())
+        for (engine::Node* child : parent->getChildren())
             if (auto* found = dynamic_cast<T*>(child))
                 return found;
         return nullptr;
     }
-    static ResManage* hub() { return rootOf<ResManage>(running()); }
-    static ResServer* updater()
-    {
-        ResManage* layer = hub();
-        if (!layer)
-            return nullptr;
-        for (engine::Node* child : layer->getChildren())
-            if (auto* found = dynamic_cast<ResServer*>(child))
-                return found;
-        return nullptr;
-    }
+    static ResManage* hub() { return childOf<ResManage>(running()); }
+    static ResServer* updater() { return childOf<ResServer>(hub()); }
     static engine::Node* errorPopup()
     {
         ResServer* layer = updater();
