@@ -20,6 +20,15 @@ struct Scheduler::Timer {
     bool dead = false;
     // Added during the current pass: it starts with the next frame.
     bool fresh = false;
+
+    // A negative interval or delay counts as none.
+    void setTiming(float newInterval, unsigned int newRepeat, float newDelay)
+    {
+        interval = std::max(0.f, newInterval);
+        delay = std::max(0.f, newDelay);
+        waitingForDelay = newDelay > 0;
+        repeat = newRepeat;
+    }
 };
 
 Scheduler::Scheduler() = default;
@@ -113,10 +122,7 @@ void Scheduler::schedule(const std::function<void(float)>& callback, Ref* target
     timer->target = target;
     timer->key = key;
     timer->callback = callback;
-    timer->interval = std::max(0.f, interval);
-    timer->delay = std::max(0.f, delay);
-    timer->waitingForDelay = delay > 0;
-    timer->repeat = repeat;
+    timer->setTiming(interval, repeat, delay);
     add(std::move(timer), paused);
 }
 
@@ -133,10 +139,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     timer->target = target;
     timer->selector = selector;
     timer->bySelector = true;
-    timer->interval = std::max(0.f, interval);
-    timer->delay = std::max(0.f, delay);
-    timer->waitingForDelay = delay > 0;
-    timer->repeat = repeat;
+    timer->setTiming(interval, repeat, delay);
     add(std::move(timer), paused);
 }
 
