@@ -38,8 +38,8 @@ TEST_F(EventLayerReview, ShowsOnEveryThirdLaunchUntilAnswered)
     };
     campaignClaimed();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "answered " << c.answered << ", launch " << c.count << ", flag "
-                                        << c.thisLaunch);
+        SCOPED_TRACE(
+            testing::Message() << "answered " << c.answered << ", launch " << c.count << ", flag " << c.thisLaunch);
         launches(c.answered, c.count, c.thisLaunch);
         EventLayer* layer = EventLayer::create();
         ASSERT_NE(layer, nullptr);
