@@ -14,11 +14,14 @@ public:
     static Opening* create();
     bool init() override;
 
+    // The pictures and the text scroll.
+    void setBG();
+    // A touch after the scroll leads on to the campaign or the tutorial draw.
+    void setTouchListener();
+
     bool canTouch() const { return mCanTouch; }
 
 private:
-    void setBG();
-    void setTouchListener();
     void leadOn();
 
     bool mCanTouch = false;

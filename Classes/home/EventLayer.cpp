@@ -1,14 +1,19 @@
 #include "home/EventLayer.h"
 
 #include "Common.h"
+#include "NativeBridge.h"
 #include "Sound.h"
+#include "UD.h"
 #include "WXSqlite.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Seams.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -22,6 +27,8 @@ constexpr int Weight = 2;
 } // namespace FirstGacha
 
 constexpr int kCampaignZ = 10;
+constexpr int kReviewZ = 5; // below the campaign popup
+const engine::Color4B kOutline(60, 27, 2, 255);
 
 } // namespace
 
@@ -40,9 +47,72 @@ bool EventLayer::init()
 {
     if (!Layer::init())
         return false;
+    checkReviewEvent();
     if (WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty())
         showCampaign();
     return true;
+}
+
+void EventLayer::checkReviewEvent()
+{
+    if (UD::loadBool("StoreReviewFlag"))
+        return;
+    const int launches = UD::loadInt("AppLaunchCount");
+    if (launches == 0 || launches % 3 != 0)
+        return;
+    if (!UD::loadBool("AppLauncFlag"))
+        return;
+    // Once per launch at most.
+    UD::saveBool("AppLauncFlag", false);
+    setReviewPopup();
+}
+
+void EventLayer::setReviewPopup()
+{
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), visible.width, visible.height);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    dim->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim);
+    addChild(dim, kReviewZ);
+
+    auto* popup = engine::Sprite::create("popup.png");
+    if (!popup)
+        popup = engine::Sprite::create();
+    popup->setPosition(visible.width / 2, visible.height / 2);
+    addChild(popup, kReviewZ, "review");
+    engine::Size size = popup->getContentSize();
+
+    auto* common = Common::getInstance();
+    auto* title = engine::Label::createWithTTF(common->getText(74), "font/LOGOG_UG.TTF", 28);
+    title->enableOutline(kOutline, 3);
+    title->setTextColor(engine::Color4B(255, 255, 0, 255));
+    title->setAnchorPoint(engine::Vec2(0, 0.5f));
+    title->setPosition(size.width * 0.09f, size.height * 0.82f);
+    popup->addChild(title, 0, "title");
+    auto* message = engine::Label::createWithTTF(common->getText(75), "font/LOGOG_UG.TTF", 20);
+    message->enableOutline(kOutline, 3);
+    message->setAnchorPoint(engine::Vec2(0, 1));
+    message->setPosition(title->getPositionX(), size.height * 0.6f);
+    popup->addChild(message, 0, "message");
+
+    // Either answer ends the prompt for good and closes the whole layer.
+    auto answer = [this](bool toStore) {
+        Sound::playSE("se_touch");
+        UD::saveBool("StoreReviewFlag", true);
+        if (toStore)
+            NativeBridge::openStore();
+        removeFromParent();
+    };
+    auto* yes = engine::ui::Button::create("btn_yes.png", "btn_yes.png");
+    yes->setPosition(engine::Vec2(size.width * 0.3f, size.height * 0.2f));
+    yes->addClickEventListener([answer](engine::Ref*) { answer(true); });
+    popup->addChild(yes, 1, "yes");
+    auto* no = engine::ui::Button::create("btn_no.png", "btn_no.png");
+    no->setPosition(engine::Vec2(size.width * 0.7f, yes->getPositionY()));
+    no->addClickEventListener([answer](engine::Ref*) { answer(false); });
+    popup->addChild(no, 1, "no");
 }
 
 void EventLayer::showCampaign()

@@ -5,8 +5,9 @@
 #include <map>
 #include <string>
 
-// The home-event layer. What it shows so far: the one-time campaign popup while the campaign
-// has not been claimed; claiming it leads to the tutorial draw.
+// The home-event layer. What it shows so far: the store-review prompt on every third launch
+// until it was answered, and the one-time campaign popup while the campaign has not been
+// claimed; claiming it leads to the tutorial draw.
 class EventLayer : public engine::Layer {
 public:
     static EventLayer* create();
@@ -17,6 +18,8 @@ public:
     static std::map<std::string, int> playGacha();
 
 private:
+    void checkReviewEvent();
+    void setReviewPopup();
     void showCampaign();
     void claimCampaign();
 };
