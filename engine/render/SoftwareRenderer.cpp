@@ -16,6 +16,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace engine::render {
 
 namespace {
@@ -50,8 +52,10 @@ SoftwareRenderer::Impl::~Impl()
 {
     for (auto& [key, entry] : textures)
         SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : labels)
+    for (auto& [key, entry] : labels) {
         SDL_DestroyTexture(entry.texture);
+        SDL_FreeSurface(entry.pixels);
+    }
     for (auto& targets : clipTargets) {
         SDL_DestroyTexture(targets.content);
         SDL_DestroyTexture(targets.stencil);
@@ -86,6 +90,7 @@ void SoftwareRenderer::Impl::endFrame()
     for (auto it = labels.begin(); it != labels.end();) {
         if (frame - it->second.lastUsed > LABEL_KEEP_FRAMES) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.pixels);
             it = labels.erase(it);
         } else {
             ++it;
@@ -142,46 +147,69 @@ SDL_FPoint SoftwareRenderer::Impl::toSurface(const AffineTransform& world, const
 void SoftwareRenderer::Impl::submit(
     SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices)
 {
+    submit(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+        static_cast<int>(indices.size()));
+}
+
+void SoftwareRenderer::Impl::submit(
+    SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount)
+{
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    // Shapes wholly off the picture cost a pass over their triangles for nothing.
+    float minX = vertices[0].position.x;
+    float maxX = minX;
+    float minY = vertices[0].position.y;
+    float maxY = minY;
+    for (int i = 1; i < vertexCount; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    if (maxX < 0 || maxY < 0 || minX >= static_cast<float>(width) || minY >= static_cast<float>(height))
+        return;
     if (coverageOnly) {
         // The stencil's shapes count wherever they fall, whatever their pixels.
         texture = nullptr;
-        for (auto& vertex : vertices)
-            vertex.color = SDL_Color { 255, 255, 255, 255 };
+        for (int i = 0; i < vertexCount; ++i)
+            vertices[i].color = SDL_Color { 255, 255, 255, 255 };
     }
     if (texture)
         SDL_SetTextureBlendMode(texture, blendMode);
     SDL_SetRenderDrawBlendMode(renderer, blendMode);
-    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-        static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
 }
 
-void SoftwareRenderer::Impl::drawQuad(
-    SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color)
+void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4],
+    const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels)
 {
     if (color.a == 0 && !coverageOnly)
         return;
-    std::vector<SDL_Vertex> vertices(4);
+    SDL_Vertex vertices[5];
     for (int i = 0; i < 4; ++i)
         vertices[i] = SDL_Vertex { toSurface(world, corners[i]), color, uv[i] };
+    if (texture && pixels && blitQuad(pixels, vertices, color))
+        return;
     // SDL draws two triangles that make an upright rectangle as one blit, which cannot turn
     // the picture a quarter: such quads go as a fan around their centre instead.
     bool upright = vertices[0].position.x == vertices[1].position.x && vertices[1].position.y == vertices[2].position.y;
     if (texture && upright) {
         SDL_Vertex centre {};
-        for (const auto& v : vertices) {
-            centre.position.x += v.position.x / 4;
-            centre.position.y += v.position.y / 4;
-            centre.tex_coord.x += v.tex_coord.x / 4;
-            centre.tex_coord.y += v.tex_coord.y / 4;
+        for (int i = 0; i < 4; ++i) {
+            centre.position.x += vertices[i].position.x / 4;
+            centre.position.y += vertices[i].position.y / 4;
+            centre.tex_coord.x += vertices[i].tex_coord.x / 4;
+            centre.tex_coord.y += vertices[i].tex_coord.y / 4;
         }
         centre.color = color;
-        vertices.push_back(centre);
-        static const std::vector<int> fan = { 4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0 };
-        submit(texture, vertices, fan);
+        vertices[4] = centre;
+        static const int fan[] = { 4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0 };
+        submit(texture, vertices, 5, fan, 12);
         return;
     }
-    static const std::vector<int> indices = { 0, 1, 2, 0, 2, 3 };
-    submit(texture, vertices, indices);
+    static const int indices[] = { 0, 1, 2, 0, 2, 3 };
+    submit(texture, vertices, 4, indices, 6);
 }
 
 void SoftwareRenderer::Impl::fillTriangles(
@@ -312,8 +340,10 @@ void SoftwareRenderer::clearCaches()
     for (auto& [key, entry] : mImpl->textures)
         SDL_DestroyTexture(entry.texture);
     mImpl->textures.clear();
-    for (auto& [key, entry] : mImpl->labels)
+    for (auto& [key, entry] : mImpl->labels) {
         SDL_DestroyTexture(entry.texture);
+        SDL_FreeSurface(entry.pixels);
+    }
     mImpl->labels.clear();
 }
 

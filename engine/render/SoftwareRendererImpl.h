@@ -53,18 +53,24 @@ struct SoftwareRenderer::Impl {
 
     // --- geometry: node-space points through `world`, then y flipped onto the surface ---
     SDL_FPoint toSurface(const AffineTransform& world, const Vec2& point) const;
-    // Corners bottom-left, bottom-right, top-right, top-left; uv in 0..1 (v down).
+    // Corners bottom-left, bottom-right, top-right, top-left; uv in 0..1 (v down). `pixels`, the
+    // texture's own picture (RGBA32 or ARGB8888), lets an upright quad go as a direct blit.
     void drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4], const SDL_FPoint uv[4],
-        SDL_Color color);
+        SDL_Color color, const SDL_Surface* pixels = nullptr);
+    // Lays `pixels` onto the picture where the quad falls, when the quad is upright and unturned
+    // on both sides and the picture itself is the target; false leaves it to the triangles.
+    bool blitQuad(const SDL_Surface* pixels, const SDL_Vertex vertices[4], SDL_Color color);
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
         SDL_Color color);
     void submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    void submit(SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     // --- caches ---
     SDL_Texture* textureFor(Texture2D* texture);
-    // The label's text as a picture of its content size; null when it shows nothing.
-    SDL_Texture* labelPicture(Label* label);
+    // The label's text as a picture of its content size; null when it shows nothing. `pixels`
+    // gets the picture's own pixels.
+    SDL_Texture* labelPicture(Label* label, const SDL_Surface** pixels);
 
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -80,6 +86,7 @@ struct SoftwareRenderer::Impl {
 
     struct LabelEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
         uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, LabelEntry> labels;
@@ -95,6 +102,9 @@ struct SoftwareRenderer::Impl {
     bool coverageOnly = false;
     // Additive blending for the particle systems that ask for it.
     SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
+    // Texel column and row of each picture column and row a blit covers, kept between blits.
+    std::vector<int> blitColumns;
+    std::vector<int> blitRows;
 };
 
 // Node colour and opacity as the vertex colour.

@@ -90,8 +90,9 @@ std::string lookKey(const Label* label)
 
 } // namespace
 
-SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
+SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label, const SDL_Surface** pixels)
 {
+    *pixels = nullptr;
     auto* font = static_cast<TTF_Font*>(label->getFontHandle());
     const Size& size = label->getContentSize();
     int pictureWidth = static_cast<int>(std::ceil(size.width));
@@ -103,6 +104,7 @@ SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
     auto found = labels.find(key);
     if (found != labels.end()) {
         found->second.lastUsed = frame;
+        *pixels = found->second.pixels;
         return found->second.texture;
     }
 
@@ -166,13 +168,16 @@ SDL_Texture* SoftwareRenderer::Impl::labelPicture(Label* label)
     if (!texture)
         return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    labels[key] = LabelEntry { texture, frame };
+    // The pixels stay for the direct blit.
+    *pixels = picture.get();
+    labels[key] = LabelEntry { texture, picture.release(), frame };
     return texture;
 }
 
 void SoftwareRenderer::Impl::drawLabel(Label* label, const AffineTransform& world)
 {
-    SDL_Texture* texture = labelPicture(label);
+    const SDL_Surface* pixels = nullptr;
+    SDL_Texture* texture = labelPicture(label, &pixels);
     if (!texture)
         return;
     const Size& size = label->getContentSize();
@@ -180,7 +185,7 @@ void SoftwareRenderer::Impl::drawLabel(Label* label, const AffineTransform& worl
     float h = std::ceil(size.height);
     const Vec2 corners[4] = { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
     static const SDL_FPoint uv[4] = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 } };
-    drawQuad(texture, world, corners, uv, displayedColor(label));
+    drawQuad(texture, world, corners, uv, displayedColor(label), pixels);
 }
 
 } // namespace engine::render

@@ -86,6 +86,11 @@ SDL_Color modulate(SDL_Color a, const Color3B& color, uint8_t opacity)
         static_cast<uint8_t>(a.b * color.b / 255), static_cast<uint8_t>(a.a * opacity / 255) };
 }
 
+const SDL_Surface* pixelsOf(Texture2D* texture)
+{
+    return texture ? static_cast<const SDL_Surface*>(texture->getSurface()) : nullptr;
+}
+
 uint8_t unitToByte(float value)
 {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f));
@@ -103,7 +108,7 @@ void SoftwareRenderer::Impl::drawSprite(Sprite* sprite, const AffineTransform& w
     SDL_Texture* texture = sprite->getTexture() ? textureFor(sprite->getTexture()) : nullptr;
     if (sprite->getTexture() && !texture)
         return;
-    drawQuad(texture, world, quad.corners, quad.uv, displayedColor(sprite));
+    drawQuad(texture, world, quad.corners, quad.uv, displayedColor(sprite), pixelsOf(sprite->getTexture()));
 }
 
 void SoftwareRenderer::Impl::drawProgressTimer(ProgressTimer* timer, const AffineTransform& world)
@@ -133,7 +138,7 @@ void SoftwareRenderer::Impl::drawProgressTimer(ProgressTimer* timer, const Affin
         SpriteQuad part;
         for (int i = 0; i < 4; ++i)
             lerpQuad(quad, fractions[i][0], fractions[i][1], part.corners[i], part.uv[i]);
-        drawQuad(texture, world, part.corners, part.uv, color);
+        drawQuad(texture, world, part.corners, part.uv, color, pixelsOf(sprite->getTexture()));
         return;
     }
 
