@@ -3,6 +3,8 @@
 #include "Common.h"
 #include "UD.h"
 
+#include "engine/base/Log.h"
+
 using CommonServicesTest = CoreFixture;
 
 namespace {
@@ -167,11 +169,16 @@ TEST_F(CommonServicesTest, MissingTablesGiveZeroValuesWithoutACrash)
     common->initialize();
     EXPECT_EQ(common->mCoinLimit, 0);
     EXPECT_EQ(common->mFeverStandBy, 0);
-    // An upgrade key that would leave the csv folder is not followed.
-    writeCsv("shop_item", "h\nh\n1,../../default\n");
+    // An upgrade key that would leave the csv folder is not followed: the path it names
+    // exists (item_x/ is a real folder), so following it would add the planted 1000.
+    writeCsv("shop_item", "h\nh\n1,x/../../../planted\n");
     writeCsv("default", "h\nh\n1,40\n");
+    writeCsv("shop_item/item_x/placeholder", "h\nh\n");
+    writeFile("resource/planted.csv", "h\nh\n0,x,1000\n");
+    engine::LogCapture log;
     common->setCoinLimit();
     EXPECT_EQ(common->mCoinLimit, 40);
+    EXPECT_TRUE(log.contains("shop_item 1: upgrade key is not a table name"));
 }
 
 TEST_F(CommonServicesTest, EffectCutFlagFollowsTheSettings)
