@@ -167,14 +167,21 @@ TEST_F(CurrencyTest, DiamondsAndCrystalsChangeRelatively)
 TEST_F(CurrencyTest, FailedUpdateLeavesLabelsAndMissionsAlone)
 {
     Node* root = runScreen("Shop");
-    Label* coins = addLabel(addNode(root, "headerBG"), "coinBG", "coin");
+    Node* header = addNode(root, "headerBG");
+    Label* coins = addLabel(header, "coinBG", "coin");
+    Label* diamonds = addLabel(header, "diamondBG", "diamond");
+    // Crystals show only through an overlay's header here.
+    Label* crystals = addLabel(addNode(addNode(root, "popup"), "headerBG"), "crystalBG", "crystal");
     ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "coin = 10", "id = 1"));
-    // Coins live in data.sqlite; without it the update fails.
+    // The wallet lives in data.sqlite; without it every update fails.
     std::filesystem::remove(writable() + "data.sqlite");
     std::filesystem::create_directory(writable() + "data.sqlite");
     mCommon->changeCoin(true, 5);
     mCommon->changeDiamond(true, 5);
+    mCommon->changeCrystal(true, 5);
     EXPECT_EQ(coins->getString(), "old");
+    EXPECT_EQ(diamonds->getString(), "old");
+    EXPECT_EQ(crystals->getString(), "old");
 }
 
 TEST_F(CurrencyTest, ScreensWithoutHeadersOnlyStore)
