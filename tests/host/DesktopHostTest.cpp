@@ -116,16 +116,18 @@ TEST_F(HostFixture, StoreOutcomeComesFromConfigurationAtStart)
 TEST_F(HostFixture, PendingPurchaseKeepsThePollWaiting)
 {
     bindNatives();
+    // Counted before the pending purchase, so a callback it made would show.
+    const std::size_t before = gDelivered.calls.size();
     callHost<void>("setStoreOutcome", "(I)V", 0);
     callHost<void>("requestPurchasing", "(Ljava/lang/String;)V", "app.brightmoor.item2");
     EXPECT_EQ(poll(), 0);
     // A later purchase that ends is still answered, and it is the only callback.
     callHost<void>("setStoreOutcome", "(I)V", 1);
-    const std::size_t before = gDelivered.calls.size();
     callHost<void>("requestPurchasing", "(Ljava/lang/String;)V", "app.brightmoor.item2");
     ASSERT_TRUE(gDelivered.waitFor(before + 1));
     std::lock_guard lock(gDelivered.mutex);
     EXPECT_EQ(gDelivered.calls.size(), before + 1);
+    EXPECT_EQ(gDelivered.calls.back(), "purchaseFlowCallBack|1");
 }
 
 TEST_F(HostFixture, PurchaseWithoutBoundNativeIsDropped)
