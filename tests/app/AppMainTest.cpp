@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace demo {
@@ -80,6 +81,13 @@ TEST(CommandLineWritable, FollowsXdgDataHomeThenHome)
         {"", "/home/p", "/home/p/.local/share/brightmoor/"},
         {"relative/xdg", "/home/p", "/home/p/.local/share/brightmoor/"},
     };
+    // Put back afterwards: other tests of this executable may run in the same process.
+    auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> savedXdg = saved("XDG_DATA_HOME");
+    const std::optional<std::string> savedHome = saved("HOME");
     for (const Case& c : cases) {
         if (c.xdg)
             setenv("XDG_DATA_HOME", c.xdg, 1);
@@ -88,6 +96,14 @@ TEST(CommandLineWritable, FollowsXdgDataHomeThenHome)
         setenv("HOME", c.home, 1);
         EXPECT_EQ(CommandLine::defaultWritable(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
+    auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", savedXdg);
+    restore("HOME", savedHome);
 }
 
 } // namespace
