@@ -252,6 +252,9 @@ TEST_F(WXSqliteTest, PassPhraseIsDrawnOnceAndKeptPrivate)
     // Draws differ and stay in the alphabet.
     std::string other = DatabaseKey::drawPassPhrase();
     EXPECT_EQ(other.size(), 12u);
+    EXPECT_TRUE(std::all_of(other.begin(), other.end(),
+                            [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
+        << other;
     EXPECT_NE(other, DatabaseKey::drawPassPhrase());
 }
 
