@@ -62,7 +62,7 @@ engine::Scene* busyScene(const std::string& picture, bool turned)
 }
 
 // Steady state: pictures and label texts already cached, as from the second frame on.
-// Argument 1: sprites turned at various angles (drawn as triangles); 0: upright (blitted).
+// Argument 1: sprites turned at various angles (mapped back pixel by pixel); 0: upright.
 void BM_FrameCached(benchmark::State& state)
 {
     engine::testing::TempDir dir("bench-render");

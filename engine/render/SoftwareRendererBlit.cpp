@@ -1,12 +1,15 @@
-// Upright pictures without SDL's triangles: the common sprite and label, scaled or mirrored but
-// not turned, laid straight onto the picture. The blend is the one SDL's triangles use, so a blit
-// and a triangle of the same picture look alike; SDL's own unmodulated blit rounds differently.
+// Pictures without SDL's triangles: every textured quad that keeps its shape as a
+// parallelogram (any scale, mirror, turn or skew) laid straight onto the picture. The blend is
+// the one SDL's triangles use, so a blit and a triangle of the same picture look alike; SDL's
+// own unmodulated blit rounds differently.
 
 #include "engine/render/SoftwareRendererImpl.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine::render {
@@ -14,61 +17,167 @@ namespace {
 
 // Quads reaching further than this off the picture are left to SDL.
 constexpr double FAR_OFF = 1e7;
+// Corners this close to a pixel edge or an axis count as on it: a quarter turn in float leaves
+// a few millionths of a pixel, which must not move a whole column.
+constexpr double SNAP = 1.0 / 1024;
 
-// RGBA32 words keep red in the low byte, ARGB8888 words in the third; alpha is on top in both.
-template <bool RED_LOW, bool TINT>
-void blendRows(const SDL_Surface* from, const int* columns, int columnCount, const std::pair<int, int>& rows,
-    const std::vector<int>& texelRows, uint32_t* to, int toPitchWords, int firstColumn, SDL_Color color)
+// x / 255 for any product of two bytes, without a division: left to itself the compiler can
+// swap the constant for a register known to hold 255 and divide six times a pixel.
+inline uint32_t byDivide255(uint32_t x)
 {
-    const uint32_t alphaMod = color.a;
-    for (int row = rows.first; row < rows.second; ++row) {
-        auto* source = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(texelRows[row - rows.first]) * from->pitch);
-        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + firstColumn;
-        for (int k = 0; k < columnCount; ++k) {
-            uint32_t s = source[columns[k]];
-            uint32_t sa = s >> 24;
-            if (alphaMod != 255)
-                sa = sa * alphaMod / 255;
-            if (sa == 0)
+    return (x * 0x8081u) >> 23;
+}
+
+// One texel over one picture pixel (ARGB8888). RGBA32 words keep red in the low byte, ARGB8888
+// words in the third; alpha is on top in both.
+template <bool RED_LOW, bool TINT> inline void blendPixel(uint32_t s, uint32_t& target, SDL_Color color)
+{
+    uint32_t sa = s >> 24;
+    if (color.a != 255)
+        sa = byDivide255(sa * color.a);
+    if (sa == 0)
+        return;
+    uint32_t sr = RED_LOW ? (s & 0xff) : ((s >> 16) & 0xff);
+    uint32_t sg = (s >> 8) & 0xff;
+    uint32_t sb = RED_LOW ? ((s >> 16) & 0xff) : (s & 0xff);
+    if (TINT) {
+        sr = byDivide255(sr * color.r);
+        sg = byDivide255(sg * color.g);
+        sb = byDivide255(sb * color.b);
+    }
+    if (sa == 255) {
+        target = 0xff000000u | (sr << 16) | (sg << 8) | sb;
+        return;
+    }
+    sr = byDivide255(sr * sa);
+    sg = byDivide255(sg * sa);
+    sb = byDivide255(sb * sa);
+    uint32_t d = target;
+    uint32_t keep = 255 - sa;
+    uint32_t dr = sr + byDivide255(keep * ((d >> 16) & 0xff));
+    uint32_t dg = sg + byDivide255(keep * ((d >> 8) & 0xff));
+    uint32_t db = sb + byDivide255(keep * (d & 0xff));
+    uint32_t da = sa + byDivide255(keep * (d >> 24));
+    target = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+// Calls body(redLow, tint) with both as compile-time constants.
+template <typename Body> void withPixelKind(bool redLow, bool tint, Body&& body)
+{
+    if (redLow && tint)
+        body(std::true_type {}, std::true_type {});
+    else if (redLow)
+        body(std::true_type {}, std::false_type {});
+    else if (tint)
+        body(std::false_type {}, std::true_type {});
+    else
+        body(std::false_type {}, std::false_type {});
+}
+
+// Upright or quarter-turned: each picture row and each picture column picks a fixed step into
+// the texels (a column or a row of them), so the texel word is rowOffsets[row] + columnOffsets[k].
+template <bool RED_LOW, bool TINT>
+void blendCells(const uint32_t* texels, const std::vector<std::ptrdiff_t>& rowOffsets,
+    const std::vector<std::ptrdiff_t>& columnOffsets, uint32_t* to, int toPitchWords, int firstRow, int firstColumn,
+    SDL_Color color)
+{
+    int columnCount = static_cast<int>(columnOffsets.size());
+    const std::ptrdiff_t* columns = columnOffsets.data();
+    for (std::size_t r = 0; r < rowOffsets.size(); ++r) {
+        const uint32_t* source = texels + rowOffsets[r];
+        uint32_t* target = to + (static_cast<std::ptrdiff_t>(firstRow) + static_cast<std::ptrdiff_t>(r)) * toPitchWords
+            + firstColumn;
+        for (int k = 0; k < columnCount; ++k)
+            blendPixel<RED_LOW, TINT>(source[columns[k]], target[k], color);
+    }
+}
+
+// x -> a + b * x, as a picture pixel centre maps to one quad or texel coordinate along a row.
+struct Line {
+    double a;
+    double b;
+    double at(double x) const { return a + b * x; }
+};
+
+// Narrows [lo, hi] to where the line lies in [0, 1].
+void narrowTo(const Line& line, double& lo, double& hi)
+{
+    if (line.b == 0) {
+        if (line.a < 0 || line.a >= 1)
+            hi = lo - 1;
+        return;
+    }
+    double x0 = -line.a / line.b;
+    double x1 = (1 - line.a) / line.b;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    lo = std::max(lo, x0);
+    hi = std::min(hi, x1);
+}
+
+// Any other parallelogram: each pixel whose centre falls inside the quad (fractions s along
+// bl->br and t along bl->tl in [0, 1)) takes the texel under that centre.
+struct AffineQuad {
+    double originX, originY; // bl on the picture
+    double i00, i01, i10, i11; // picture offset from bl -> (s, t)
+    double u0, v0; // texel coordinates at bl
+    double us, ut, vs, vt; // their change along s and t
+};
+
+template <bool RED_LOW, bool TINT>
+void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int toPitchWords, int firstColumn,
+    int endColumn, int firstRow, int endRow, SDL_Color color)
+{
+    const auto* texels = static_cast<const uint8_t*>(from->pixels);
+    double lastU = from->w - 1;
+    double lastV = from->h - 1;
+    for (int row = firstRow; row < endRow; ++row) {
+        double dy = row + 0.5 - q.originY;
+        Line s { q.i01 * dy - q.i00 * q.originX, q.i00 };
+        Line t { q.i11 * dy - q.i10 * q.originX, q.i10 };
+        double lo = firstColumn + 0.5;
+        double hi = endColumn - 0.5;
+        narrowTo(s, lo, hi);
+        narrowTo(t, lo, hi);
+        if (lo > hi)
+            continue;
+        // One pixel of slack each side; the test below decides the edge pixels.
+        int first = std::max(firstColumn, static_cast<int>(std::floor(lo - 0.5)) - 1);
+        int end = std::min(endColumn, static_cast<int>(std::floor(hi - 0.5)) + 2);
+        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords;
+        for (int x = first; x < end; ++x) {
+            double xc = x + 0.5;
+            double sx = s.at(xc);
+            double tx = t.at(xc);
+            if (sx < 0 || sx >= 1 || tx < 0 || tx >= 1)
                 continue;
-            uint32_t sr = RED_LOW ? (s & 0xff) : ((s >> 16) & 0xff);
-            uint32_t sg = (s >> 8) & 0xff;
-            uint32_t sb = RED_LOW ? ((s >> 16) & 0xff) : (s & 0xff);
-            if (TINT) {
-                sr = sr * color.r / 255;
-                sg = sg * color.g / 255;
-                sb = sb * color.b / 255;
-            }
-            if (sa == 255) {
-                target[k] = 0xff000000u | (sr << 16) | (sg << 8) | sb;
-                continue;
-            }
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
-            uint32_t d = target[k];
-            uint32_t keep = 255 - sa;
-            uint32_t dr = sr + keep * ((d >> 16) & 0xff) / 255;
-            uint32_t dg = sg + keep * ((d >> 8) & 0xff) / 255;
-            uint32_t db = sb + keep * (d & 0xff) / 255;
-            uint32_t da = sa + keep * (d >> 24) / 255;
-            target[k] = (da << 24) | (dr << 16) | (dg << 8) | db;
+            // Truncation is the floor once clamped to the texture.
+            auto u = static_cast<int>(std::clamp(q.u0 + q.us * sx + q.ut * tx, 0.0, lastU));
+            auto v = static_cast<int>(std::clamp(q.v0 + q.vs * sx + q.vt * tx, 0.0, lastV));
+            uint32_t texel
+                = reinterpret_cast<const uint32_t*>(texels + static_cast<std::ptrdiff_t>(v) * from->pitch)[u];
+            blendPixel<RED_LOW, TINT>(texel, target[x], color);
         }
     }
 }
 
-// Texel index for each of `count` picture cells starting at `first`, of a span of `cells` cells
-// from `origin` whose texture runs from t0 to t1 (texels): sampled at the cell centres.
-void mapCells(std::vector<int>& out, long long first, int count, long long origin, long long cells, double t0,
-    double t1, int texels)
+// Step into the texels for each of `count` picture cells starting at `first`, of a span of
+// `cells` cells from `origin` whose texture runs from t0 to t1 (texels): sampled at the cell
+// centres, `stride` words per texel.
+void mapCells(std::vector<std::ptrdiff_t>& out, long long first, int count, long long origin, long long cells,
+    double t0, double t1, int texels, std::ptrdiff_t stride)
 {
     out.resize(static_cast<std::size_t>(count));
     double step = (t1 - t0) / static_cast<double>(cells);
     for (int i = 0; i < count; ++i) {
         double t = t0 + step * (static_cast<double>(first + i - origin) + 0.5);
-        out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(std::floor(t)), 0, texels - 1);
+        out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(std::floor(t)), 0, texels - 1) * stride;
     }
+}
+
+bool isNear(double a, double b)
+{
+    return std::fabs(a - b) <= SNAP;
 }
 
 } // namespace
@@ -80,70 +189,112 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         return false;
     Uint32 format = pixels->format->format;
     if ((format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) || pixels->w <= 0 || pixels->h <= 0
-        || SDL_MUSTLOCK(pixels) || SDL_MUSTLOCK(surface))
-        return false;
-    // bl->br runs along x and bl->tl along y, on the picture and in the texture alike: a quarter
-    // turn on either side is left to the triangles.
-    const SDL_FPoint& bl = vertices[0].position;
-    const SDL_FPoint& br = vertices[1].position;
-    const SDL_FPoint& tr = vertices[2].position;
-    const SDL_FPoint& tl = vertices[3].position;
-    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x)
-        return false;
-    const SDL_FPoint& uvBl = vertices[0].tex_coord;
-    const SDL_FPoint& uvBr = vertices[1].tex_coord;
-    const SDL_FPoint& uvTr = vertices[2].tex_coord;
-    const SDL_FPoint& uvTl = vertices[3].tex_coord;
-    if (uvBl.y != uvBr.y || uvTl.y != uvTr.y || uvBl.x != uvTl.x || uvBr.x != uvTr.x)
+        || SDL_MUSTLOCK(pixels) || SDL_MUSTLOCK(surface) || pixels->pitch % 4 != 0)
         return false;
 
-    // Left to right and top to bottom, with the texels at each end (mirrored when they fall).
-    double x0 = bl.x, x1 = br.x, u0 = double(uvBl.x) * pixels->w, u1 = double(uvBr.x) * pixels->w;
-    if (x1 < x0) {
-        std::swap(x0, x1);
-        std::swap(u0, u1);
+    // Corners bl, br, tr, tl on the picture (x, y) and in the texels (u, v).
+    double x[4], y[4], u[4], v[4];
+    for (int i = 0; i < 4; ++i) {
+        x[i] = vertices[i].position.x;
+        y[i] = vertices[i].position.y;
+        u[i] = double(vertices[i].tex_coord.x) * pixels->w;
+        v[i] = double(vertices[i].tex_coord.y) * pixels->h;
+        for (double value : { x[i], y[i], u[i], v[i] })
+            if (!std::isfinite(value) || std::fabs(value) > FAR_OFF)
+                return false;
     }
-    double y0 = tl.y, y1 = bl.y, v0 = double(uvTl.y) * pixels->h, v1 = double(uvBl.y) * pixels->h;
-    if (y1 < y0) {
-        std::swap(y0, y1);
-        std::swap(v0, v1);
-    }
-    for (double value : { x0, x1, y0, y1, u0, u1, v0, v1 })
-        if (!std::isfinite(value) || std::fabs(value) > FAR_OFF)
-            return false;
+    // Only parallelograms on both sides: bl + tr == br + tl.
+    if (!isNear(x[0] + x[2], x[1] + x[3]) || !isNear(y[0] + y[2], y[1] + y[3]) || !isNear(u[0] + u[2], u[1] + u[3])
+        || !isNear(v[0] + v[2], v[1] + v[3]))
+        return false;
 
-    // The cells SDL's triangles fill: corners cut down to whole pixels.
-    auto left = static_cast<long long>(std::floor(x0));
-    auto right = static_cast<long long>(std::floor(x1));
-    auto top = static_cast<long long>(std::floor(y0));
-    auto bottom = static_cast<long long>(std::floor(y1));
-    int firstColumn = static_cast<int>(std::max<long long>(left, 0));
-    int endColumn = static_cast<int>(std::min<long long>(right, width));
-    int firstRow = static_cast<int>(std::max<long long>(top, 0));
-    int endRow = static_cast<int>(std::min<long long>(bottom, height));
+    auto* to = static_cast<uint32_t*>(surface->pixels);
+    int toPitchWords = surface->pitch / 4;
+    bool tint = color.r != 255 || color.g != 255 || color.b != 255;
+    bool redLow = format == SDL_PIXELFORMAT_RGBA32;
+
+    // The edge (1: bl->br, 3: bl->tl) running along the picture's x, and the one along its y,
+    // when both lie on the axes: upright or turned a quarter.
+    int along = 0;
+    int across = 0;
+    if (isNear(y[1], y[0]) && isNear(x[3], x[0])) {
+        along = 1;
+        across = 3;
+    } else if (isNear(x[1], x[0]) && isNear(y[3], y[0])) {
+        along = 3;
+        across = 1;
+    }
+    // Either edge runs along one texel axis too: the picture's x follows u, or v.
+    bool xFollowsU = along && isNear(v[along], v[0]) && isNear(u[across], u[0]);
+    bool xFollowsV = along && isNear(u[along], u[0]) && isNear(v[across], v[0]);
+    if (xFollowsU || xFollowsV) {
+        // Left to right and top to bottom, with the texels at each end (mirrored when they fall).
+        double x0 = x[0], x1 = x[along];
+        double tx0 = xFollowsU ? u[0] : v[0], tx1 = xFollowsU ? u[along] : v[along];
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(tx0, tx1);
+        }
+        double y0 = y[0], y1 = y[across];
+        double ty0 = xFollowsU ? v[0] : u[0], ty1 = xFollowsU ? v[across] : u[across];
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            std::swap(ty0, ty1);
+        }
+        // The cells SDL's triangles fill: corners cut down to whole pixels.
+        auto left = static_cast<long long>(std::floor(x0 + SNAP));
+        auto right = static_cast<long long>(std::floor(x1 + SNAP));
+        auto top = static_cast<long long>(std::floor(y0 + SNAP));
+        auto bottom = static_cast<long long>(std::floor(y1 + SNAP));
+        int firstColumn = static_cast<int>(std::max<long long>(left, 0));
+        int endColumn = static_cast<int>(std::min<long long>(right, width));
+        int firstRow = static_cast<int>(std::max<long long>(top, 0));
+        int endRow = static_cast<int>(std::min<long long>(bottom, height));
+        if (firstColumn >= endColumn || firstRow >= endRow)
+            return true;
+
+        std::ptrdiff_t texelRow = pixels->pitch / 4;
+        int columnTexels = xFollowsU ? pixels->w : pixels->h;
+        int rowTexels = xFollowsU ? pixels->h : pixels->w;
+        mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1, columnTexels,
+            xFollowsU ? 1 : texelRow);
+        mapCells(
+            blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, xFollowsU ? texelRow : 1);
+
+        // What SDL has queued goes down first.
+        SDL_RenderFlush(renderer);
+        const auto* texels = static_cast<const uint32_t*>(pixels->pixels);
+        withPixelKind(redLow, tint, [&](auto low, auto tinted) {
+            blendCells<decltype(low)::value, decltype(tinted)::value>(
+                texels, blitRows, blitColumns, to, toPitchWords, firstRow, firstColumn, color);
+        });
+        return true;
+    }
+
+    // Turned or skewed: pixel centres mapped back through the quad.
+    double ex1 = x[1] - x[0], ey1 = y[1] - y[0];
+    double ex2 = x[3] - x[0], ey2 = y[3] - y[0];
+    double det = ex1 * ey2 - ex2 * ey1;
+    if (!(std::fabs(det) > 1e-9))
+        return false;
+    AffineQuad quad { x[0], y[0], ey2 / det, -ex2 / det, -ey1 / det, ex1 / det, u[0], v[0], u[1] - u[0], u[3] - u[0],
+        v[1] - v[0], v[3] - v[0] };
+    double minX = std::min({ x[0], x[1], x[2], x[3] });
+    double maxX = std::max({ x[0], x[1], x[2], x[3] });
+    double minY = std::min({ y[0], y[1], y[2], y[3] });
+    double maxY = std::max({ y[0], y[1], y[2], y[3] });
+    int firstColumn = static_cast<int>(std::clamp(std::floor(minX), 0.0, double(width)));
+    int endColumn = static_cast<int>(std::clamp(std::ceil(maxX), 0.0, double(width)));
+    int firstRow = static_cast<int>(std::clamp(std::floor(minY), 0.0, double(height)));
+    int endRow = static_cast<int>(std::clamp(std::ceil(maxY), 0.0, double(height)));
     if (firstColumn >= endColumn || firstRow >= endRow)
         return true;
 
-    mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, u0, u1, pixels->w);
-    mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, v0, v1, pixels->h);
-
-    // What SDL has queued goes down first.
     SDL_RenderFlush(renderer);
-    auto* to = static_cast<uint32_t*>(surface->pixels);
-    int toPitchWords = surface->pitch / 4;
-    int count = endColumn - firstColumn;
-    std::pair<int, int> rows(firstRow, endRow);
-    bool tint = color.r != 255 || color.g != 255 || color.b != 255;
-    bool redLow = format == SDL_PIXELFORMAT_RGBA32;
-    const int* columns = blitColumns.data();
-    if (redLow && tint)
-        blendRows<true, true>(pixels, columns, count, rows, blitRows, to, toPitchWords, firstColumn, color);
-    else if (redLow)
-        blendRows<true, false>(pixels, columns, count, rows, blitRows, to, toPitchWords, firstColumn, color);
-    else if (tint)
-        blendRows<false, true>(pixels, columns, count, rows, blitRows, to, toPitchWords, firstColumn, color);
-    else
-        blendRows<false, false>(pixels, columns, count, rows, blitRows, to, toPitchWords, firstColumn, color);
+    withPixelKind(redLow, tint, [&](auto low, auto tinted) {
+        blendAffine<decltype(low)::value, decltype(tinted)::value>(
+            pixels, quad, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, color);
+    });
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,11 +55,13 @@ struct SoftwareRenderer::Impl {
     // --- geometry: node-space points through `world`, then y flipped onto the surface ---
     SDL_FPoint toSurface(const AffineTransform& world, const Vec2& point) const;
     // Corners bottom-left, bottom-right, top-right, top-left; uv in 0..1 (v down). `pixels`, the
-    // texture's own picture (RGBA32 or ARGB8888), lets an upright quad go as a direct blit.
+    // texture's own picture (RGBA32 or ARGB8888), lets the quad go as a direct blit.
     void drawQuad(SDL_Texture* texture, const AffineTransform& world, const Vec2 corners[4], const SDL_FPoint uv[4],
         SDL_Color color, const SDL_Surface* pixels = nullptr);
-    // Lays `pixels` onto the picture where the quad falls, when the quad is upright and unturned
-    // on both sides and the picture itself is the target; false leaves it to the triangles.
+    // Lays `pixels` onto the picture where the quad falls, when the quad is a parallelogram on
+    // both sides and the picture itself is the target; false leaves it to the triangles.
+    // Upright and quarter-turned quads map whole pixel cells to texels as SDL's rectangles do;
+    // others take the texel under each pixel centre inside the quad.
     bool blitQuad(const SDL_Surface* pixels, const SDL_Vertex vertices[4], SDL_Color color);
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
@@ -102,9 +105,10 @@ struct SoftwareRenderer::Impl {
     bool coverageOnly = false;
     // Additive blending for the particle systems that ask for it.
     SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
-    // Texel column and row of each picture column and row a blit covers, kept between blits.
-    std::vector<int> blitColumns;
-    std::vector<int> blitRows;
+    // Texel word offsets of each picture column and row an upright or quarter-turned blit
+    // covers, kept between blits.
+    std::vector<std::ptrdiff_t> blitColumns;
+    std::vector<std::ptrdiff_t> blitRows;
 };
 
 // Node colour and opacity as the vertex colour.
