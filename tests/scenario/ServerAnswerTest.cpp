@@ -80,11 +80,30 @@ TEST_F(InvalidJson, ReadsAsAnEmptyAnswerAndKeepsTheInstalledSet)
     EXPECT_TRUE(std::filesystem::is_regular_file(writablePath() + "resource/csv/loginbonus.csv"));
 }
 
-// A copy of the sample root in the test's own folder, with one archive replaced.
-class DamagedArchive : public StartupScenario {
+// An archive the start-up cannot use: one replaced by junk in a copy of the sample root in
+// the test's own folder, or one whose transfer the server breaks off.
+struct BrokenArchiveCase {
+    const char* name;
+    bool damagedCopy; // else the sample root, with the transfer broken off after 2000 bytes
+};
+
+void PrintTo(const BrokenArchiveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrokenArchive : public StartupScenario, public ::testing::WithParamInterface<BrokenArchiveCase> {
 protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        if (GetParam().damagedCopy)
+            return {};
+        return { "--fail-after", "2000" };
+    }
     std::string serverRoot() override
     {
+        if (!GetParam().damagedCopy)
+            return sampleDir();
         mRoot = std::make_unique<engine::testing::TempDir>("brightmoor-root");
         const std::string root = mRoot->path();
         std::filesystem::copy_file(sampleDir() + "/version.json", root + "version.json");
@@ -97,7 +116,7 @@ protected:
     std::unique_ptr<engine::testing::TempDir> mRoot;
 };
 
-TEST_F(DamagedArchive, StopsAtThePopupWithoutStoringTheVersion)
+TEST_P(BrokenArchive, StopsAtThePopupWithoutStoringTheVersion)
 {
     ASSERT_TRUE(acceptTerms()) << dumpTree();
     ASSERT_TRUE(waitForNode(kPopup, 20)) << dumpTree();
@@ -107,19 +126,8 @@ TEST_F(DamagedArchive, StopsAtThePopupWithoutStoringTheVersion)
     EXPECT_TRUE(findAll("Opening").empty());
 }
 
-class ArchiveBreaksOff : public StartupScenario {
-protected:
-    std::vector<std::string> serverArgs() const override { return { "--fail-after", "2000" }; }
-};
-
-TEST_F(ArchiveBreaksOff, StopsAtThePopupWithoutStoringTheVersion)
-{
-    ASSERT_TRUE(acceptTerms()) << dumpTree();
-    ASSERT_TRUE(waitForNode(kPopup, 20)) << dumpTree();
-    shot("1-network-error");
-    EXPECT_TRUE(UD::loadString("ResManageVersion").empty());
-    advance(3);
-    EXPECT_TRUE(findAll("Opening").empty());
-}
+INSTANTIATE_TEST_SUITE_P(Archives, BrokenArchive,
+    ::testing::Values(BrokenArchiveCase { "Damaged", true }, BrokenArchiveCase { "BreaksOff", false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

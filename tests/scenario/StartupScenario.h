@@ -43,7 +43,7 @@ protected:
         files->setPackageRoot(buildDir() + "/package/assets/");
         files->setWritablePath(dir);
         engine::UserDefault::getInstance()->reload();
-        std::string base = "http://127.0.0.1:1";
+        std::string base = "http://127.0.0.1:" + std::to_string(testsupport::TestServer::closedPort());
         if (!offline()) {
             mServer = std::make_unique<testsupport::TestServer>(
                 serverRoot(), testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py", serverArgs());

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
+#include <netinet/in.h>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +52,25 @@ public:
         while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
         }
         mPid = -1;
+    }
+
+    // A loopback port nobody listens on, for "no server at all": bound on port 0, then closed.
+    static int closedPort()
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            throw std::runtime_error("no socket for a closed port");
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        ::close(fd);
+        if (!ok)
+            throw std::runtime_error("no closed port");
+        return ntohs(address.sin_port);
     }
 
     // The repository root: $BRIGHTMOOR_SOURCE_DIR, else found from this header's own path.

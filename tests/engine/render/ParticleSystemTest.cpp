@@ -80,6 +80,7 @@ TEST_F(ParticleTest, EmitsThenRemovesItselfAfterItsDuration)
     ASSERT_TRUE(alive);
     EXPECT_FALSE(system->isActive());
     EXPECT_TRUE(inScene(system));
+    EXPECT_GT(system->getParticleCount(), 0) << "the last particles live on after the emission";
 
     frames(24); // 1.0 s: past the duration and the last particle's life
     EXPECT_FALSE(alive && inScene(alive.get()));

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine::render::test {
 namespace {
@@ -50,8 +52,30 @@ TEST_F(ShowAllMapping, WindowPixelsBecomeDesignPoints)
     }
 }
 
+// Puts SDL_VIDEODRIVER back as it was, so no later test in this process sees ours.
+class VideoDriverRestored {
+public:
+    VideoDriverRestored()
+    {
+        const char* value = std::getenv("SDL_VIDEODRIVER");
+        if (value)
+            mSaved = value;
+    }
+    ~VideoDriverRestored()
+    {
+        if (mSaved)
+            setenv("SDL_VIDEODRIVER", mSaved->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+
+private:
+    std::optional<std::string> mSaved;
+};
+
 TEST(DisplayProbe, OffscreenAndDummyDriversAreNoDisplay)
 {
+    VideoDriverRestored restore;
     for (const char* driver : { "offscreen", "dummy" }) {
         SCOPED_TRACE(driver);
         setenv("SDL_VIDEODRIVER", driver, 1);

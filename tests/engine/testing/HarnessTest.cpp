@@ -152,6 +152,7 @@ TEST_F(HarnessProbe, WaitingLandsABackgroundCompletionInTheNextFrame)
     std::thread releaser([&release] { release.set_value(); });
     const uint64_t before = totalFrames();
     EXPECT_EQ(frames(1), 1);
+    EXPECT_NE(transfer.landedOnFrame(), 0u) << "the completion never ran";
     EXPECT_GE(transfer.landedOnFrame(), before);
     EXPECT_LE(transfer.landedOnFrame(), before + 1);
     EXPECT_EQ(engine::BackgroundTasks::getInstance().running(), 0u);
@@ -172,6 +173,7 @@ TEST_F(HarnessProbe, WithoutWaitingFramesRunWhileATaskIsInFlight)
     EXPECT_EQ(transfer.landedOnFrame(), 0u);
     const uint64_t before = totalFrames();
     EXPECT_EQ(frames(1), 1);
+    EXPECT_NE(transfer.landedOnFrame(), 0u) << "the completion never ran";
     EXPECT_GE(transfer.landedOnFrame(), before);
 }
 

@@ -173,6 +173,7 @@ TEST_F(ActionManagerTest, TagsFindAndStopActions)
     manager()->removeActionByTag(7, node);
     EXPECT_EQ(manager()->getActionByTag(7, node), nullptr);
     EXPECT_EQ(manager()->getNumberOfRunningActionsInTarget(node), 1u);
+    EXPECT_EQ(manager()->getActionByTag(0, node), other) << "the untagged one is the one left";
 }
 
 } // namespace

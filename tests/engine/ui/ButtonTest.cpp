@@ -194,6 +194,9 @@ TEST_F(ButtonTest, TitleIsALabelChildWithItsSettings)
     ASSERT_NE(mButton->getTitleLabel(), nullptr);
     EXPECT_EQ(mButton->getTitleLabel()->getParent(), mButton);
     EXPECT_EQ(mButton->getTitleLabel()->getFontSize(), 24);
+    // What the label itself draws, not only what the button remembers.
+    EXPECT_EQ(mButton->getTitleLabel()->getString(), "OK");
+    EXPECT_EQ(mButton->getTitleLabel()->getTextColor(), Color4B(Color3B::YELLOW));
     EXPECT_EQ(mButton->getTitleLabel()->getPosition(), Vec2(60, 20));
 }
 

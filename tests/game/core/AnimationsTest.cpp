@@ -225,6 +225,10 @@ TEST_F(AnimationsFixture, CoinSpinIsBuiltOnceFromItsNinePicturesAndShared)
 {
     testsupport::TempDir dir("coin");
     auto* files = engine::FileUtils::getInstance();
+    // Back to no search paths however the test ends, an ASSERT included.
+    struct SearchPathsCleared {
+        ~SearchPathsCleared() { engine::FileUtils::getInstance()->setSearchPaths({}); }
+    } cleared;
     files->setSearchPaths({ dir.path() + "/" });
     std::filesystem::create_directories(dir.file("coin"));
     for (int i = 1; i <= 9; ++i)

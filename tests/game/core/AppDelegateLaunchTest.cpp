@@ -1,6 +1,7 @@
 // The application object through the harness: the launch bookkeeping and the background and
 // foreground hooks, with what the desktop host received.
 #include "host/HostFixture.h"
+#include "support/TestServer.h"
 
 #include "AppDelegate.h"
 #include "Splash.h"
@@ -71,8 +72,9 @@ protected:
         files->setPackageRoot(std::string(package) + "/assets/");
         files->setWritablePath(dir);
         // No server answers here: the start-up stays on its own screens.
-        std::ofstream(dir + "config.json") << R"({"resource_server": "http://127.0.0.1:1/",
-            "terms_server": "http://127.0.0.1:1", "ad_server": "http://127.0.0.1:1"})";
+        const std::string nobody = "http://127.0.0.1:" + std::to_string(testsupport::TestServer::closedPort());
+        std::ofstream(dir + "config.json") << "{\"resource_server\": \"" << nobody << "/\", \"terms_server\": \""
+                                           << nobody << "\", \"ad_server\": \"" << nobody << "\"}";
         engine::Configuration::getInstance().loadFile(dir + "config.json");
         ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
         callHost<void>("reset", "()V");

@@ -26,9 +26,11 @@ TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
 {
     serveVersion("v2", { "csv", "ui" });
     serveZip("csv", { { "csv/", "" }, { "csv/text.csv", "id,text\nint,string\n1,hello\n" } });
+    // An absolute name inside the test's own folder, so nothing is aimed at the shared /tmp.
+    const std::string absolute = mDir.path() + "/absolute.txt";
     serveZip("ui",
         { { "ui/", "" }, { "ui/sub/", "" }, { "ui/sub/picture.txt", "picture" }, { "../escaped.txt", "x" },
-            { "ui/../../escaped2.txt", "x" }, { "/tmp/absolute.txt", "x" }, { "C:drive.txt", "x" },
+            { "ui/../../escaped2.txt", "x" }, { absolute, "x" }, { "C:drive.txt", "x" },
             { "ui\\back.txt", "x" } });
     UD::saveString("ResManageVersion", "v1");
     writeFile("resource/old.txt", "from the old set");
@@ -58,10 +60,16 @@ TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
     EXPECT_FALSE(fs::exists(resource("tmp_ui.zip")));
     // Refused entries are skipped, and nothing lands outside the tree.
     EXPECT_FALSE(fs::exists(writable() + "escaped.txt"));
-    EXPECT_FALSE(fs::exists(mDir.path() + "/../escaped2.txt"));
-    EXPECT_FALSE(fs::exists("/tmp/absolute.txt"));
+    EXPECT_FALSE(fs::exists(writable() + "escaped2.txt")) << "ui/../../ leads out of resource/ into the writable folder";
+    EXPECT_FALSE(fs::exists(absolute));
     EXPECT_FALSE(fs::exists(resource("C:drive.txt")));
     EXPECT_FALSE(fs::exists(resource("ui\\back.txt")));
+    // Nor under a changed name: the tree holds the two good files and their folders only.
+    std::vector<std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(resource("")))
+        tree.push_back(fs::relative(entry.path(), resource("")).generic_string());
+    std::sort(tree.begin(), tree.end());
+    EXPECT_EQ(tree, (std::vector<std::string> { "csv", "csv/text.csv", "ui", "ui/sub", "ui/sub/picture.txt" }));
     EXPECT_EQ(errorPopup(), nullptr);
 
     // A first run ("TutorialID" 0) goes on to the opening once the 1.0 s pause is over.
