@@ -1,5 +1,6 @@
 // The built program, run headless from another directory.
 #include "engine/testing/TempDir.h"
+#include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,10 @@ std::string writeOfflineConfig(const std::string& dir)
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file)
         return path;
-    std::fputs("{\"resource_server\": \"http://127.0.0.1:1/\", \"terms_server\": \"http://127.0.0.1:1\",\n"
-               " \"ad_server\": \"http://127.0.0.1:1\", \"ranking_server\": \"http://127.0.0.1:1\"}\n",
-               file);
+    const std::string server = "http://127.0.0.1:" + std::to_string(testsupport::TestServer::closedPort());
+    const std::string config = "{\"resource_server\": \"" + server + "/\", \"terms_server\": \"" + server
+        + "\", \"ad_server\": \"" + server + "\", \"ranking_server\": \"" + server + "\"}\n";
+    std::fputs(config.c_str(), file);
     std::fclose(file);
     return path;
 }
