@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -180,11 +181,11 @@ TEST_F(HostFixture, UserIdIsKeptInTheWritableDirectory)
     EXPECT_EQ(callHost<std::string>("getUUID", getUUID), first);
 
     // Another install has another id.
-    const std::string other = hosttest::makeTempDir();
-    ASSERT_TRUE(host::HostRuntime::start(other));
-    const std::string second = callHost<std::string>("getUUID", getUUID);
-    EXPECT_NE(second, first);
-    std::filesystem::remove_all(other);
+    {
+        const testsupport::TempDir other("brightmoor-host");
+        ASSERT_TRUE(host::HostRuntime::start(other.path()));
+        EXPECT_NE(callHost<std::string>("getUUID", getUUID), first);
+    }
 
     // A broken file is replaced by a new id, kept again.
     {

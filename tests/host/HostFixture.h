@@ -3,28 +3,15 @@
 #include "engine/platform/Configuration.h"
 #include "host/HostRuntime.h"
 #include "host/JniHelper.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace hosttest {
-
-// A fresh directory under $TMPDIR (or /tmp), removed with its contents at the end.
-inline std::string makeTempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/brightmoor-host-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        return {};
-    }
-    return pattern;
-}
 
 // Local references of the arguments of one call, dropped afterwards.
 class LocalRefs {
@@ -131,20 +118,17 @@ protected:
     void SetUp() override
     {
         engine::Configuration::getInstance().clear();
-        mDir = makeTempDir();
-        ASSERT_FALSE(mDir.empty());
         ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
         callHost<void>("reset", "()V");
         ASSERT_TRUE(host::HostRuntime::start(mDir));
     }
     void TearDown() override
     {
-        std::error_code error;
-        std::filesystem::remove_all(mDir, error);
         engine::Configuration::getInstance().clear();
     }
 
-    std::string mDir;
+    testsupport::TempDir mTemp{"brightmoor-host"};
+    const std::string mDir = mTemp.path();
 };
 
 } // namespace hosttest

@@ -184,13 +184,12 @@ TEST_F(HostFixture, RegisterNativesFailsCleanlyForMissingTargets)
 TEST(HostRuntime, StartFailsForAMissingHostClass)
 {
     engine::Configuration::getInstance().setString("host_class", "app/brightmoor/NoSuchHost");
-    const std::string dir = hosttest::makeTempDir();
+    const testsupport::TempDir dir("brightmoor-host");
     engine::LogCapture log;
-    EXPECT_FALSE(host::HostRuntime::start(dir));
+    EXPECT_FALSE(host::HostRuntime::start(dir.path()));
     EXPECT_TRUE(log.contains("Failed to find class app/brightmoor/NoSuchHost"));
     EXPECT_FALSE(host::JniHelper::getEnv()->ExceptionCheck());
     engine::Configuration::getInstance().clear();
-    std::filesystem::remove_all(dir);
 }
 
 struct OutcomeCase {

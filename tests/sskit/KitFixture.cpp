@@ -1,11 +1,10 @@
 #include "KitFixture.h"
 
-#include "PngFile.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/TestPng.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +44,7 @@ void KitFixture::writeResource(const std::string& relative, const std::string& t
 
 void KitFixture::writePicture(const std::string& relative, int w, int h) const
 {
-    ASSERT_TRUE(writeSolidPng(resourcePath(relative), w, h, 0xff8000ffu)) << relative;
+    ASSERT_TRUE(testpng::writePng(resourcePath(relative), w, h, {0xff, 0x80, 0x00, 0xff})) << relative;
 }
 
 void KitFixture::writeAnimation(const std::string& ssbp, const std::string& name, int frames, float fps,

@@ -13,10 +13,10 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "support/TempDir.h"
+#include "support/TestPng.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -28,64 +28,6 @@ namespace {
 
 const char* kSystemFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-uint32_t crc32(const std::vector<uint8_t>& data, std::size_t from)
-{
-    uint32_t crc = 0xffffffffu;
-    for (std::size_t i = from; i < data.size(); ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& body)
-{
-    put32(png, static_cast<uint32_t>(body.size()));
-    std::size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), body.begin(), body.end());
-    put32(png, crc32(png, start));
-}
-
-// A w x h opaque RGBA PNG, its pixel data in one stored (uncompressed) deflate block.
-void writePng(const std::string& path, int w, int h)
-{
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0); // no filter
-        for (int x = 0; x < w; ++x)
-            raw.insert(raw.end(), {200, 100, 50, 255});
-    }
-    std::vector<uint8_t> z = {0x78, 0x01, 0x01};
-    uint16_t len = static_cast<uint16_t>(raw.size());
-    z.insert(z.end(), {static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(~len),
-                       static_cast<uint8_t>(~len >> 8)});
-    z.insert(z.end(), raw.begin(), raw.end());
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> header;
-    put32(header, static_cast<uint32_t>(w));
-    put32(header, static_cast<uint32_t>(h));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-}
-
 class DrawnNodes : public scenetest::SceneFixture {
 protected:
     testsupport::TempDir mDir{"drawn"};
@@ -93,7 +35,7 @@ protected:
 
 TEST_F(DrawnNodes, SpriteTakesThePicturePixelSizeAndItsRect)
 {
-    writePng(mDir.file("hero.png"), 12, 7);
+    testpng::writePng(mDir.file("hero.png"), 12, 7);
     Sprite* sprite = Sprite::create(mDir.file("hero.png"));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(12, 7));
@@ -123,7 +65,7 @@ TEST_F(DrawnNodes, MissingOrBrokenPictureGivesAnEmptySpriteAndALogLine)
 
 TEST_F(DrawnNodes, SpriteFrameGivesItsOriginalSize)
 {
-    writePng(mDir.file("atlas.png"), 16, 16);
+    testpng::writePng(mDir.file("atlas.png"), 16, 16);
     Texture2D* texture = TextureCache::getInstance()->addImage(mDir.file("atlas.png"));
     ASSERT_NE(texture, nullptr);
     SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(4, 4, 6, 5), false, Vec2(1, 0), Size(8, 8));
@@ -137,7 +79,7 @@ TEST_F(DrawnNodes, SpriteFrameGivesItsOriginalSize)
 
 TEST_F(DrawnNodes, AtlasPropertyListRegistersItsFramesByName)
 {
-    writePng(mDir.file("drops.png"), 32, 16);
+    testpng::writePng(mDir.file("drops.png"), 32, 16);
     const char* frame = "<key>%s</key><dict><key>frame</key><string>{{%d,0},{16,16}}</string>"
                         "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
                         "<key>sourceSize</key><string>{%d,20}</string></dict>";
@@ -177,7 +119,7 @@ TEST_F(DrawnNodes, AtlasPropertyListRegistersItsFramesByName)
 
 TEST_F(DrawnNodes, AsyncLoadCompletesOnTheGameThreadInTheNextFrame)
 {
-    writePng(mDir.file("late.png"), 3, 9);
+    testpng::writePng(mDir.file("late.png"), 3, 9);
     Texture2D* loaded = nullptr;
     int calls = 0, missingCalls = 0;
     Texture2D* missing = reinterpret_cast<Texture2D*>(1);
@@ -281,7 +223,7 @@ TEST_F(DrawnNodes, ClippingStencilEntersAndExitsWithItsNode)
 
 TEST_F(DrawnNodes, ProgressTimerKeepsANegativePercentageAndTheSpriteSize)
 {
-    writePng(mDir.file("bar.png"), 40, 6);
+    testpng::writePng(mDir.file("bar.png"), 40, 6);
     ProgressTimer* bar = ProgressTimer::create(Sprite::create(mDir.file("bar.png")));
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint(Vec2(0, 0.5f));

@@ -1,5 +1,4 @@
 // Frame animation on a sprite and progress actions on a bar.
-#include "engine/TestPng.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ProgressTimer.h"
@@ -8,11 +7,12 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/time/ActionManager.h"
 #include "engine/time/Actions.h"
+#include "support/TempDir.h"
+#include "support/TestPng.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,13 +26,9 @@ class ActionAnimate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/animate-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
         for (int i = 0; i < 3; ++i) {
-            const std::string path = mDir + "/coin" + std::to_string(i) + ".png";
-            testpng::writePng(path, 10 + static_cast<uint32_t>(i), 10, static_cast<uint8_t>(i));
+            const std::string path = mDir.file("coin" + std::to_string(i) + ".png");
+            testpng::writePng(path, 10 + i, 10, {.red = static_cast<uint8_t>(i)});
             Texture2D* texture = Texture2D::createWithFile(path);
             ASSERT_NE(texture, nullptr);
             mFrames.push_back(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10.0f + static_cast<float>(i), 10)));
@@ -41,8 +37,8 @@ protected:
     }
     void writeOriginal()
     {
-        testpng::writePng(mDir + "/still.png", 30, 30);
-        mSprite = Sprite::create(mDir + "/still.png");
+        testpng::writePng(mDir.file("still.png"), 30, 30);
+        mSprite = Sprite::create(mDir.file("still.png"));
         mSprite->retain();
     }
     void TearDown() override
@@ -50,7 +46,6 @@ protected:
         manager()->removeAllActions();
         mSprite->release();
         AutoreleasePool::getInstance().clear();
-        std::filesystem::remove_all(mDir);
     }
     static ActionManager* manager() { return Director::getInstance()->getActionManager(); }
     static void frames(int count)
@@ -67,7 +62,7 @@ protected:
         return -1;
     }
 
-    std::string mDir;
+    testsupport::TempDir mDir{"animate"};
     std::vector<SpriteFrame*> mFrames;
     Sprite* mSprite = nullptr;
 };

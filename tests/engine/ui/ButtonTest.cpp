@@ -6,13 +6,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/TestPng.h"
+#include "support/TempDir.h"
+#include "support/TestPng.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,19 +26,15 @@ class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/button-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-        testpng::writePng(mDir + "/normal.png", 120, 40);
-        testpng::writePng(mDir + "/pressed.png", 120, 40);
-        testpng::writePng(mDir + "/off.png", 120, 40);
+        testpng::writePng(mDir.file("normal.png"), 120, 40);
+        testpng::writePng(mDir.file("pressed.png"), 120, 40);
+        testpng::writePng(mDir.file("off.png"), 120, 40);
 
         mScene = Scene::create();
         mScene->retain();
         mParent = Node::create();
         mScene->addChild(mParent);
-        mButton = Button::create(mDir + "/normal.png", mDir + "/pressed.png", mDir + "/off.png");
+        mButton = Button::create(mDir.file("normal.png"), mDir.file("pressed.png"), mDir.file("off.png"));
         mButton->setPosition(320, 500); // box (260, 480) .. (380, 520)
         mParent->addChild(mButton);
         mButton->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) {
@@ -54,14 +49,13 @@ protected:
         Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
         mScene->release();
         AutoreleasePool::getInstance().clear();
-        std::filesystem::remove_all(mDir);
     }
     void touch(Phase phase, float x, float y)
     {
         Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 1, Vec2(x, y), mScene);
     }
 
-    std::string mDir;
+    testsupport::TempDir mDir{"button"};
     Scene* mScene = nullptr;
     Node* mParent = nullptr;
     Button* mButton = nullptr;

@@ -2,7 +2,6 @@
 // Director: still under way one frame before its end, at its end state one frame after.
 #include "Animations.h"
 
-#include "engine/TestPng.h"
 #include "engine/base/Seams.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Animation.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 #include "support/TempDir.h"
+#include "support/TestPng.h"
 
 #include <gtest/gtest.h>
 

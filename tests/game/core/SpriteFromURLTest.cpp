@@ -5,7 +5,7 @@
 
 #include "SpriteFromURL.h"
 
-#include "engine/TestPng.h"
+#include "support/TestPng.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Texture2D.h"

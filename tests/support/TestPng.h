@@ -10,6 +10,13 @@
 
 namespace testpng {
 
+struct Rgba {
+    uint8_t red = 200;
+    uint8_t green = 100;
+    uint8_t blue = 50;
+    uint8_t alpha = 255;
+};
+
 inline uint32_t crc32(const std::vector<uint8_t>& bytes)
 {
     uint32_t crc = 0xffffffffu;
@@ -36,13 +43,14 @@ inline void putChunk(std::vector<uint8_t>& out, const char* type, const std::vec
     putBig(out, crc32(typed));
 }
 
-inline void writePng(const std::string& path, uint32_t width, uint32_t height, uint8_t red = 200)
+// A width x height picture of one colour; false when the file could not be written.
+inline bool writePng(const std::string& path, int width, int height, Rgba colour = {})
 {
     std::vector<uint8_t> raw;
-    for (uint32_t y = 0; y < height; ++y) {
+    for (int y = 0; y < height; ++y) {
         raw.push_back(0); // no filter
-        for (uint32_t x = 0; x < width; ++x)
-            raw.insert(raw.end(), {red, 100, 50, 255});
+        for (int x = 0; x < width; ++x)
+            raw.insert(raw.end(), {colour.red, colour.green, colour.blue, colour.alpha});
     }
     std::vector<uint8_t> zlib{0x78, 0x01};
     uint32_t a = 1, b = 0;
@@ -50,6 +58,7 @@ inline void writePng(const std::string& path, uint32_t width, uint32_t height, u
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
+    // A stored block holds at most 65535 bytes.
     for (std::size_t at = 0; at < raw.size(); at += 65535) {
         const auto length = static_cast<uint16_t>(std::min<std::size_t>(65535, raw.size() - at));
         zlib.push_back(at + length >= raw.size() ? 1 : 0);
@@ -61,13 +70,15 @@ inline void writePng(const std::string& path, uint32_t width, uint32_t height, u
 
     std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
-    putBig(header, width);
-    putBig(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
+    putBig(header, static_cast<uint32_t>(width));
+    putBig(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", zlib);
     putChunk(png, "IEND", {});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
 }
 
 } // namespace testpng
