@@ -1,3 +1,5 @@
+// The version check, the login bonus and the hand-over; the download and unpacking of the
+// archives are in ResServerUpdate.cpp.
 #include "ResServer.h"
 
 #include "AgreementLayer.h"
@@ -5,6 +7,7 @@
 #include "Common.h"
 #include "Popup.h"
 #include "ResManage.h"
+#include "ResServerApp.h"
 #include "ServerConfig.h"
 #include "Sound.h"
 #include "UD.h"
@@ -14,38 +17,18 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-#include "engine/network/ZipFile.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/time/Actions.h"
 #include "engine/ui/Button.h"
 
 #include <rapidjson/document.h>
 
-#include <cctype>
-#include <climits>
-#include <cstdio>
-#include <sys/stat.h>
-
 using namespace engine;
+using resserver::kApp;
 
 namespace {
-
-const char* const kApp = "brask_android";
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-std::string resourceRoot()
-{
-    return FileUtils::getInstance()->getWritablePath() + "resource/";
-}
 
 // The one reader of the answer's scalar members: a string as it is, anything else "".
 std::string memberText(const rapidjson::Value& object, const char* name)
@@ -300,160 +283,6 @@ void ResServer::errGetServerInfo()
     popup->addChild(close);
 }
 
-void ResServer::removeLocalResource()
-{
-    const std::string path = resourceRoot();
-    if (exists(path))
-        FileUtils::getInstance()->removeDirectory(path);
-    if (!exists(path) && ::mkdir(path.c_str(), 0775) != 0)
-        log("%s failed", path.c_str());
-}
-
-void ResServer::dlResourceDo()
-{
-    ++mZipIndex;
-    char text[256];
-    if (mZipIndex > mZipCount) {
-        UD::saveString("ResManageVersion", UD::loadString("ResManageVersionNew"));
-        setLoadingText("完了しました");
-        setProgressText("");
-        runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-            mCheckFinished = true;
-            gotoNext();
-        }),
-            nullptr));
-        return;
-    }
-    std::snprintf(text, sizeof text, "読み込み中(%i/%i)…しばらくお待ち下さい", mZipIndex, mZipCount);
-    setLoadingText(text);
-    for (const char* name : { "tagLoadingMeterBG", "tagLoadingMeterCoverBG", "tagLoadingMeter" })
-        if (Node* node = getChildByName(name))
-            node->setVisible(true);
-    const std::string name = mZipNames[static_cast<std::size_t>(mZipIndex - 1)];
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, name] { dlResource(name); }), nullptr));
-}
-
-void ResServer::dlResource(const std::string& name)
-{
-    mProgressValue = 0;
-    if (!isSafeArchiveName(name)) {
-        log("ResServer: archive name \"%s\" refused", name.c_str());
-        errGetServerInfo();
-        return;
-    }
-    mDownloader.reset();
-    mDownloader = std::make_shared<Downloader>();
-
-    WeakRef<ResServer> self(this);
-    mDownloader->onTaskError
-        = [self](const DownloadTask& task, int errorCode, int internalCode, const std::string& message) {
-              if (ResServer* layer = self.get())
-                  layer->onError(task, errorCode, internalCode, message);
-          };
-    mDownloader->onFileTaskSuccess = [self](const DownloadTask& task) {
-        if (ResServer* layer = self.get())
-            layer->onSuccess(task.requestURL, task.storagePath, task.identifier);
-    };
-    mDownloader->onTaskProgress = [self](const DownloadTask& task, int64_t, int64_t received, int64_t expected) {
-        if (ResServer* layer = self.get())
-            layer->onProgress(
-                static_cast<double>(expected), static_cast<double>(received), task.requestURL, task.identifier);
-    };
-    const std::string url
-        = ServerConfig::resourceServer() + kApp + "/" + Common::getInstance()->urlEncode(name) + ".zip";
-    mDownloader->createDownloadFileTask(url, resourceRoot() + "tmp_" + name + ".zip", name);
-}
-
-void ResServer::onProgress(double total, double received, const std::string&, const std::string&)
-{
-    // Without a size from the server there is no share to show.
-    if (total <= 0)
-        return;
-    const double percent = received * 100 / total;
-    mProgressValue = percent < 0 ? 0 : percent > 100 ? 100 : static_cast<int>(percent);
-    if (Node* meter = getChildByName("tagLoadingMeter"))
-        meter->setScaleX(static_cast<float>(mProgressValue) / 100);
-    char text[16];
-    std::snprintf(text, sizeof text, "%i%%", mProgressValue);
-    setProgressText(text);
-}
-
-void ResServer::onSuccess(const std::string&, const std::string& storagePath, const std::string& name)
-{
-    if (Node* meter = getChildByName("tagLoadingMeter"))
-        meter->setScaleX(1.0f);
-    setProgressText("");
-    char text[256];
-    std::snprintf(text, sizeof text, "データ処理中(%i/%i)…しばらくお待ち下さい", mZipIndex, mZipCount);
-    setLoadingText(text);
-
-    switch (unpack(storagePath, resourceRoot(), name)) {
-    case Unpacked::Unreadable:
-        errGetServerInfo();
-        return;
-    case Unpacked::Failed:
-        FileUtils::getInstance()->removeFile(storagePath);
-        errGetServerInfo();
-        return;
-    case Unpacked::Installed:
-        FileUtils::getInstance()->removeFile(storagePath);
-        dlResourceDo();
-        return;
-    }
-}
-
-ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std::string& root, const std::string& name)
-{
-    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(storagePath);
-    std::unique_ptr<ZipFile> zip = ZipFile::createWithBuffer(data.data(), data.size());
-    data.clear();
-    if (!zip) {
-        log("ResServer: %s is not an archive", storagePath.c_str());
-        return Unpacked::Unreadable;
-    }
-    if (!exists(root + name) && ::mkdir((root + name).c_str(), 0775) != 0)
-        std::perror((root + name).c_str());
-
-    for (std::string entry = zip->getFirstFilename(); !entry.empty(); entry = zip->getNextFilename()) {
-        if (!isSafeEntryName(entry)) {
-            log("ResServer: entry \"%s\" skipped", entry.c_str());
-            continue;
-        }
-        const std::string path = root + entry;
-        if (entry.back() == '/') {
-            if (!exists(path) && ::mkdir(path.c_str(), 0775) != 0) {
-                std::perror(entry.c_str());
-                return Unpacked::Failed;
-            }
-            continue;
-        }
-        std::vector<unsigned char> bytes;
-        if (!zip->getFileData(entry, bytes)) {
-            log("ResServer: entry \"%s\" cannot be read", entry.c_str());
-            return Unpacked::Failed;
-        }
-        // Folders come only from folder entries: one missing makes this open fail.
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) {
-            std::perror(entry.c_str());
-            return Unpacked::Failed;
-        }
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (std::fclose(file) != 0 || !written) {
-            std::perror(entry.c_str());
-            return Unpacked::Failed;
-        }
-    }
-    return Unpacked::Installed;
-}
-
-void ResServer::onError(const DownloadTask& task, int errorCode, int internalCode, const std::string& message)
-{
-    log("ResServer: download of %s failed (%d, %d) %s", task.requestURL.c_str(), errorCode, internalCode,
-        message.c_str());
-    errGetServerInfo();
-}
-
 void ResServer::gotoNext()
 {
     if (!mCheckFinished || UD::loadInt("AgreementYes") != 1)
@@ -464,18 +293,6 @@ void ResServer::gotoNext()
     removeFromParent();
     if (hub)
         hub->gotoNext();
-}
-
-void ResServer::setLoadingText(const std::string& text)
-{
-    if (auto* label = getChildByName<Label*>("tagLoadingText"))
-        label->setString(text);
-}
-
-void ResServer::setProgressText(const std::string& text)
-{
-    if (auto* label = getChildByName<Label*>("tagLoadingProgressText"))
-        label->setString(text);
 }
 
 std::string ResServer::trim(const std::string& text)
@@ -490,28 +307,4 @@ std::string ResServer::trim(const std::string& text)
 int ResServer::stoi(const std::string& text)
 {
     return Common::getInstance()->stoi(text);
-}
-
-bool ResServer::isSafeEntryName(const std::string& name)
-{
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
-        return false;
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        if (slash == std::string::npos)
-            slash = name.size();
-        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2)
-            return false;
-        start = slash + 1;
-    }
-    return true;
-}
-
-bool ResServer::isSafeArchiveName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos;
 }
