@@ -49,6 +49,20 @@ inline bool writeTga(
     return std::fclose(file) == 0;
 }
 
+// Picture alpha, node opacity and tint combinations the blending tests walk through.
+struct TintCase {
+    const char* name;
+    uint8_t pictureAlpha;
+    uint8_t opacity;
+    Color3B tint;
+};
+inline const TintCase kTintCases[] = {
+    { "plain", 255, 255, Color3B(255, 255, 255) },
+    { "half opacity", 255, 128, Color3B(255, 255, 255) },
+    { "half-clear picture", 128, 255, Color3B(255, 255, 255) },
+    { "tinted and faded", 200, 150, Color3B(255, 128, 0) },
+};
+
 // A scene to draw and a renderer to draw it with, and pictures written to a fresh folder.
 class RenderFixture : public ::testing::Test {
 protected:

@@ -167,19 +167,7 @@ TEST_F(TurnedBlitTest, TexelsLandWhereTheTransformPutsThem)
 
 TEST_F(TurnedBlitTest, TintAndOpacityBlendAsForAnUprightSprite)
 {
-    struct Case {
-        const char* name;
-        uint8_t pictureAlpha;
-        uint8_t opacity;
-        Color3B tint;
-    };
-    const Case cases[] = {
-        { "plain", 255, 255, Color3B(255, 255, 255) },
-        { "half opacity", 255, 128, Color3B(255, 255, 255) },
-        { "half-clear picture", 128, 255, Color3B(255, 255, 255) },
-        { "tinted and faded", 200, 150, Color3B(255, 128, 0) },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kTintCases) {
         SCOPED_TRACE(c.name);
         mScene->removeAllChildren();
         mScene->addChild(LayerColor::create(Color4B(100, 60, 30, 255), 200, 100));
