@@ -203,6 +203,24 @@ void WindowView::pollEvents()
                 EventDispatcher::queueTouch(Touch::Phase::ENDED, MOUSE_TOUCH_ID, windowToDesign(*this, point));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel pinches about the pointer: two fingers 100 points apart spread or close.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Vec2 point(static_cast<float>(x), static_cast<float>(y));
+            if (mInBackground || mTouching || event.wheel.y == 0 || !isOnPicture(*this, point))
+                break;
+            Vec2 centre = windowToDesign(*this, point);
+            float spread = 50.f * (event.wheel.y > 0 ? 1.1f : 1 / 1.1f);
+            const int fingers[2] = { MOUSE_TOUCH_ID + 1, MOUSE_TOUCH_ID + 2 };
+            for (int i = 0; i < 2; ++i)
+                EventDispatcher::queueTouch(Touch::Phase::BEGAN, fingers[i], centre + Vec2(i ? 50.f : -50.f, 0));
+            for (int i = 0; i < 2; ++i)
+                EventDispatcher::queueTouch(Touch::Phase::MOVED, fingers[i], centre + Vec2(i ? spread : -spread, 0));
+            for (int i = 0; i < 2; ++i)
+                EventDispatcher::queueTouch(Touch::Phase::ENDED, fingers[i], centre + Vec2(i ? spread : -spread, 0));
+            break;
+        }
         default:
             break;
         }

@@ -1,0 +1,20 @@
+#include "Town/Common/CoinSprite.h"
+
+CoinSprite* CoinSprite::create()
+{
+    auto* sprite = new CoinSprite();
+    if (!sprite->init()) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+CoinSprite::~CoinSprite() = default;
+
+bool CoinSprite::init()
+{
+    return initWithFrames(COIN_ANIMATION_NAME, { "coin1.png", "coin2.png", "coin3.png", "coin4.png", "coin5.png",
+                                                       "coin4.png", "coin3.png", "coin2.png", "coin1.png" }, 0.05f);
+}
