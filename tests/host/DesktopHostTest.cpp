@@ -148,11 +148,12 @@ TEST_F(HostFixture, NotificationsReplaceByIdAndCancelAcrossBothMethods)
     const char* signature = "(Ljava/lang/String;II)V";
     callHost<void>(set, signature, "デイリー", 3600, 1);
     callHost<void>(set, signature, "チケット", 7200, 2);
-    callHost<void>(show, signature, "町の収穫", 600, 1); // replaces the main game's id 1
+    callHost<void>(show, signature, "町の収穫", 600, 1); // beside the main game's id 1
     callHost<void>(show, signature, "町の倉庫", 900, 4);
+    callHost<void>(set, signature, "また明日", 60, 2); // replaces the game's own id 2
     EXPECT_EQ(hosttest::notifications(),
-        (std::vector<std::string> { "1|600|町の収穫|showLocalNotification", "2|7200|チケット|setLocalNotification",
-            "4|900|町の倉庫|showLocalNotification" }));
+        (std::vector<std::string> { "1|3600|デイリー|setLocalNotification", "1|600|町の収穫|showLocalNotification",
+            "2|60|また明日|setLocalNotification", "4|900|町の倉庫|showLocalNotification" }));
 
     callHost<void>("cancelLocalNotification", "(I)V", 1); // set by show
     callHost<void>("cancelLocalNotification", "(I)V", 2); // set by set

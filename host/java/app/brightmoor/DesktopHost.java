@@ -47,7 +47,9 @@ public final class DesktopHost {
 
     private static final Object lock = new Object();
     private static final List<String> received = new ArrayList<>();
-    private static final Map<Integer, Notification> notifications = new TreeMap<>();
+    // By id, then by the method that scheduled it: the game's and the town's reminders share
+    // ids 1 to 3 and must not replace each other; a cancel by id takes both.
+    private static final Map<Integer, Map<String, Notification>> notifications = new TreeMap<>();
     private static String writableDir = "";
     private static String userId = null;
     private static int storeOutcome = STORE_BOUGHT;
@@ -93,9 +95,10 @@ public final class DesktopHost {
     public static String[] getNotifications() {
         synchronized (lock) {
             List<String> lines = new ArrayList<>();
-            for (Map.Entry<Integer, Notification> e : notifications.entrySet()) {
-                Notification n = e.getValue();
-                lines.add(e.getKey() + "|" + n.delaySeconds + "|" + n.message + "|" + n.method);
+            for (Map.Entry<Integer, Map<String, Notification>> e : notifications.entrySet()) {
+                for (Notification n : e.getValue().values()) {
+                    lines.add(e.getKey() + "|" + n.delaySeconds + "|" + n.message + "|" + n.method);
+                }
             }
             return lines.toArray(new String[0]);
         }
@@ -290,7 +293,8 @@ public final class DesktopHost {
 
     private static void schedule(String method, String message, int delaySeconds, int id) {
         synchronized (lock) {
-            notifications.put(id, new Notification(method, message == null ? "" : message, delaySeconds));
+            notifications.computeIfAbsent(id, key -> new TreeMap<>())
+                    .put(method, new Notification(method, message == null ? "" : message, delaySeconds));
         }
         log("notification " + id + " in " + delaySeconds + " s: " + message);
     }
