@@ -61,6 +61,8 @@ public:
     void showDiamondAnimation(int amount, engine::Vec2 from);
     void showGotMaterial(const std::string& materialId, engine::Vec2 from);
     engine::Vec2 getRandomPosition(engine::Vec2 around, bool below);
+    // Coin and wood icons of a gain: one per 10 (step 10), at most 30 with a larger step.
+    static int getIconCount(int amount, int& step);
     void centeringCharacter(CharacterSprite* cat);
 
     MapLayer* getMapLayer() const { return mMapLayer; }

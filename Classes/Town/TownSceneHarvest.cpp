@@ -138,25 +138,28 @@ void TownScene::flyRewards(Reward kind, int icons, float spacing, int step, engi
     }
 }
 
-void TownScene::showCoinAnimation(int amount, engine::Vec2 from)
+int TownScene::getIconCount(int amount, int& step)
 {
-    int step = 10;
+    step = 10;
     int icons = amount / 10 + 1;
     if (icons > kMaxIcons) {
         icons = kMaxIcons;
         step = amount / kMaxIcons + 1;
     }
+    return icons;
+}
+
+void TownScene::showCoinAnimation(int amount, engine::Vec2 from)
+{
+    int step = 0;
+    int icons = getIconCount(amount, step);
     flyRewards(Reward::COIN, icons, 1.f / static_cast<float>(step), step, from, headerTarget(40));
 }
 
 void TownScene::showWoodAnimation(int amount, engine::Vec2 from)
 {
-    int step = 10;
-    int icons = amount / 10 + 1;
-    if (icons > kMaxIcons) {
-        icons = kMaxIcons;
-        step = amount / kMaxIcons + 1;
-    }
+    int step = 0;
+    int icons = getIconCount(amount, step);
     flyRewards(Reward::WOOD, icons, 1.f / static_cast<float>(step), step, from, headerTarget(80));
 }
 

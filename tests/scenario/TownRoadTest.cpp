@@ -297,8 +297,23 @@ TEST_F(MissionTown, ACatTellsItsMissionAndPaysWhenItIsSolved)
     EXPECT_EQ(map->getObjectLayer()->getChildByTag(3101), nullptr) << "the mark goes";
     ASSERT_FALSE(findAll("MissionSerifLayer").empty());
     tapAt(320, 568);
-    advance(0.2);
-    shot("2-reward-in-flight");
+    advance(0.05);
+    // 25 coins fly as three icons 0.1 s apart; 3 diamonds as three, the first showing them all.
+    EXPECT_EQ(findAll("CoinSprite").size(), 3u);
+    EXPECT_EQ(findAll("DiamondSprite").size(), 3u);
+    std::vector<int> shownCoins { town()->getShownCoin() };
+    int firstDiamonds = -1;
+    for (int frame = 0; frame < 600 && !findAll("CoinSprite").empty(); ++frame) {
+        if (frame == 6)
+            shot("2-reward-in-flight");
+        frames(1);
+        if (town()->getShownCoin() != shownCoins.back())
+            shownCoins.push_back(town()->getShownCoin());
+        if (firstDiamonds < 0 && town()->getShownDiamond() != diamondsBefore)
+            firstDiamonds = town()->getShownDiamond();
+    }
+    EXPECT_EQ(shownCoins, (std::vector<int> { coinsBefore, coinsBefore + 10, coinsBefore + 20, coinsBefore + 25 }));
+    EXPECT_EQ(firstDiamonds, diamondsBefore + 3);
     auto mission = kesh::GameData::getInstance()->getMissionInfo(1);
     EXPECT_EQ(coins(), coinsBefore + kesh::Row::getInt(mission, "reward_coin"));
     EXPECT_EQ(UD::loadInt("wood"), 100 + kesh::Row::getInt(mission, "reward_wood"));
@@ -321,6 +336,20 @@ TEST_F(MissionTown, ASolvedMissionPaysEvenWithoutItsCat)
     EXPECT_TRUE(logContains("the reward flies from the centre of the screen"));
     EXPECT_TRUE(UD::loadBool("mission_9_clear"));
     EXPECT_EQ(coins(), coinsBefore + kesh::Row::getInt(kesh::GameData::getInstance()->getMissionInfo(9), "reward_coin"));
+}
+
+TEST(TownRewards, IconsOfAGain)
+{
+    struct Case {
+        int amount, icons, step;
+    };
+    const Case cases[] = { { 0, 1, 10 }, { 5, 1, 10 }, { 25, 3, 10 }, { 289, 29, 10 }, { 299, 30, 10 },
+                           { 300, 30, 11 }, { 1000, 30, 34 } };
+    for (const auto& c : cases) {
+        int step = 0;
+        EXPECT_EQ(TownScene::getIconCount(c.amount, step), c.icons) << c.amount;
+        EXPECT_EQ(step, c.step) << c.amount;
+    }
 }
 
 } // namespace
