@@ -111,6 +111,32 @@ TEST_F(FirstRun, WithTheCampaignClaimedGoesStraightToTheDraw)
     acceptDrawAndGoHome();
 }
 
+// Every third launch the review prompt comes with the campaign: both above the opening's
+// text, the prompt below the campaign popup, and the claim closes both.
+class FirstRunOnAThirdLaunch : public FirstRun {
+protected:
+    void seed(const std::string& /*dir*/) override { UD::saveInt("AppLaunchCount", 2); }
+};
+
+TEST_F(FirstRunOnAThirdLaunch, TheReviewPromptDimsTheOpeningUnderTheCampaign)
+{
+    ASSERT_TRUE(acceptTerms(10)) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty(); }, 30)) << dumpTree();
+    advance(11);
+    tapOpeningBackground(1);
+    ASSERT_NE(tryFind("Opening[0]/EventLayer[0]/review"), nullptr) << dumpTree();
+    EXPECT_FALSE(UD::loadBool("AppLauncFlag"));
+    shot("4-review-and-campaign");
+    // The text's top, clear of both popups, seen through the prompt's dimming layer.
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/text", 0.5f, 0.95f, 128));
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
+    EXPECT_FALSE(isPressable("Opening[0]/EventLayer[0]/review/yes"));
+    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
+    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    EXPECT_TRUE(findAll("EventLayer").empty());
+    acceptDrawAndGoHome();
+}
+
 class ReturningPlayer : public StartupScenario {
 protected:
     void seed(const std::string& dir) override

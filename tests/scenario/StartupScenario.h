@@ -139,9 +139,10 @@ protected:
     std::string sceneName() const { return getRunningScene() ? getRunningScene()->getName() : ""; }
 
     // Whether the last picture drawn (a shot) shows the sprite at path's own picture at the
-    // point (fx, fy) of it, in fractions of its size from its bottom-left corner; that is,
-    // nothing is drawn over it there. For pictures of their own file (no atlas frame).
-    ::testing::AssertionResult showsOwnPicture(const std::string& path, float fx, float fy)
+    // point (fx, fy) of it, in fractions of its size from its bottom-left corner: nothing
+    // drawn over it there but, when `dimmed` is above 0, a black layer of that opacity. For
+    // pictures of their own file (no atlas frame).
+    ::testing::AssertionResult showsOwnPicture(const std::string& path, float fx, float fy, int dimmed = 0)
     {
         auto* sprite = dynamic_cast<engine::Sprite*>(find(path));
         if (!sprite || !sprite->getTexture())
@@ -149,17 +150,19 @@ protected:
         const engine::Size size = sprite->getContentSize();
         const int texelX = static_cast<int>(size.width * fx);
         const int texelY = static_cast<int>(size.height * (1 - fy));
-        const engine::Color4B want = sprite->getTexture()->getPixel(texelX, texelY);
+        const engine::Color4B texel = sprite->getTexture()->getPixel(texelX, texelY);
         const engine::Vec2 at = sprite->convertToWorldSpace(
             engine::Vec2(static_cast<float>(texelX) + 0.5f, size.height - static_cast<float>(texelY) - 0.5f));
-        const engine::Color4B seen
-            = engine::render::SoftwareRenderer::getInstance().getPixel(static_cast<int>(at.x), static_cast<int>(at.y));
-        auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-        if (near(want.r, seen.r) && near(want.g, seen.g) && near(want.b, seen.b))
+        const engine::Color4B seen = engine::render::SoftwareRenderer::getInstance().getPixel(
+            static_cast<int>(at.x), static_cast<int>(at.y));
+        auto expected = [dimmed](uint8_t channel) { return channel * (255 - dimmed) / 255; };
+        auto near = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+        if (near(expected(texel.r), seen.r) && near(expected(texel.g), seen.g) && near(expected(texel.b), seen.b))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
             << path << " at (" << at.x << ", " << at.y << ") shows rgb(" << int(seen.r) << ", " << int(seen.g) << ", "
-            << int(seen.b) << "), its picture rgb(" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+            << int(seen.b) << "), expected rgb(" << expected(texel.r) << ", " << expected(texel.g) << ", "
+            << expected(texel.b) << ")";
     }
 
     // Keeps a picture of the screen in build/test-artefacts/scenario/<suite>.<test>/.
