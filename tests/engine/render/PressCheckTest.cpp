@@ -54,162 +54,135 @@ public:
         EXPECT_EQ(pressable, reason.empty()) << reason;
         return pressable ? "" : reason;
     }
+    // expected: "" for pressable, else a part of the reason.
+    static void expectReason(const std::string& reason, const char* expected)
+    {
+        if (*expected == '\0')
+            EXPECT_EQ(reason, "");
+        else
+            EXPECT_NE(reason.find(expected), std::string::npos) << "\"" << reason << "\"";
+    }
 };
 
-struct Case {
+// The target at z 0, then one more node of the scene, added after it.
+struct LaterCase {
     const char* name;
-    // Builds the scene around the target; answers the target.
-    std::function<Node*(PressCheckTest&, Scene*)> build;
+    std::function<Node*(PressCheckTest&)> make;
+    int z;
     const char* expected; // "" for pressable, else a part of the reason
 };
+
+DrawNode* rectShape(const Vec2& from, const Vec2& to)
+{
+    DrawNode* shape = DrawNode::create();
+    shape->drawSolidRect(from, to, Color4F(1, 1, 1, 1));
+    return shape;
+}
+
+ClippingNode* clipperOver(PressCheckTest& t, bool inverted)
+{
+    ClippingNode* clipper = ClippingNode::create(rectShape(Vec2(0, 0), Vec2(120, 120)));
+    clipper->setInverted(inverted);
+    clipper->addChild(t.solidSprite(640, 1136, BLUE, 0, 0), 0, "cover");
+    return clipper;
+}
+
+bool inMiddle(int x, int y)
+{
+    return x > 40 && x < 80 && y > 40 && y < 80;
+}
 
 TEST_F(PressCheckTest, CoversAreWhatIsDrawnLaterAtTheCentre)
 {
     using T = PressCheckTest;
+    const LaterCase cases[] = {
+        { "a sprite", [](T& t) -> Node* { return t.solidSprite(60, 60, BLUE, 120, 120); }, 0,
+            "covered at (150, 150) by later" },
+        { "a sprite at a lower z", [](T& t) -> Node* { return t.solidSprite(60, 60, BLUE, 120, 120); }, -1, "" },
+        { "a sprite beside the centre", [](T& t) -> Node* { return t.solidSprite(40, 40, BLUE, 100, 100); }, 0, "" },
+        { "a label",
+            [](T&) -> Node* {
+                // Its one stroke lies on the centre; the clear pixels around it do not count.
+                Label* label = Label::createWithTTF("I", "font/LOGOG_UG.TTF", 80);
+                label->enableOutline(Color4B(0, 0, 0, 255), 6);
+                label->setPosition(150, 150);
+                return label;
+            },
+            0, "by later" },
+        { "a popup's dimming layer", [](T&) -> Node* { return LayerColor::create(Color4B(0, 0, 0, 128), 640, 1136); },
+            109, "by later" },
+        { "a clear colour layer", [](T&) -> Node* { return LayerColor::create(Color4B(0, 0, 0, 0), 640, 1136); }, 109,
+            "" },
+        { "a picture clear at the centre", [](T& t) -> Node* { return t.coverPicture(inMiddle); }, 0, "" },
+        { "a picture clear but at the centre",
+            [](T& t) -> Node* { return t.coverPicture([](int x, int y) { return !inMiddle(x, y); }); }, 0, "by later" },
+        { "a faded-out sprite",
+            [](T& t) -> Node* {
+                Sprite* cover = t.solidSprite(60, 60, BLUE, 120, 120);
+                cover->setOpacity(0);
+                return cover;
+            },
+            0, "" },
+        { "a hidden sprite",
+            [](T& t) -> Node* {
+                Sprite* cover = t.solidSprite(60, 60, BLUE, 120, 120);
+                cover->setVisible(false);
+                return cover;
+            },
+            0, "" },
+        { "a shape (decoration)", [](T&) -> Node* { return rectShape(Vec2(0, 0), Vec2(640, 1136)); }, 0, "" },
+        { "a cover clipped away at the centre", [](T& t) -> Node* { return clipperOver(t, false); }, 0, "" },
+        { "a cover inside a clip that shows the centre", [](T& t) -> Node* { return clipperOver(t, true); }, 0,
+            "by later/cover" },
+    };
+    for (const LaterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mScene->removeAllChildren();
+        Node* target = addTarget(mScene);
+        mScene->addChild(c.make(*this), c.z, "later");
+        expectReason(why(target), c.expected);
+    }
+}
+
+TEST_F(PressCheckTest, WhereTheTargetStandsInTheTree)
+{
+    struct Case {
+        const char* name;
+        // Builds the scene around the target; answers the target.
+        std::function<Node*(PressCheckTest&, Scene*)> build;
+        const char* expected;
+    };
+    using T = PressCheckTest;
     const Case cases[] = {
         { "alone", [](T& t, Scene* s) { return t.addTarget(s); }, "" },
-        { "a later sprite",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                s->addChild(t.solidSprite(60, 60, BLUE, 120, 120), 0, "cover");
-                return target;
-            },
-            "covered at (150, 150) by cover" },
-        { "an earlier sprite at the same z",
+        { "after a sprite at the same z",
             [](T& t, Scene* s) {
                 s->addChild(t.solidSprite(60, 60, BLUE, 120, 120), 0, "under");
                 return t.addTarget(s);
             },
             "" },
-        { "a later sprite at a lower z",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s, 2);
-                s->addChild(t.solidSprite(60, 60, BLUE, 120, 120), 1, "under");
-                return target;
-            },
-            "" },
-        { "a sprite beside the centre",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                s->addChild(t.solidSprite(40, 40, BLUE, 100, 100), 0, "corner");
-                return target;
-            },
-            "" },
-        { "a label",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                // Its one stroke lies on the centre; the clear pixels around it do not count.
-                Label* label = Label::createWithTTF("I", "font/LOGOG_UG.TTF", 80);
-                label->enableOutline(Color4B(0, 0, 0, 255), 6);
-                label->setPosition(150, 150);
-                s->addChild(label, 0, "label");
-                return target;
-            },
-            "by label" },
-        { "a popup's dimming layer",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                s->addChild(LayerColor::create(Color4B(0, 0, 0, 128), 640, 1136), 109, "dim");
-                return target;
-            },
-            "by dim" },
-        { "a clear colour layer",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                s->addChild(LayerColor::create(Color4B(0, 0, 0, 0), 640, 1136), 109, "blocker");
-                return target;
-            },
-            "" },
-        { "a picture clear at the centre",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                s->addChild(
-                    t.coverPicture([](int x, int y) { return x > 40 && x < 80 && y > 40 && y < 80; }), 0, "frame");
-                return target;
-            },
-            "" },
-        { "a picture clear but at the centre",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                s->addChild(
-                    t.coverPicture([](int x, int y) { return !(x > 40 && x < 80 && y > 40 && y < 80); }), 0, "spot");
-                return target;
-            },
-            "by spot" },
-        { "a faded-out sprite",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                Sprite* cover = t.solidSprite(60, 60, BLUE, 120, 120);
-                cover->setOpacity(0);
-                s->addChild(cover, 0, "cover");
-                return target;
-            },
-            "" },
-        { "a hidden sprite",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                Sprite* cover = t.solidSprite(60, 60, BLUE, 120, 120);
-                cover->setVisible(false);
-                s->addChild(cover, 0, "cover");
-                return target;
-            },
-            "" },
-        { "its own child",
+        { "under its own child",
             [](T& t, Scene* s) {
                 Node* target = t.addTarget(s);
                 target->addChild(t.solidSprite(60, 60, BLUE, 20, 20), 0, "face");
                 return target;
             },
             "" },
-        { "its parent, drawn after a child behind it",
+        { "behind its parent",
             [](T& t, Scene* s) {
                 Sprite* frame = t.solidSprite(300, 300, BLUE, 0, 0);
                 s->addChild(frame, 0, "frame");
                 return t.addTarget(frame, -1);
             },
             "covered at (150, 150) by frame" },
-        { "a shape (decoration)",
+        { "clipped away (a list row scrolled out)",
             [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                DrawNode* shape = DrawNode::create();
-                shape->drawSolidRect(Vec2(0, 0), Vec2(640, 1136), Color4F(0, 0, 1, 1));
-                s->addChild(shape, 0, "shape");
-                return target;
-            },
-            "" },
-        { "a cover clipped away at the centre",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                DrawNode* stencil = DrawNode::create();
-                stencil->drawSolidRect(Vec2(0, 0), Vec2(120, 120), Color4F(1, 1, 1, 1));
-                ClippingNode* clipper = ClippingNode::create(stencil);
-                clipper->addChild(t.solidSprite(640, 1136, BLUE, 0, 0), 0, "cover");
-                s->addChild(clipper, 0, "clip");
-                return target;
-            },
-            "" },
-        { "a cover inside a clip that shows the centre",
-            [](T& t, Scene* s) {
-                Node* target = t.addTarget(s);
-                DrawNode* stencil = DrawNode::create();
-                stencil->drawSolidRect(Vec2(0, 0), Vec2(120, 120), Color4F(1, 1, 1, 1));
-                ClippingNode* clipper = ClippingNode::create(stencil);
-                clipper->setInverted(true);
-                clipper->addChild(t.solidSprite(640, 1136, BLUE, 0, 0), 0, "cover");
-                s->addChild(clipper, 0, "clip");
-                return target;
-            },
-            "by clip/cover" },
-        { "the target clipped away (a list row scrolled out)",
-            [](T& t, Scene* s) {
-                DrawNode* stencil = DrawNode::create();
-                stencil->drawSolidRect(Vec2(0, 400), Vec2(640, 800), Color4F(1, 1, 1, 1));
-                ClippingNode* clipper = ClippingNode::create(stencil);
+                ClippingNode* clipper = ClippingNode::create(rectShape(Vec2(0, 400), Vec2(640, 800)));
                 s->addChild(clipper, 0, "list");
                 return t.addTarget(clipper);
             },
             "cut off at (150, 150) by list" },
-        { "a hidden ancestor",
+        { "under a hidden ancestor",
             [](T& t, Scene* s) {
                 Node* group = Node::create();
                 group->setVisible(false);
@@ -224,7 +197,7 @@ TEST_F(PressCheckTest, CoversAreWhatIsDrawnLaterAtTheCentre)
                 return target;
             },
             "hidden" },
-        { "off screen",
+        { "right of the screen",
             [](T& t, Scene* s) {
                 Node* target = t.addTarget(s);
                 target->setPosition(600, 100);
@@ -242,12 +215,7 @@ TEST_F(PressCheckTest, CoversAreWhatIsDrawnLaterAtTheCentre)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mScene->removeAllChildren();
-        Node* target = c.build(*this, mScene);
-        std::string reason = why(target);
-        if (*c.expected == '\0')
-            EXPECT_EQ(reason, "");
-        else
-            EXPECT_NE(reason.find(c.expected), std::string::npos) << "\"" << reason << "\"";
+        expectReason(why(c.build(*this, mScene)), c.expected);
     }
 }
 
