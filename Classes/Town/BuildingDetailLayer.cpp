@@ -7,7 +7,6 @@
 #include "Town/Common/VisibleUtils.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -20,12 +19,6 @@ namespace {
 // Room for six Japanese characters at 36 points; longer names shrink to fit the same width.
 constexpr std::size_t kNameBytes = 18;
 constexpr float kNameSize = 36;
-
-std::string levelPicture(const std::string& name)
-{
-    std::string body = "map/" + name + "_0.png";
-    return engine::FileUtils::getInstance()->isFileExist(body) ? body : "map/" + name + "_1.png";
-}
 
 } // namespace
 
@@ -88,7 +81,7 @@ void BuildingDetailLayer::onEnter()
     if (row.empty())
         return;
     if (auto* picture = CSUtils::getSprite(mLayout, "BuildingSprite")) {
-        picture->setTexture(levelPicture(kesh::Row::getString(row, "image_name")));
+        picture->setTexture(BuildingSprite::getLevelPicture(kesh::Row::getString(row, "image_name")));
         float width = picture->getContentSize().width;
         if (width > 0)
             picture->setScale((mLayout->getContentSize().width - 80) / width);

@@ -29,6 +29,12 @@ std::string picture(const std::string& name, int kind)
 
 } // namespace
 
+std::string BuildingSprite::getLevelPicture(const std::string& imageName)
+{
+    std::string body = picture(imageName, 0);
+    return engine::FileUtils::getInstance()->isFileExist(body) ? body : picture(imageName, 1);
+}
+
 BuildingSprite* BuildingSprite::create(int buildingId)
 {
     auto* sprite = new BuildingSprite();

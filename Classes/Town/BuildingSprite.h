@@ -3,6 +3,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class ParticleSystem;
@@ -40,6 +41,8 @@ public:
     // Called at each step with the seconds left; an empty function clears it.
     void setStepCallback(const std::function<void(int)>& callback) { mStepCallback = callback; }
     engine::Sprite* getMark() const { return mMark; }
+    // The picture a level is shown with: its _0 picture, or its _1 picture without one.
+    static std::string getLevelPicture(const std::string& imageName);
     bool isSignMode() const { return mSignMode; }
 
 private:

@@ -1,5 +1,6 @@
 #include "Town/CharacterSprite.h"
 
+#include "TextFormat.h"
 #include "Town/Common/GameData.h"
 #include "Town/Common/Row.h"
 
@@ -14,19 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-std::string named(const char* pattern, int id)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, id);
-    return buffer;
-}
-
-} // namespace
 
 CharacterSprite* CharacterSprite::createWithCid(int cid, int missionId)
 {
@@ -54,7 +42,7 @@ bool CharacterSprite::initWithCid(int cid, int missionId)
         return false;
     mCid = cid;
     mMissionId = missionId;
-    setSpriteFrame(named(missionId >= 1 ? "special_chara%d_1.png" : "chara%d_1.png", cid));
+    setSpriteFrame(TextFormat::format(missionId >= 1 ? "special_chara%d_1.png" : "chara%d_1.png", { cid }));
     auto* data = kesh::GameData::getInstance();
     auto row = data ? data->getAnimationInfo(cid) : engine::ValueMap {};
     // A cat without an animation row stands and plays nothing.
@@ -80,7 +68,7 @@ void CharacterSprite::onTime(float)
 
 void CharacterSprite::startAnimation()
 {
-    auto* animation = engine::AnimationCache::getInstance()->getAnimation(named("animation%d", mCid));
+    auto* animation = engine::AnimationCache::getInstance()->getAnimation(TextFormat::format("animation%d", { mCid }));
     float delay = static_cast<float>(engine::randomInt(1, 10)) / 10;
     engine::Vec2 target = getRandomLocation();
     engine::FiniteTimeAction* movement = nullptr;
@@ -102,7 +90,7 @@ void CharacterSprite::startAnimation()
 void CharacterSprite::arrive()
 {
     stopAllActions();
-    setSpriteFrame(named("chara%d_1.png", mCid));
+    setSpriteFrame(TextFormat::format("chara%d_1.png", { mCid }));
     float rest = static_cast<float>(engine::randomInt(1, 5));
     runAction(engine::Sequence::create(engine::DelayTime::create(rest), engine::CallFunc::create([this] {
         startAnimation();

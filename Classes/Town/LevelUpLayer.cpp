@@ -1,31 +1,24 @@
 #include "Town/LevelUpLayer.h"
 
+#include "TextFormat.h"
 #include "Town/AlertLayer.h"
+#include "Town/BuildingSprite.h"
 #include "Town/Common/Audio.h"
 #include "Town/Common/GameData.h"
 #include "Town/Common/Row.h"
 #include "Town/Common/UserData.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LayoutReader.h"
 
 #include <algorithm>
-#include <cstdio>
 
 using kesh::Row;
 
 namespace {
-
-std::string formatted(const char* pattern, int value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
 
 void setText(engine::Node* layout, const std::string& name, const std::string& text)
 {
@@ -78,8 +71,8 @@ void LevelUpLayer::initUi()
     for (const auto& [name, colour] : labels)
         CSUtils::replaceLabel(mLayout, name, colour);
     for (int d = 1; d <= 4; ++d) {
-        CSUtils::replaceLabel(mLayout, formatted("ItemNeedNumberLabel%d", d), true);
-        CSUtils::replaceLabel(mLayout, formatted("ItemOwnNumberLabel%d", d), false);
+        CSUtils::replaceLabel(mLayout, TextFormat::format("ItemNeedNumberLabel%d", { d }), true);
+        CSUtils::replaceLabel(mLayout, TextFormat::format("ItemOwnNumberLabel%d", { d }), false);
     }
     TownButtons::bind(mLayout, "LevelUpButton", this, &LevelUpLayer::levelUpAction);
     TownButtons::bind(mLayout, "CloseButton", this, &LevelUpLayer::close);
@@ -99,27 +92,25 @@ void LevelUpLayer::showDetail(int buildingId, const std::function<void(int)>& on
     mOnDone = onDone;
     engine::log("building id = %d", buildingId);
     if (auto* picture = CSUtils::getSprite(mLayout, "BuildingSprite")) {
-        std::string name = Row::getString(next, "image_name");
-        std::string body = "map/" + name + "_0.png";
-        picture->setTexture(engine::FileUtils::getInstance()->isFileExist(body) ? body : "map/" + name + "_1.png");
+        picture->setTexture(BuildingSprite::getLevelPicture(Row::getString(next, "image_name")));
         const auto& size = picture->getContentSize();
         if (size.width > 0 && size.height > 0)
             picture->setScale(std::min(230 / size.width, 230 / size.height));
     }
     setText(mLayout, "TitleLabel", Row::getString(all, "name"));
-    setText(mLayout, "BeforeLevelLabel", formatted("Lv.%d", level));
-    setText(mLayout, "AfterLevelLabel", formatted("Lv.%d", level + 1));
-    setText(mLayout, "PlusCatLabel", formatted("+%d人", Row::getInt(next, "plus_cat_number")));
+    setText(mLayout, "BeforeLevelLabel", TextFormat::format("Lv.%d", { level }));
+    setText(mLayout, "AfterLevelLabel", TextFormat::format("Lv.%d", { level + 1 }));
+    setText(mLayout, "PlusCatLabel", TextFormat::format("+%d人", { Row::getInt(next, "plus_cat_number") }));
     setText(mLayout, "GetCoinLabel", kesh::GameData::getBuildingCoinParTime(next));
     int price = Row::getInt(next, "price");
     int wood = Row::getInt(next, "need_wood");
     if (auto* coins = CSUtils::getLabel(mLayout, "CoinLabel")) {
         coins->setVisible(price > 0);
-        coins->setString(formatted("%dG", price));
+        coins->setString(TextFormat::format("%dG", { price }));
     }
     if (auto* woodLabel = CSUtils::getLabel(mLayout, "WoodLabel")) {
         woodLabel->setVisible(wood > 0);
-        woodLabel->setString(formatted("%d枚", wood));
+        woodLabel->setString(TextFormat::format("%d枚", { wood }));
     }
     auto needs = getNeedItems(next);
     for (int slot = 1; slot <= 4; ++slot)
@@ -140,9 +131,9 @@ engine::ValueVector LevelUpLayer::getNeedItems(const engine::ValueMap& level)
 
 void LevelUpLayer::showNeedItem(int slot, const engine::ValueMap& need)
 {
-    auto* sprite = CSUtils::getSprite(mLayout, formatted("ItemSprite%d", slot));
-    auto* needLabel = CSUtils::getLabel(mLayout, formatted("ItemNeedNumberLabel%d", slot));
-    auto* ownLabel = CSUtils::getLabel(mLayout, formatted("ItemOwnNumberLabel%d", slot));
+    auto* sprite = CSUtils::getSprite(mLayout, TextFormat::format("ItemSprite%d", { slot }));
+    auto* needLabel = CSUtils::getLabel(mLayout, TextFormat::format("ItemNeedNumberLabel%d", { slot }));
+    auto* ownLabel = CSUtils::getLabel(mLayout, TextFormat::format("ItemOwnNumberLabel%d", { slot }));
     for (engine::Node* node : { static_cast<engine::Node*>(sprite), static_cast<engine::Node*>(needLabel),
                                 static_cast<engine::Node*>(ownLabel) }) {
         if (node)
@@ -161,10 +152,10 @@ void LevelUpLayer::showNeedItem(int slot, const engine::ValueMap& need)
     if (sprite)
         sprite->setTexture(std::string(isItem(id) ? "item/" : "material/") + Row::getString(info, "image_name") + ".png");
     if (needLabel)
-        needLabel->setString(formatted("%d個", number));
+        needLabel->setString(TextFormat::format("%d個", { number }));
     engine::log("own number = %d", own);
     if (ownLabel)
-        ownLabel->setString(formatted("(所持%d個)", own));
+        ownLabel->setString(TextFormat::format("(所持%d個)", { own }));
 }
 
 int LevelUpLayer::owned(const std::string& id)

@@ -1,5 +1,6 @@
 #include "Town/TownScene.h"
 
+#include "TextFormat.h"
 #include "Town/BuildingDetailLayer.h"
 #include "Town/BuildingSprite.h"
 #include "Town/Common/AdManager.h"
@@ -29,15 +30,17 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 
-#include <cstdio>
 
 namespace {
 
-std::string formatted(const char* pattern, int value)
+// A menu of the footer, its result reported to the scene.
+template <class Menu, class Callback> void openMenu(engine::Node* scene, int z, Callback callback)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
+    kesh::Audio::getInstance()->playTapEffect();
+    if (auto* menu = Menu::create()) {
+        menu->setCallback(callback);
+        scene->addChild(menu, z);
+    }
 }
 
 } // namespace
@@ -146,7 +149,7 @@ void TownScene::initFooter()
     addChild(bar, 2);
     TownButtons::bind(bar, "GoouttownButton", this, &TownScene::backTo);
     if (auto* diamonds = CSUtils::getTextLabel(bar, "DiamondLabel"))
-        diamonds->setString(formatted("%d", mDiamond));
+        diamonds->setString(TextFormat::format("%d", { mDiamond }));
     CSUtils::replaceLabel(bar, "DiamondLabel", true);
 }
 
@@ -192,22 +195,22 @@ void TownScene::updateHeader()
 {
     auto* save = kesh::UserData::getInstance();
     int rank = save->getRank();
-    setLabel("Header", "RankLabel", formatted("%d", rank));
+    setLabel("Header", "RankLabel", TextFormat::format("%d", { rank }));
     if (rank != mRank) {
         mRank = rank;
         showRankUp();
     }
     int cats = save->getCatNumber();
     auto* data = kesh::GameData::getInstance();
-    setLabel("Header", "CatNumberLabel", formatted("%d人", cats));
-    setLabel("Header", "NextLevelCatNumberLabel", formatted("%d人", data ? data->getNeedCatsNumber(cats) : 0));
+    setLabel("Header", "CatNumberLabel", TextFormat::format("%d人", { cats }));
+    setLabel("Header", "NextLevelCatNumberLabel", TextFormat::format("%d人", { data ? data->getNeedCatsNumber(cats) : 0 }));
     updateCoin();
     updateWood();
 }
 
-void TownScene::updateCoin() { setLabel("Header", "CoinLabel", formatted("%dG", mShownCoin)); }
-void TownScene::updateWood() { setLabel("Header", "WoodLabel", formatted("%d枚", mShownWood)); }
-void TownScene::updateDiamond() { setLabel("BackTo", "DiamondLabel", formatted("%d", mShownDiamond)); }
+void TownScene::updateCoin() { setLabel("Header", "CoinLabel", TextFormat::format("%dG", { mShownCoin })); }
+void TownScene::updateWood() { setLabel("Header", "WoodLabel", TextFormat::format("%d枚", { mShownWood })); }
+void TownScene::updateDiamond() { setLabel("BackTo", "DiamondLabel", TextFormat::format("%d", { mShownDiamond })); }
 
 void TownScene::updateShopIcon()
 {
@@ -239,35 +242,20 @@ void TownScene::showRankUp()
 
 void TownScene::showStory(engine::Ref*, TownButtons::Phase)
 {
-    if (!mHelpShowed)
-        return;
-    kesh::Audio::getInstance()->playTapEffect();
-    if (auto* story = StoryLayer::create()) {
-        story->setCallback([this](int m) { onMissionClear(m); });
-        addChild(story, 3);
-    }
+    if (mHelpShowed)
+        openMenu<StoryLayer>(this, 3, [this](int m) { onMissionClear(m); });
 }
 
 void TownScene::showItem(engine::Ref*, TownButtons::Phase)
 {
-    if (!mHelpShowed)
-        return;
-    kesh::Audio::getInstance()->playTapEffect();
-    if (auto* items = ItemLayer::create()) {
-        items->setCallback([this] { onItemSell(); });
-        addChild(items, 5);
-    }
+    if (mHelpShowed)
+        openMenu<ItemLayer>(this, 5, [this] { onItemSell(); });
 }
 
 void TownScene::showMix(engine::Ref*, TownButtons::Phase)
 {
-    if (!mHelpShowed)
-        return;
-    kesh::Audio::getInstance()->playTapEffect();
-    if (auto* mix = MixLayer::create()) {
-        mix->setCallback([this](int price) { onMixFinish(price); });
-        addChild(mix, 3);
-    }
+    if (mHelpShowed)
+        openMenu<MixLayer>(this, 3, [this](int price) { onMixFinish(price); });
 }
 
 void TownScene::showShop(engine::Ref*, TownButtons::Phase)

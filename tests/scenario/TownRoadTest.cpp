@@ -226,10 +226,11 @@ TEST_F(LevelUpTown, DetailCountsDownAndTheLevelUpSpendsExactlyWhatItNeeds)
     ASSERT_TRUE(tap(detail + "Node[0]/LevelUpButton"));
     advance(0.1);
     ASSERT_FALSE(findAll("LevelUpLayer").empty()) << dumpTree();
+    shot("2-level-up");
     ASSERT_TRUE(tap(kTown + "LevelUpLayer[0]/Node[0]/LevelUpButton"));
     advance(0.1);
     ASSERT_FALSE(findAll("AlertLayer").empty());
-    shot("2-level-up-short");
+    shot("3-level-up-short");
     EXPECT_EQ(coins(), price - 1);
     EXPECT_EQ(UD::loadInt("building_49_level"), 1);
     EXPECT_EQ(UD::loadInt("wood"), wood);
@@ -252,13 +253,13 @@ TEST_F(LevelUpTown, DetailCountsDownAndTheLevelUpSpendsExactlyWhatItNeeds)
     EXPECT_EQ(labelText(kTown + "Header/RankLabel"), "3");
     EXPECT_EQ(findAll("BuildingDetailLayer").size(), 1u) << "a fresh detail for the new level";
     advance(1.0);
-    shot("3-rank-up");
+    shot("4-rank-up");
     ASSERT_TRUE(tap(kTown + "RankUpLayer[0]/Node[0]/CloseButton"));
     advance(0.1);
     EXPECT_TRUE(findAll("RankUpLayer").empty());
     layout = tryFind(kTown + "BuildingDetailPop")->getChildren().back();
     EXPECT_EQ(label("LevelLabel"), "Lv.2");
-    shot("4-detail-level-2");
+    shot("5-detail-level-2");
     town()->updateHeader();
     advance(0.1);
     EXPECT_TRUE(findAll("RankUpLayer").empty()) << "one banner per change";

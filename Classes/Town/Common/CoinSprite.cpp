@@ -2,13 +2,7 @@
 
 CoinSprite* CoinSprite::create()
 {
-    auto* sprite = new CoinSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return made(new CoinSprite());
 }
 
 CoinSprite::~CoinSprite() = default;

@@ -2,13 +2,7 @@
 
 DiamondSprite* DiamondSprite::create()
 {
-    auto* sprite = new DiamondSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return made(new DiamondSprite());
 }
 
 DiamondSprite::~DiamondSprite() = default;

@@ -15,6 +15,16 @@ public:
 
 protected:
     RewardSprite() = default;
+    // The last step of a create: initialised and handed to the autorelease pool, or null.
+    template <class T> static T* made(T* sprite)
+    {
+        if (!sprite->init()) {
+            delete sprite;
+            return nullptr;
+        }
+        sprite->autorelease();
+        return sprite;
+    }
     bool initWithFrames(const std::string& animationName, const std::vector<std::string>& frames, float delay);
 
     std::string mAnimationName;

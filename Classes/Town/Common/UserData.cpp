@@ -1,6 +1,7 @@
 #include "Town/Common/UserData.h"
 
 #include "Common.h"
+#include "TextFormat.h"
 #include "Town/Common/GameData.h"
 #include "Town/Common/Row.h"
 #include "UD.h"
@@ -9,24 +10,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/Seams.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kesh {
 namespace {
 
-std::string key(const char* pattern, int id)
+// The town's keys: a printf pattern with a building, mission, item or page id.
+std::string key(const char* pattern, const TextFormat::Arg& id)
 {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, id);
-    return buffer;
-}
-
-std::string key(const char* pattern, const std::string& id)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, id.c_str());
-    return buffer;
+    return TextFormat::format(pattern, { id });
 }
 
 // [id, count] of every row of `rows` whose count is above 0.
@@ -138,9 +130,7 @@ long UserData::getTimeForBuilding(int id)
 
 void UserData::setTimeForBuilding(int id, long seconds)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%ld", seconds);
-    UD::saveString(key("building_%d_time", id).c_str(), buffer);
+    UD::saveString(key("building_%d_time", id).c_str(), std::to_string(seconds));
 }
 
 bool UserData::didBuildingCheck(int id) { return UD::loadInt(key("building_%d_check", id).c_str()) >= 2; }

@@ -2,13 +2,7 @@
 
 WoodSprite* WoodSprite::create()
 {
-    auto* sprite = new WoodSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return made(new WoodSprite());
 }
 
 WoodSprite::~WoodSprite() = default;
