@@ -154,6 +154,18 @@ void WindowView::toggleBackground()
         app->simulateForeground();
 }
 
+void WindowView::queueWheelPinch(const Vec2& centre, int notches)
+{
+    float spread = 50.f * std::pow(1.1f, static_cast<float>(notches));
+    const int fingers[2] = { MOUSE_TOUCH_ID + 1, MOUSE_TOUCH_ID + 2 };
+    const Touch::Phase phases[3] = { Touch::Phase::BEGAN, Touch::Phase::MOVED, Touch::Phase::ENDED };
+    for (auto phase : phases) {
+        float half = phase == Touch::Phase::BEGAN ? 50.f : spread;
+        for (int i = 0; i < 2; ++i)
+            EventDispatcher::queueTouch(phase, fingers[i], centre + Vec2(i ? half : -half, 0));
+    }
+}
+
 void WindowView::pollEvents()
 {
     if (!mImpl)
@@ -204,21 +216,12 @@ void WindowView::pollEvents()
             }
             break;
         case SDL_MOUSEWHEEL: {
-            // The wheel pinches about the pointer: two fingers 100 points apart spread or close.
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             Vec2 point(static_cast<float>(x), static_cast<float>(y));
             if (mInBackground || mTouching || event.wheel.y == 0 || !isOnPicture(*this, point))
                 break;
-            Vec2 centre = windowToDesign(*this, point);
-            float spread = 50.f * (event.wheel.y > 0 ? 1.1f : 1 / 1.1f);
-            const int fingers[2] = { MOUSE_TOUCH_ID + 1, MOUSE_TOUCH_ID + 2 };
-            for (int i = 0; i < 2; ++i)
-                EventDispatcher::queueTouch(Touch::Phase::BEGAN, fingers[i], centre + Vec2(i ? 50.f : -50.f, 0));
-            for (int i = 0; i < 2; ++i)
-                EventDispatcher::queueTouch(Touch::Phase::MOVED, fingers[i], centre + Vec2(i ? spread : -spread, 0));
-            for (int i = 0; i < 2; ++i)
-                EventDispatcher::queueTouch(Touch::Phase::ENDED, fingers[i], centre + Vec2(i ? spread : -spread, 0));
+            queueWheelPinch(windowToDesign(*this, point), event.wheel.y);
             break;
         }
         default:

@@ -71,6 +71,14 @@ TEST_F(NewTown, EntersThroughBothSplashesShowsTheFirstHelpAndLeavesHome)
     EXPECT_EQ(UD::loadInt("wood"), 100);
     advance(0.2);
     shot("4-home-again");
+
+    // A second visit builds the animations again from the data read on the first.
+    auto* data = kesh::GameData::getInstance();
+    auto* animation = engine::AnimationCache::getInstance()->getAnimation("animation1");
+    enterIsland();
+    EXPECT_EQ(kesh::GameData::getInstance(), data);
+    EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("animation1"), animation);
+    EXPECT_EQ(tryFind(kTown + "HelpTown"), nullptr) << "the first help is shown no more";
 }
 
 class ReadyTown : public TownScenario {
@@ -138,6 +146,18 @@ TEST_F(ReadyTown, ASwipeHarvestsThreeBuildingsAndATapOneMore)
     EXPECT_FALSE(building(49)->isCollectable());
     EXPECT_EQ(coins(), coinsBefore + coinsEarned + earned(49, "collecting_coin"));
     EXPECT_TRUE(findAll("BuildingDetailLayer").empty()) << "a harvesting touch is no tap";
+}
+
+// The mixing screen has paid before it reports: the town only reads the coins back, also
+// when they were spent elsewhere meanwhile.
+TEST_F(ReadyTown, AMixResultOnlyReadsTheCoinsBack)
+{
+    enterIsland();
+    int start = coins();
+    setCoins(start - 300);
+    town()->onMixFinish(100);
+    EXPECT_EQ(coins(), start - 300);
+    EXPECT_EQ(labelText(kTown + "Header/CoinLabel"), std::to_string(start - 300) + "G");
 }
 
 TEST_F(ReadyTown, BackgroundSchedulesTheRemindersAndForegroundReloadsTheTimers)

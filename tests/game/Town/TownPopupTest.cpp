@@ -10,6 +10,7 @@
 #include "Town/HelpTownLayer.h"
 #include "Town/LevelUpLayer.h"
 #include "Town/RankUpLayer.h"
+#include "Town/ReviewLayer.h"
 #include "WXSqlite.h"
 
 #include "engine/input/EventDispatcher.h"
@@ -140,6 +141,20 @@ TEST_F(TownPopups, APopupTakenOutAndPutBackStillBlocksTouches)
     mScene->addChild(banner.get(), 1);
     tap(below);
     EXPECT_EQ(pressed, 1) << "blocks again once it is back";
+}
+
+TEST_F(TownPopups, TheReviewPromptIsAskedNoMoreOnceAnswered)
+{
+    auto* save = kesh::UserData::getInstance();
+    for (const char* button : { "CloseButton", "NoButton", "YesButton" }) {
+        save->setShowedReviewPopTimes(2);
+        auto* prompt = ReviewLayer::create();
+        ASSERT_NE(prompt, nullptr);
+        mScene->addChild(prompt);
+        tap(layoutOf(prompt)->getChildByName(button));
+        EXPECT_EQ(mScene->getChildrenCount(), 1u) << button << " closes it";
+        EXPECT_EQ(save->getShowedReviewPopTimes(), std::string(button) == "CloseButton" ? 2 : -1) << button;
+    }
 }
 
 TEST_F(TownPopups, TheRankUpBannerClosesOnlyAfterItsAnimation)

@@ -21,6 +21,7 @@
 #include "Town/MissionSerifLayer.h"
 #include "Town/MixLayer.h"
 #include "Town/RankUpLayer.h"
+#include "Town/ReviewLayer.h"
 #include "Town/ShopTownLayer.h"
 #include "Town/StoryLayer.h"
 #include "Town/TownScene.h"
@@ -129,6 +130,7 @@ const std::vector<Screen>& screens()
              return mission;
          }); } },
         { "MissionSerifLayer::create", [] { return inTown([] { return MissionSerifLayer::create(); }); } },
+        { "ReviewLayer::create", [] { return inTown([] { return ReviewLayer::create(); }); } },
     };
     return table;
 }
