@@ -236,9 +236,12 @@ def layouts():
     centre = (320, 568)
     header = {"size": [640, 170], "nodes": [
         sprite("HeaderBGSprite", (320, 85), "town_header.png"),
-        text("RankLabel", (70, 110), (100, 40), "1", 36),
+        text("RankCaption", (70, 145), (100, 30), "ランク", 20),
+        text("RankLabel", (70, 100), (100, 40), "1", 36),
+        text("CatCaption", (200, 145), (140, 30), "ねこ", 20),
         text("CatNumberLabel", (200, 110), (140, 40), "0人"),
-        text("NextLevelCatNumberLabel", (200, 50), (140, 40), "0人", 22),
+        text("NextCaption", (200, 70), (160, 30), "次のランクまで", 16),
+        text("NextLevelCatNumberLabel", (200, 40), (140, 40), "0人", 22),
         sprite("HeaderCoinBGSprite", (500, 120), "header_coin_bg.png"),
         text("CoinLabel", (500, 120), (220, 40), "0G"),
         sprite("HeaderWoodBGSprite", (500, 50), "header_wood_bg.png"),
@@ -299,6 +302,7 @@ def layouts():
         text("AfterLevelLabel", (540, 680), (120, 40), "Lv.2"),
         text("PlusCatLabel", (460, 620), (240, 40), "+0人"),
         text("GetCoinLabel", (460, 560), (240, 40), "0/0秒"),
+        text("CostCaption", (320, 520), (400, 36), "レベルアップに必要なもの", 24),
         text("CoinLabel", (180, 470), (240, 40), "0G"),
         text("WoodLabel", (460, 470), (240, 40), "0枚"),
         button("LevelUpButton", (200, 90), "btn_levelup.png"),
