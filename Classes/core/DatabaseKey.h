@@ -8,8 +8,25 @@
 // Neither the pass phrase nor the key is ever logged.
 class DatabaseKey {
 public:
-    // The key as SQLCipher takes a raw key: x'<64 hex digits>'.
+    enum class Status {
+        Ready,
+        // Databases exist but the pass phrase file is gone: nothing may open or replace them.
+        Missing,
+        // A new pass phrase could not be kept: a key used for one run only would lose the save.
+        Unwritable,
+        // The pass phrase does not open the databases there.
+        Refused,
+    };
+
+    // The key as SQLCipher takes a raw key: x'<64 hex digits>'; "" when there is none to use.
     static const std::string& keyText();
+
+    // Settles the key for the current configuration and writable directory. A pass phrase is
+    // drawn only when no database exists yet (`databasesExist` false).
+    static Status prepare(bool databasesExist);
+    // After the key failed to open an existing database: no key for the rest of this run.
+    static void refuse(const std::string& database);
+    static Status getStatus();
 
     // PBKDF2-HMAC-SHA256 of the pass phrase, as 64 lowercase hex digits.
     static std::string deriveHex(const std::string& passPhrase);
@@ -20,5 +37,5 @@ public:
     static constexpr int kPassPhraseLength = 12;
 
 private:
-    static std::string loadOrCreatePassPhrase(const std::string& path);
+    static std::string source();
 };
