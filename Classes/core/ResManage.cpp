@@ -37,20 +37,22 @@ struct Currencies {
     int crystal = 0;
 };
 
+// A column of a selected row, 0 when it is NULL or not there.
+int valueOf(const WXSqlite::Row& row, const char* column)
+{
+    auto it = row.find(column);
+    return it == row.end() ? 0 : it->second;
+}
+
 Currencies readCurrencies()
 {
     Currencies amounts;
     auto rows = WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1");
     if (rows.empty())
         return amounts;
-    const WXSqlite::Row& row = rows.front();
-    auto value = [&row](const char* column) {
-        auto it = row.find(column);
-        return it == row.end() ? 0 : it->second;
-    };
-    amounts.coin = value("coin");
-    amounts.diamond = value("diamond");
-    amounts.crystal = value("crystal");
+    amounts.coin = valueOf(rows.front(), "coin");
+    amounts.diamond = valueOf(rows.front(), "diamond");
+    amounts.crystal = valueOf(rows.front(), "crystal");
     return amounts;
 }
 
@@ -75,8 +77,8 @@ ClaimRecord lastClaim()
     auto rows = WXSqlite::getInstance()->selectData("date, day", "login_bonus", "id = 1");
     if (rows.empty())
         return record;
-    record.date = rows.front().count("date") ? rows.front().at("date") : 0;
-    record.day = rows.front().count("day") ? rows.front().at("day") : 0;
+    record.date = valueOf(rows.front(), "date");
+    record.day = valueOf(rows.front(), "day");
     return record;
 }
 
