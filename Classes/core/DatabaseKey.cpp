@@ -141,7 +141,8 @@ DatabaseKey::Status DatabaseKey::prepare(bool databasesExist)
 
 void DatabaseKey::refuse(const std::string& database)
 {
-    engine::log("the database pass phrase does not open %s: the player databases are left as they are", database.c_str());
+    engine::log(
+        "the database pass phrase does not open %s: the player databases are left as they are", database.c_str());
     gKey.clear();
     gStatus = Status::Refused;
 }

@@ -153,8 +153,8 @@ void WXSqlite::createDB()
         { getDBPath3(), "data/data3.sql" },
     };
     auto* files = FileUtils::getInstance();
-    const bool existing = std::any_of(std::begin(kept), std::end(kept),
-        [files](const auto& file) { return files->isFileExist(file.first); });
+    const bool existing = std::any_of(
+        std::begin(kept), std::end(kept), [files](const auto& file) { return files->isFileExist(file.first); });
     // Files the key cannot open stay exactly as they are, for the player to recover.
     if (DatabaseKey::prepare(existing) != DatabaseKey::Status::Ready)
         return;

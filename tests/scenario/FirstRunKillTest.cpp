@@ -78,8 +78,7 @@ public:
         watch(pipeFds[0], pid, dir, moment);
         ::kill(pid, SIGKILL);
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
         ::close(pipeFds[0]);
         return true;
 #endif
@@ -106,8 +105,7 @@ private:
             if (came) {
                 triggered = true;
                 const auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(moment.afterMicros);
-                while (std::chrono::steady_clock::now() < at) {
-                }
+                while (std::chrono::steady_clock::now() < at) { }
                 return;
             }
             int status = 0;
@@ -206,8 +204,8 @@ TEST(ProgramStart, APassPhraseThatCannotBeKeptIsAStartUpError)
     engine::testing::TempDir dir("brightmoor-nokey");
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(dir.path() + "passphrase.tmp"); // where a new one is written first
-    const std::string command = std::string("'") + BRIGHTMOOR_PROGRAM + "' --headless --seconds 1 --writable '"
-        + dir.path() + "' 2>&1";
+    const std::string command
+        = std::string("'") + BRIGHTMOOR_PROGRAM + "' --headless --seconds 1 --writable '" + dir.path() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

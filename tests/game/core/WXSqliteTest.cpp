@@ -276,7 +276,7 @@ TEST_F(WXSqliteTest, ConfiguredPassPhraseKeysTheFiles)
 std::vector<std::string> databaseBytes(const std::string& dir)
 {
     std::vector<std::string> bytes;
-    for (const char* name : {"data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite"})
+    for (const char* name : { "data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite" })
         bytes.push_back(fileHead(dir + name, 1 << 20));
     return bytes;
 }
@@ -294,9 +294,9 @@ TEST_F(WXSqliteTest, DatabasesThePassPhraseCannotOpenAreLeftAlone)
         const char* line;
     };
     const Case cases[] = {
-        {"missing", nullptr, "is missing or empty"},
-        {"empty", "\n", "is missing or empty"},
-        {"another one", "zzzzzzzzzzzz\n", "does not open"},
+        { "missing", nullptr, "is missing or empty" },
+        { "empty", "\n", "is missing or empty" },
+        { "another one", "zzzzzzzzzzzz\n", "does not open" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,8 +311,8 @@ TEST_F(WXSqliteTest, DatabasesThePassPhraseCannotOpenAreLeftAlone)
         EXPECT_FALSE(WXSqlite::getInstance()->insertData("campaign", "id", "1"));
         const auto lines = log.lines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return line.find(c.line) != std::string::npos; }),
-                  1);
+                      [&](const std::string& line) { return line.find(c.line) != std::string::npos; }),
+            1);
         EXPECT_EQ(databaseBytes(writable()), before);
         EXPECT_EQ(fileHead(phrase, 64), c.phrase ? c.phrase : "") << "the pass phrase file is not replaced";
     }
@@ -332,7 +332,6 @@ TEST_F(WXSqliteTest, PassPhraseThatCannotBeKeptMakesNoDatabase)
     WXSqlite::getInstance()->createDB();
     EXPECT_EQ(DatabaseKey::getStatus(), DatabaseKey::Status::Unwritable);
     EXPECT_FALSE(WXSqlite::getInstance()->insertData("campaign", "id", "1"));
-    for (const char* name : {"passphrase", "data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite"})
+    for (const char* name : { "passphrase", "data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite" })
         EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
 }
-
