@@ -158,6 +158,8 @@ TEST_P(FirstRunKill, TheNextStartReachesTheOpeningWithNothingLost)
     }
     ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty() || tryFind(kPopup); }, 40)) << dumpTree();
     EXPECT_FALSE(findAll("Opening").empty()) << "the server is up: the set installs";
+    advance(0.6); // past the fade
+    shot("recovered");
     EXPECT_EQ(UD::loadString("ResManageVersion"), sampleVersion());
 
     // Every table of the four files is there, with the rows their scripts give.
