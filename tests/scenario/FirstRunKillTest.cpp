@@ -22,13 +22,15 @@ namespace {
 
 const std::string kPopup = "ResManage[0]/ResServer[0]/resManagePopup";
 
-// When to kill: once `marker` shows in the program's output, or once `file` (under the
-// writable folder) exists, then `afterMicros` later.
+// When to kill: once `marker` shows in the program's output, or once one of the paths in
+// `files` (under the writable folder, split at "|") exists, then `afterMicros` later. The first
+// path is the moment aimed at; the later ones stay, so a watch that looked too late still kills
+// a little later instead of letting the run end.
 struct KillMoment {
     const char* name;
     bool earlierState; // an earlier start saved settings and databases in the folder
     const char* marker;
-    const char* file;
+    const char* files;
     int afterMicros;
 };
 
@@ -42,6 +44,7 @@ class KilledRun {
 public:
     bool triggered = false;
     bool exitedFirst = false;
+    std::string killedAt; // the marker or the path that came
     std::string output;
 
     // Runs the program on `dir` with `script`; false when it could not be started.
@@ -100,9 +103,11 @@ private:
                 else
                     open = false;
             }
-            const bool came = (moment.marker && output.find(moment.marker) != std::string::npos)
-                || (moment.file && ::access((dir + moment.file).c_str(), F_OK) == 0);
-            if (came) {
+            if (moment.marker && output.find(moment.marker) != std::string::npos)
+                killedAt = moment.marker;
+            else
+                killedAt = firstExisting(dir, moment.files);
+            if (!killedAt.empty()) {
                 triggered = true;
                 const auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(moment.afterMicros);
                 while (std::chrono::steady_clock::now() < at) { }
@@ -115,6 +120,18 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
+    }
+
+    // The first of the paths that exists, "" when none does.
+    static std::string firstExisting(const std::string& dir, const char* files)
+    {
+        if (!files)
+            return "";
+        std::stringstream paths(files);
+        for (std::string path; std::getline(paths, path, '|');)
+            if (::access((dir + path).c_str(), F_OK) == 0)
+                return path;
+        return "";
     }
 };
 
@@ -153,6 +170,7 @@ TEST_P(FirstRunKill, TheNextStartReachesTheOpeningWithNothingLost)
     ASSERT_TRUE(mKill.triggered) << "the moment never came; the program "
                                  << (mKill.exitedFirst ? "ended first" : "ran past the deadline") << ":\n"
                                  << mKill.output.substr(mKill.output.size() > 3000 ? mKill.output.size() - 3000 : 0);
+    RecordProperty("killed_at", mKill.killedAt);
     if (UD::loadInt("AgreementYes") != 1) {
         ASSERT_TRUE(acceptTerms()) << dumpTree();
     }
@@ -185,16 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Moments, FirstRunKill,
         KillMoment { "DataScriptLate", false, "data/data.sql", nullptr, 3000 },
         KillMoment { "Data2Script", false, "data/data2.sql", nullptr, 200 },
         KillMoment { "Data4Script", false, "data/data4.sql", nullptr, 200 },
-        KillMoment { "SettingsFlush", false, nullptr, "UserDefault.xml.tmp", 0 },
-        KillMoment { "FirstDownload", false, nullptr, "resource/tmp_csv.zip.tmp", 0 },
-        KillMoment { "LargestDownload", false, nullptr, "resource/tmp_sound.zip.tmp", 500 },
-        KillMoment { "UnpackUi", false, nullptr, "resource/tmp_ui.zip", 0 },
+        KillMoment { "SettingsFlush", false, nullptr, "UserDefault.xml.tmp|UserDefault.xml", 0 },
+        KillMoment { "FirstDownload", false, nullptr, "resource/tmp_csv.zip.tmp|resource/tmp_csv.zip|resource/csv", 0 },
+        KillMoment { "LargestDownload", false, nullptr,
+            "resource/tmp_sound.zip.tmp|resource/tmp_sound.zip|resource/sound", 500 },
+        KillMoment { "UnpackUi", false, nullptr, "resource/tmp_ui.zip|resource/ui", 0 },
         KillMoment { "UnpackSound", false, nullptr, "resource/sound", 300 },
         KillMoment { "HandOver", false, "scene: Opening", nullptr, 0 },
         KillMoment { "SavedThenVersionAsked", true, "scene: ResManage", nullptr, 0 },
-        KillMoment { "SavedThenDownload", true, nullptr, "resource/tmp_ss.zip.tmp", 0 },
-        KillMoment { "SavedThenUnpack", true, nullptr, "resource/tmp_csv.zip", 0 },
-        KillMoment { "SavedThenSettingsFlush", true, nullptr, "UserDefault.xml.tmp", 0 }),
+        KillMoment { "SavedThenDownload", true, nullptr, "resource/tmp_ss.zip.tmp|resource/tmp_ss.zip|resource/ss", 0 },
+        KillMoment { "SavedThenUnpack", true, nullptr, "resource/tmp_csv.zip|resource/csv", 0 },
+        KillMoment { "SavedThenSettingsFlush", true, nullptr, "UserDefault.xml.tmp|resource/ui", 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pass phrase that cannot be kept stops the start before anything is saved with its key.
