@@ -89,6 +89,18 @@ namespace {
 std::string gSource;
 std::string gKey;
 DatabaseKey::Status gStatus = DatabaseKey::Status::Ready;
+// The last derivation: the same pass phrase is not derived twice.
+std::string gDerivedFrom;
+std::string gDerived;
+
+std::string keyFor(const std::string& phrase)
+{
+    if (phrase != gDerivedFrom || gDerived.empty()) {
+        gDerived = "x'" + DatabaseKey::deriveHex(phrase) + "'";
+        gDerivedFrom = phrase;
+    }
+    return gDerived;
+}
 
 std::string readPassPhrase(const std::string& path)
 {
@@ -115,7 +127,7 @@ DatabaseKey::Status DatabaseKey::prepare(bool databasesExist)
     gKey.clear();
     gStatus = Status::Ready;
     if (gSource.rfind("config:", 0) == 0) {
-        gKey = "x'" + deriveHex(gSource.substr(7)) + "'";
+        gKey = keyFor(gSource.substr(7));
         return gStatus;
     }
     const std::string path = gSource.substr(5);
@@ -135,7 +147,7 @@ DatabaseKey::Status DatabaseKey::prepare(bool databasesExist)
             return gStatus;
         }
     }
-    gKey = "x'" + deriveHex(phrase) + "'";
+    gKey = keyFor(phrase);
     return gStatus;
 }
 
@@ -154,8 +166,7 @@ DatabaseKey::Status DatabaseKey::getStatus()
 
 const std::string& DatabaseKey::keyText()
 {
-    // Settled again only when the configuration or the writable directory changed (tests);
-    // otherwise the derivation runs once per process.
+    // Settled again only when the configuration or the writable directory changed (tests).
     if (source() != gSource)
         prepare(false);
     return gKey;

@@ -4,8 +4,9 @@
 
 // The key of the player databases. The pass phrase comes from the configuration
 // ("db_pass_phrase") or, when none is configured, from <writable>/passphrase, drawn once per
-// install. The raw key is derived from it once per process, so opening a file stays cheap.
-// Neither the pass phrase nor the key is ever logged.
+// install and never again while databases exist: a lost or wrong pass phrase leaves them
+// untouched for the player to recover. The raw key is derived once per pass phrase, so opening
+// a file stays cheap. Neither the pass phrase nor the key is ever logged.
 class DatabaseKey {
 public:
     enum class Status {
