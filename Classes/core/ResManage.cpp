@@ -225,12 +225,15 @@ void ResManage::claim(int day, int kind, int amount, int judged)
     default:
         break; // an unknown kind grants nothing but still counts as received
     }
-    std::vector<std::string> statements { kClaimTable,
-        "INSERT OR REPLACE INTO login_bonus (id, date, day) VALUES (1, " + std::to_string(judged) + ", "
-            + std::to_string(day) + ")" };
+    const std::string date = std::to_string(judged);
+    std::vector<std::string> statements { kClaimTable };
+    // Granted only when this date is not recorded yet, whoever asks.
     if (column)
         statements.push_back(std::string("UPDATE user_parameter SET ") + column + " = " + column + " + "
-            + std::to_string(amount) + " WHERE id = 1");
+            + std::to_string(amount)
+            + " WHERE id = 1 AND NOT EXISTS (SELECT 1 FROM login_bonus WHERE id = 1 AND date = " + date + ")");
+    statements.push_back(
+        "INSERT OR REPLACE INTO login_bonus (id, date, day) VALUES (1, " + date + ", " + std::to_string(day) + ")");
     // A failed write grants and records nothing: the board comes again at the next start.
     if (WXSqlite::getInstance()->runInTransaction("login_bonus", statements)) {
         if (column)
