@@ -206,7 +206,8 @@ void ResServer::onGetServerInfoComplete(HttpClient*, HttpResponse* response)
     }
     judgeLoginBonus(day);
 
-    if (answer.version != old && !answer.resource.empty()) {
+    // A set stored under an empty version could not be told from none: such an answer installs nothing.
+    if (!answer.version.empty() && answer.version != old && !answer.resource.empty()) {
         UD::saveString("ResManageVersionNew", answer.version);
         // Unset before the tree goes, so an interrupted update never passes for an installed set.
         UD::saveString("ResManageVersion", "");

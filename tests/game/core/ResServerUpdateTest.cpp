@@ -268,16 +268,23 @@ TEST_F(ResServerUpdate, ANewerAppBuildShowsThePromptAndChangesNothingElse)
     ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
 }
 
-TEST_F(ResServerUpdate, InvalidJsonWithASetGoesOnWithTheInstalledSet)
+TEST_F(ResServerUpdate, InvalidJsonOrNoVersionWithASetGoesOnWithTheInstalledSet)
 {
-    UD::saveInt("TutorialID", 1);
-    UD::saveString("ResManageVersion", "v1");
-    writeFile("resource/csv/kepcsv", "kept");
-    serveAnswer("{not json");
-    startHub();
-    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
-    EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
-    EXPECT_TRUE(fs::exists(resource("csv/kepcsv")));
+    // An empty version would be stored as no set at all: it installs nothing either.
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+    for (const char* answer : { "{not json", R"({"version":"","appver":"1","date":"1000","resource":["csv"]})" }) {
+        SCOPED_TRACE(answer);
+        UD::saveInt("TutorialID", 1);
+        UD::saveString("ResManageVersion", "v1");
+        writeFile("resource/csv/kepcsv", "kept");
+        serveAnswer(answer);
+        engine::Director::getInstance()->replaceScene(ResManage::createScene());
+        frame();
+        ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
+        EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
+        EXPECT_TRUE(fs::exists(resource("csv/kepcsv")));
+        EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
+    }
 }
 
 TEST_F(ResServerUpdate, AnAnswerAfterTheLayerIsGoneDoesNothing)
