@@ -285,6 +285,34 @@ TEST_F(LevelUpTown, DetailCountsDownAndTheLevelUpSpendsExactlyWhatItNeeds)
     EXPECT_TRUE(findAll("RankUpLayer").empty()) << "one banner per change";
 }
 
+// Up to 10 points of movement is still a tap; more is a drag. Only the middle 80 % of a
+// building answers.
+TEST_F(LevelUpTown, ATapMayWanderTenPointsAndOnlyTheBuildingsMiddleAnswers)
+{
+    enterIsland();
+    auto at = centreOf(building(49));
+    drag(at.x, at.y, at.x + 8, at.y, 0.1);
+    advance(0.1);
+    ASSERT_EQ(findAll("BuildingDetailLayer").size(), 1u) << "8 points: a tap";
+    ASSERT_TRUE(tap(kTown + "BuildingDetailPop/Node[0]/CloseButton"));
+    advance(0.1);
+    ASSERT_TRUE(findAll("BuildingDetailLayer").empty());
+
+    auto offset = town()->getScrollView()->getContentOffset();
+    drag(at.x, at.y, at.x + 11, at.y, 0.1);
+    advance(0.1);
+    EXPECT_TRUE(findAll("BuildingDetailLayer").empty()) << "11 points: a drag";
+    EXPECT_NE(town()->getScrollView()->getContentOffset(), offset) << "the map was dragged";
+
+    // Near the edge of the picture, outside its middle 80 %.
+    auto* b = building(49);
+    const auto& size = b->getContentSize();
+    auto edge = b->convertToWorldSpace(engine::Vec2(size.width * 0.05f, size.height / 2));
+    tapAt(edge.x, edge.y);
+    advance(0.1);
+    EXPECT_TRUE(findAll("BuildingDetailLayer").empty());
+}
+
 class MissionTown : public TownScenario {
 protected:
     void seedTown() override { UD::saveBool("help_1", true); }
