@@ -27,6 +27,10 @@ public:
     // Building rows count y down from here.
     static constexpr float MAP_TOP = 4500;
 
+    static bool isBuildingTag(int tag) { return tag >= 0 && tag <= 1000; }
+    static bool isCatTag(int tag) { return tag >= 1001 && tag <= 2999; }
+    static bool isMissionCatTag(int tag) { return tag >= 2001 && tag <= 2999; }
+
     static MapLayer* create();
     ~MapLayer() override;
     bool init() override;
