@@ -83,7 +83,8 @@ void CharacterSprite::startAnimation()
     }
     engine::FiniteTimeAction* together = movement;
     if (animation && !animation->getFrames().empty())
-        together = engine::Spawn::create(engine::Repeat::create(engine::Animate::create(animation), 2147483647), movement);
+        together
+            = engine::Spawn::create(engine::Repeat::create(engine::Animate::create(animation), 2147483647), movement);
     runAction(engine::Sequence::create(engine::DelayTime::create(delay), together));
 }
 
@@ -92,9 +93,8 @@ void CharacterSprite::arrive()
     stopAllActions();
     setSpriteFrame(TextFormat::format("chara%d_1.png", { mCid }));
     float rest = static_cast<float>(engine::randomInt(1, 5));
-    runAction(engine::Sequence::create(engine::DelayTime::create(rest), engine::CallFunc::create([this] {
-        startAnimation();
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(rest), engine::CallFunc::create([this] { startAnimation(); })));
 }
 
 engine::Vec2 CharacterSprite::getRandomLocation() const
@@ -108,7 +108,7 @@ engine::Vec2 CharacterSprite::getRandomLocation() const
         float e = static_cast<float>(engine::randomInt(1, std::max(1, static_cast<int>(dy))));
         float c = dy > 0 ? e / dy * dx : 0;
         return engine::Vec2(mStartLocation.x < mEndLocation.x ? mStartLocation.x + c : mStartLocation.x - c,
-                            mStartLocation.y < mEndLocation.y ? mStartLocation.y + e : mStartLocation.y - e);
+            mStartLocation.y < mEndLocation.y ? mStartLocation.y + e : mStartLocation.y - e);
     }
     float c = static_cast<float>(engine::randomInt(1, static_cast<int>(dx)));
     float x = mStartLocation.x < mEndLocation.x ? mStartLocation.x + c : mStartLocation.x - c;

@@ -87,8 +87,8 @@ void IntroScene::loadAnimation(const engine::ValueMap& row)
         // In double from the single-precision value: 0.7 gives 6 steps, not 7.
         int steps = static_cast<int>(static_cast<double>(seconds) / 0.1);
         for (int i = 0; i < steps; ++i) {
-            auto* copy = engine::SpriteFrame::createWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated(),
-                                                                frame->getOffset(), frame->getOriginalSize());
+            auto* copy = engine::SpriteFrame::createWithTexture(frame->getTexture(), frame->getRect(),
+                frame->isRotated(), frame->getOffset(), frame->getOriginalSize());
             copy->setName(frame->getName());
             frames.push_back(copy);
         }

@@ -61,12 +61,17 @@ void LevelUpLayer::initUi()
         return;
     auto* director = engine::Director::getInstance();
     auto origin = director->getVisibleOrigin();
-    mLayout->setPosition(origin.x,
-                         origin.y + director->getVisibleSize().height - mLayout->getContentSize().height - 130);
+    mLayout->setPosition(
+        origin.x, origin.y + director->getVisibleSize().height - mLayout->getContentSize().height - 130);
     addChild(mLayout);
     const std::pair<const char*, bool> labels[] = {
-        { "TitleLabel", true }, { "BeforeLevelLabel", true }, { "AfterLevelLabel", true }, { "PlusCatLabel", false },
-        { "GetCoinLabel", false }, { "CoinLabel", true }, { "WoodLabel", true },
+        { "TitleLabel", true },
+        { "BeforeLevelLabel", true },
+        { "AfterLevelLabel", true },
+        { "PlusCatLabel", false },
+        { "GetCoinLabel", false },
+        { "CoinLabel", true },
+        { "WoodLabel", true },
     };
     for (const auto& [name, colour] : labels)
         CSUtils::replaceLabel(mLayout, name, colour);
@@ -135,7 +140,7 @@ void LevelUpLayer::showNeedItem(int slot, const engine::ValueMap& need)
     auto* needLabel = CSUtils::getLabel(mLayout, TextFormat::format("ItemNeedNumberLabel%d", { slot }));
     auto* ownLabel = CSUtils::getLabel(mLayout, TextFormat::format("ItemOwnNumberLabel%d", { slot }));
     for (engine::Node* node : { static_cast<engine::Node*>(sprite), static_cast<engine::Node*>(needLabel),
-                                static_cast<engine::Node*>(ownLabel) }) {
+             static_cast<engine::Node*>(ownLabel) }) {
         if (node)
             node->setVisible(!need.empty());
     }
@@ -150,7 +155,8 @@ void LevelUpLayer::showNeedItem(int slot, const engine::ValueMap& need)
         return;
     int own = owned(id);
     if (sprite)
-        sprite->setTexture(std::string(isItem(id) ? "item/" : "material/") + Row::getString(info, "image_name") + ".png");
+        sprite->setTexture(
+            std::string(isItem(id) ? "item/" : "material/") + Row::getString(info, "image_name") + ".png");
     if (needLabel)
         needLabel->setString(TextFormat::format("%d個", { number }));
     engine::log("own number = %d", own);

@@ -252,7 +252,9 @@ void MapLayer::updateMissions()
     }
 }
 
-void MapLayer::onEnterBackground() {}
+void MapLayer::onEnterBackground()
+{
+}
 
 void MapLayer::onEnterForeground()
 {

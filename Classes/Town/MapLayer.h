@@ -81,7 +81,7 @@ private:
     float mMapWidth = 0;
     float mMapHeight = 0;
     bool mCollecting = false;
-    engine::Layer* mObjectLayer = nullptr;                     // child
+    engine::Layer* mObjectLayer = nullptr; // child
     engine::EventListenerTouchOneByOne* mTouchListener = nullptr; // retained
     engine::ValueVector mBoughtBuildings;
     std::function<void(BuildingSprite*)> mBuildingCallback;

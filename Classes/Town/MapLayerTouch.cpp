@@ -13,7 +13,7 @@ engine::Rect MapLayer::getCoreRect(const engine::Rect& rect)
 {
     const float rest = 1 - 0.8f;
     return engine::Rect(rect.origin.x + rect.size.width * rest / 2, rect.origin.y + rect.size.height * rest / 2,
-                        rect.size.width * 0.8f, rect.size.height * 0.8f);
+        rect.size.width * 0.8f, rect.size.height * 0.8f);
 }
 
 bool MapLayer::collect(const engine::Vec2& point)
@@ -81,4 +81,6 @@ void MapLayer::onTouchEnded(engine::Touch* touch, engine::Event*)
     }
 }
 
-void MapLayer::onTouchCancelled(engine::Touch*, engine::Event*) {}
+void MapLayer::onTouchCancelled(engine::Touch*, engine::Event*)
+{
+}

@@ -16,8 +16,8 @@ bool StandInLayer::initWithTitle(const std::string& title)
     auto origin = director->getVisibleOrigin();
     auto size = director->getVisibleSize();
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 160)));
-    mLabel = engine::Label::createWithTTF(title, "font/LOGOG_UG.TTF", 36, engine::Size(size.width - 80, 0),
-                                          engine::TextHAlignment::CENTER);
+    mLabel = engine::Label::createWithTTF(
+        title, "font/LOGOG_UG.TTF", 36, engine::Size(size.width - 80, 0), engine::TextHAlignment::CENTER);
     mLabel->enableOutline(engine::Color4B(60, 27, 2, 255), 3);
     mLabel->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
     addChild(mLabel);

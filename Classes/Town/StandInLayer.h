@@ -20,7 +20,7 @@ protected:
     bool initWithTitle(const std::string& title);
     void setText(const std::string& text);
     // Runs when the tap closes it, before it is removed.
-    virtual void onClose() {}
+    virtual void onClose() { }
 
     std::string mTitle;
     engine::Label* mLabel = nullptr; // child

@@ -16,9 +16,8 @@ bool TouchLayer::init()
     mTouchListener = engine::EventListenerTouchOneByOne::create();
     mTouchListener->retain();
     mTouchListener->setSwallowTouches(true);
-    mTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
+    mTouchListener->onTouchBegan
+        = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     return true;
 }
 

@@ -15,8 +15,8 @@ public:
     // Connects the layout's button `name` to target's handler; null when there is none. The
     // button lives inside target's own tree, so it never outlives target.
     template <class T>
-    static engine::ui::Button* bind(engine::Node* layout, const std::string& name, T* target,
-                                    void (T::*handler)(engine::Ref*, Phase))
+    static engine::ui::Button* bind(
+        engine::Node* layout, const std::string& name, T* target, void (T::*handler)(engine::Ref*, Phase))
     {
         auto* button = CSUtils::getButton(layout, name);
         if (button)

@@ -30,7 +30,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 
-
 namespace {
 
 // A menu of the footer, its result reported to the scene.
@@ -172,8 +171,12 @@ void TownScene::onEnterTransitionDidFinish()
     }
 }
 
-void TownScene::scrollViewDidScroll(engine::ui::ScrollView*) {}
-void TownScene::scrollViewDidZoom(engine::ui::ScrollView*) {}
+void TownScene::scrollViewDidScroll(engine::ui::ScrollView*)
+{
+}
+void TownScene::scrollViewDidZoom(engine::ui::ScrollView*)
+{
+}
 
 void TownScene::onEnterBackground()
 {
@@ -203,14 +206,24 @@ void TownScene::updateHeader()
     int cats = save->getCatNumber();
     auto* data = kesh::GameData::getInstance();
     setLabel("Header", "CatNumberLabel", TextFormat::format("%d人", { cats }));
-    setLabel("Header", "NextLevelCatNumberLabel", TextFormat::format("%d人", { data ? data->getNeedCatsNumber(cats) : 0 }));
+    setLabel(
+        "Header", "NextLevelCatNumberLabel", TextFormat::format("%d人", { data ? data->getNeedCatsNumber(cats) : 0 }));
     updateCoin();
     updateWood();
 }
 
-void TownScene::updateCoin() { setLabel("Header", "CoinLabel", TextFormat::format("%dG", { mShownCoin })); }
-void TownScene::updateWood() { setLabel("Header", "WoodLabel", TextFormat::format("%d枚", { mShownWood })); }
-void TownScene::updateDiamond() { setLabel("BackTo", "DiamondLabel", TextFormat::format("%d", { mShownDiamond })); }
+void TownScene::updateCoin()
+{
+    setLabel("Header", "CoinLabel", TextFormat::format("%dG", { mShownCoin }));
+}
+void TownScene::updateWood()
+{
+    setLabel("Header", "WoodLabel", TextFormat::format("%d枚", { mShownWood }));
+}
+void TownScene::updateDiamond()
+{
+    setLabel("BackTo", "DiamondLabel", TextFormat::format("%d", { mShownDiamond }));
+}
 
 void TownScene::updateShopIcon()
 {

@@ -46,7 +46,7 @@ float seconds(const engine::Vec2& a, const engine::Vec2& b)
 
 // Scatter, then fly to the target, fade and report the arrival.
 engine::Sequence* flight(float wait, const engine::Vec2& from, const engine::Vec2& scatter, const engine::Vec2& target,
-                         const std::function<void()>& arrived, float fade)
+    const std::function<void()>& arrived, float fade)
 {
     std::vector<engine::FiniteTimeAction*> steps = {
         engine::DelayTime::create(wait),
@@ -77,8 +77,8 @@ void TownScene::onBuildingCollect(BuildingSprite* building)
     int coins = row.empty() ? 0 : Row::getInt(row, "collecting_coin");
     int wood = row.empty() ? 0 : Row::getInt(row, "collecting_wood");
     const auto& size = building->getContentSize();
-    engine::Vec2 start = mMapLayer->getWorldPosition(building->getBuildingId())
-                         + engine::Vec2(size.width / 4, -size.height / 2);
+    engine::Vec2 start
+        = mMapLayer->getWorldPosition(building->getBuildingId()) + engine::Vec2(size.width / 4, -size.height / 2);
     building->setCollectable(false, true);
     building->saveTimer();
     auto* save = kesh::UserData::getInstance();
@@ -106,15 +106,15 @@ engine::Vec2 TownScene::headerTarget(float below) const
     if (!frame)
         return kesh::VisibleUtils::getPositionCenter();
     return engine::Vec2(frame->getPositionX() + (header->getPositionX() - frame->getContentSize().width + 30),
-                        frame->getPositionY() + (header->getPositionY() - below));
+        frame->getPositionY() + (header->getPositionY() - below));
 }
 
 void TownScene::flyRewards(Reward kind, int icons, float spacing, int step, engine::Vec2 from, engine::Vec2 target)
 {
     for (int i = 0; i < icons; ++i) {
-        engine::Sprite* icon = kind == Reward::COIN   ? static_cast<engine::Sprite*>(CoinSprite::create())
-                               : kind == Reward::WOOD ? static_cast<engine::Sprite*>(WoodSprite::create())
-                                                      : static_cast<engine::Sprite*>(DiamondSprite::create());
+        engine::Sprite* icon = kind == Reward::COIN ? static_cast<engine::Sprite*>(CoinSprite::create())
+            : kind == Reward::WOOD                  ? static_cast<engine::Sprite*>(WoodSprite::create())
+                                                    : static_cast<engine::Sprite*>(DiamondSprite::create());
         if (!icon)
             continue;
         icon->setScale(0.24f);
@@ -193,8 +193,8 @@ void TownScene::showGotMaterial(const std::string& materialId, engine::Vec2 from
     }
     engine::Vec2 scatter = getRandomPosition(from, true);
     float wait = static_cast<float>(engine::arc4random() % 10) / 50;
-    icon->runAction(flight(wait, from, scatter, target,
-                           [] { kesh::Audio::getInstance()->playEffect("sound/se_item_in.mp3"); }, 0));
+    icon->runAction(flight(
+        wait, from, scatter, target, [] { kesh::Audio::getInstance()->playEffect("sound/se_item_in.mp3"); }, 0));
 }
 
 engine::Vec2 TownScene::getRandomPosition(engine::Vec2 around, bool below)

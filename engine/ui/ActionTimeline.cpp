@@ -11,10 +11,14 @@ float eased(ActionTimeline::Ease ease, float t)
 {
     constexpr float halfPi = 1.57079632679f;
     switch (ease) {
-    case ActionTimeline::Ease::SINE_IN: return 1 - std::cos(t * halfPi);
-    case ActionTimeline::Ease::SINE_OUT: return std::sin(t * halfPi);
-    case ActionTimeline::Ease::SINE_IN_OUT: return -0.5f * (std::cos(t * 2 * halfPi) - 1);
-    default: return t;
+    case ActionTimeline::Ease::SINE_IN:
+        return 1 - std::cos(t * halfPi);
+    case ActionTimeline::Ease::SINE_OUT:
+        return std::sin(t * halfPi);
+    case ActionTimeline::Ease::SINE_IN_OUT:
+        return -0.5f * (std::cos(t * 2 * halfPi) - 1);
+    default:
+        return t;
     }
 }
 

@@ -112,8 +112,8 @@ Node* makeNode(const Json& spec, int depth)
     if (type == "Sprite") {
         node = makeSprite(spec, size);
     } else if (type == "Text") {
-        auto* label = Text::create(text(spec, "text"), text(spec, "font"),
-                                   static_cast<float>(number(spec, "fontSize", 20)), size);
+        auto* label = Text::create(
+            text(spec, "text"), text(spec, "font"), static_cast<float>(number(spec, "fontSize", 20)), size);
         label->setAlignment(hAlignment(text(spec, "hAlign")), vAlignment(text(spec, "vAlign")));
         node = label;
     } else if (type == "Button") {
@@ -200,8 +200,8 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
         log("LayoutReader: %s has no timeline", file.c_str());
         return nullptr;
     }
-    auto* timeline = ActionTimeline::create(static_cast<int>(number(*spec, "frames", 0)),
-                                            static_cast<float>(number(*spec, "fps", 60)));
+    auto* timeline = ActionTimeline::create(
+        static_cast<int>(number(*spec, "frames", 0)), static_cast<float>(number(*spec, "fps", 60)));
     const Json* tracks = member(*spec, "tracks");
     const std::pair<const char*, ActionTimeline::Track> names[] = {
         { "position", ActionTimeline::Track::POSITION },

@@ -93,7 +93,8 @@ Vec2 ScrollView::minContainerOffset() const
 {
     float z = getZoomScale();
     Size content = getContentSize();
-    return Vec2(std::min(0.f, mViewSize.width - content.width * z), std::min(0.f, mViewSize.height - content.height * z));
+    return Vec2(
+        std::min(0.f, mViewSize.width - content.width * z), std::min(0.f, mViewSize.height - content.height * z));
 }
 
 Vec2 ScrollView::maxContainerOffset() const

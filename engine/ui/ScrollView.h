@@ -84,7 +84,7 @@ protected:
     Node* mContainer = nullptr; // child
     ScrollViewDelegate* mDelegate = nullptr;
     EventListenerTouchOneByOne* mListener = nullptr; // retained
-    std::vector<Touch*> mTouches;                    // not retained: the dispatcher's, while down
+    std::vector<Touch*> mTouches; // not retained: the dispatcher's, while down
     float mMinScale = 1, mMaxScale = 1;
     bool mBounceable = true;
     bool mDragging = false;

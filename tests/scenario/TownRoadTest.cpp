@@ -33,8 +33,8 @@ TEST_F(NewTown, EntersThroughBothSplashesShowsTheFirstHelpAndLeavesHome)
     shot("2-intro");
     ASSERT_TRUE(waitFor([&] { return town() != nullptr; }, 1.5)) << dumpTree();
     advance(0.2);
-    EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusicPath(),
-              writablePath() + "resource/town/sound/bgm_main.mp3");
+    EXPECT_EQ(
+        engine::Audio::getInstance()->getBackgroundMusicPath(), writablePath() + "resource/town/sound/bgm_main.mp3");
     EXPECT_EQ(labelText(kTown + "Header/WoodLabel"), "100枚");
     EXPECT_EQ(labelText(kTown + "Header/CatNumberLabel"), "0人");
     EXPECT_EQ(labelText(kTown + "Header/RankLabel"), "1");
@@ -167,9 +167,11 @@ TEST_F(ReadyTown, BackgroundSchedulesTheRemindersAndForegroundReloadsTheTimers)
     hosttest::callHost<void>("clearReceived", "()V");
     engine::Application::getInstance()->simulateBackground();
     auto kept = hosttest::notifications();
-    EXPECT_NE(std::find(kept.begin(), kept.end(), "1|36000|収穫できる建物があるニャ！|showLocalNotification"), kept.end());
-    EXPECT_NE(std::find(kept.begin(), kept.end(), "4|432000|ねこたちが遊びに来てくれるのを心待ちにしています！|showLocalNotification"),
-              kept.end());
+    EXPECT_NE(
+        std::find(kept.begin(), kept.end(), "1|36000|収穫できる建物があるニャ！|showLocalNotification"), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(),
+                  "4|432000|ねこたちが遊びに来てくれるのを心待ちにしています！|showLocalNotification"),
+        kept.end());
     // Away for longer than building 52's cycle: no frame runs, its timer is reloaded on return.
     mClock += 400;
     EXPECT_EQ(advance(2.0), 0);
@@ -222,7 +224,8 @@ TEST_F(LevelUpTown, DetailCountsDownAndTheLevelUpSpendsExactlyWhatItNeeds)
     const std::string detail = kTown + "BuildingDetailPop/";
     ASSERT_NE(tryFind(kTown + "BuildingDetailPop"), nullptr) << dumpTree();
     auto* layout = tryFind(kTown + "BuildingDetailPop")->getChildren().back();
-    auto label = [&](const char* name) { return static_cast<engine::Label*>(layout->getChildByName(name))->getString(); };
+    auto label
+        = [&](const char* name) { return static_cast<engine::Label*>(layout->getChildByName(name))->getString(); };
     EXPECT_EQ(label("NameLabel"), "建物49");
     EXPECT_EQ(label("LevelLabel"), "Lv.1");
     EXPECT_EQ(label("PlusCatLabel"), "+1人");
@@ -384,7 +387,8 @@ TEST_F(MissionTown, ASolvedMissionPaysEvenWithoutItsCat)
     advance(0.1);
     EXPECT_TRUE(logContains("the reward flies from the centre of the screen"));
     EXPECT_TRUE(UD::loadBool("mission_9_clear"));
-    EXPECT_EQ(coins(), coinsBefore + kesh::Row::getInt(kesh::GameData::getInstance()->getMissionInfo(9), "reward_coin"));
+    EXPECT_EQ(
+        coins(), coinsBefore + kesh::Row::getInt(kesh::GameData::getInstance()->getMissionInfo(9), "reward_coin"));
 }
 
 TEST(TownRewards, IconsOfAGain)
@@ -392,8 +396,8 @@ TEST(TownRewards, IconsOfAGain)
     struct Case {
         int amount, icons, step;
     };
-    const Case cases[] = { { 0, 1, 10 }, { 5, 1, 10 }, { 25, 3, 10 }, { 289, 29, 10 }, { 299, 30, 10 },
-                           { 300, 30, 11 }, { 1000, 30, 34 } };
+    const Case cases[] = { { 0, 1, 10 }, { 5, 1, 10 }, { 25, 3, 10 }, { 289, 29, 10 }, { 299, 30, 10 }, { 300, 30, 11 },
+        { 1000, 30, 34 } };
     for (const auto& c : cases) {
         int step = 0;
         EXPECT_EQ(TownScene::getIconCount(c.amount, step), c.icons) << c.amount;

@@ -32,7 +32,7 @@ protected:
         seedTown();
     }
     // Buildings and progress of the town before the launch.
-    virtual void seedTown() {}
+    virtual void seedTown() { }
 
     void TearDown() override
     {

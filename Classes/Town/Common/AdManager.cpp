@@ -5,7 +5,9 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/WebView.h"
 
-void AdManager::showAdBanner() {}
+void AdManager::showAdBanner()
+{
+}
 
 void AdManager::showAdWebView(const std::string& url, engine::Node* parent)
 {

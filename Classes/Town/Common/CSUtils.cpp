@@ -37,8 +37,8 @@ engine::ui::Button* CSUtils::getButton(engine::Node* node, const std::string& na
     return child<engine::ui::Button>(node, name);
 }
 
-engine::Label* CSUtils::replaceLabel(engine::Node* parent, engine::ui::Text* text, bool useColour, uint8_t r,
-                                     uint8_t g, uint8_t b, uint8_t a)
+engine::Label* CSUtils::replaceLabel(
+    engine::Node* parent, engine::ui::Text* text, bool useColour, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
     if (!parent || !text)
         return nullptr;

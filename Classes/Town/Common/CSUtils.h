@@ -26,8 +26,8 @@ public:
     // Puts a label in the town's font where text was (same name, place, box and alignment)
     // and removes text. With useColour the outline is the given colour; without, the outline
     // is brown and the text white. Null when text is null.
-    static engine::Label* replaceLabel(engine::Node* parent, engine::ui::Text* text, bool useColour, uint8_t r,
-                                       uint8_t g, uint8_t b, uint8_t a);
+    static engine::Label* replaceLabel(
+        engine::Node* parent, engine::ui::Text* text, bool useColour, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // replaceLabel for the child text called name, when there is one.
     static engine::Label* replaceLabel(engine::Node* parent, const std::string& name, bool useColour);
 };

@@ -73,14 +73,38 @@ bool GameData::init()
     return true;
 }
 
-engine::ValueVector GameData::getRanks() const { return mRanks; }
-engine::ValueVector GameData::getBuildings() const { return mBuildings; }
-engine::ValueVector GameData::getItems() const { return mItems; }
-engine::ValueVector GameData::getMaterials() const { return mMaterials; }
-engine::ValueVector GameData::getMix() const { return mMix; }
-engine::ValueVector GameData::getCharacters() const { return mCharacters; }
-engine::ValueVector GameData::getMissions() const { return mMissions; }
-engine::ValueVector GameData::getAnimations() const { return mAnimations; }
+engine::ValueVector GameData::getRanks() const
+{
+    return mRanks;
+}
+engine::ValueVector GameData::getBuildings() const
+{
+    return mBuildings;
+}
+engine::ValueVector GameData::getItems() const
+{
+    return mItems;
+}
+engine::ValueVector GameData::getMaterials() const
+{
+    return mMaterials;
+}
+engine::ValueVector GameData::getMix() const
+{
+    return mMix;
+}
+engine::ValueVector GameData::getCharacters() const
+{
+    return mCharacters;
+}
+engine::ValueVector GameData::getMissions() const
+{
+    return mMissions;
+}
+engine::ValueVector GameData::getAnimations() const
+{
+    return mAnimations;
+}
 
 engine::ValueMap GameData::findById(const engine::ValueVector& list, int id)
 {
@@ -109,7 +133,10 @@ engine::ValueVector GameData::entry(const engine::ValueVector& lists, int id, in
     return lists[id - 1].asValueVector();
 }
 
-engine::ValueVector GameData::getBuilding(int id) const { return entry(mBuildingLevels, id, BUILDING_COUNT); }
+engine::ValueVector GameData::getBuilding(int id) const
+{
+    return entry(mBuildingLevels, id, BUILDING_COUNT);
+}
 
 engine::ValueMap GameData::getBuildingInfo(int id, int level) const
 {
@@ -121,7 +148,10 @@ engine::ValueMap GameData::getBuildingInfo(int id, int level) const
     return {};
 }
 
-engine::ValueMap GameData::getBuildingFromAll(int id) const { return findById(mBuildings, id); }
+engine::ValueMap GameData::getBuildingFromAll(int id) const
+{
+    return findById(mBuildings, id);
+}
 
 int GameData::getBuildingType(int id) const
 {
@@ -129,13 +159,34 @@ int GameData::getBuildingType(int id) const
     return row.empty() ? 0 : Row::getInt(row, "type_id");
 }
 
-engine::ValueMap GameData::getMixInfo(int id) const { return findById(mMix, id); }
-engine::ValueMap GameData::getItemInfo(const std::string& id) const { return findByTextId(mItems, id); }
-engine::ValueMap GameData::getMaterialInfo(const std::string& id) const { return findByTextId(mMaterials, id); }
-engine::ValueMap GameData::getMissionInfo(int id) const { return findById(mMissions, id); }
-engine::ValueMap GameData::getAnimationInfo(int id) const { return findById(mAnimations, id); }
-engine::ValueVector GameData::getMissionSerifBefore(int id) const { return entry(mSerifBefore, id, MISSION_COUNT); }
-engine::ValueVector GameData::getMissionSerifAfter(int id) const { return entry(mSerifAfter, id, MISSION_COUNT); }
+engine::ValueMap GameData::getMixInfo(int id) const
+{
+    return findById(mMix, id);
+}
+engine::ValueMap GameData::getItemInfo(const std::string& id) const
+{
+    return findByTextId(mItems, id);
+}
+engine::ValueMap GameData::getMaterialInfo(const std::string& id) const
+{
+    return findByTextId(mMaterials, id);
+}
+engine::ValueMap GameData::getMissionInfo(int id) const
+{
+    return findById(mMissions, id);
+}
+engine::ValueMap GameData::getAnimationInfo(int id) const
+{
+    return findById(mAnimations, id);
+}
+engine::ValueVector GameData::getMissionSerifBefore(int id) const
+{
+    return entry(mSerifBefore, id, MISSION_COUNT);
+}
+engine::ValueVector GameData::getMissionSerifAfter(int id) const
+{
+    return entry(mSerifAfter, id, MISSION_COUNT);
+}
 
 int GameData::getNeedCatsNumber(int cats) const
 {

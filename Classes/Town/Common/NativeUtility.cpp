@@ -42,8 +42,8 @@ void callWithStrings(const char* method, const char* signature, const std::vecto
         else if (strings.size() == 2)
             info.env->CallStaticVoidMethod(info.classID, info.methodID, strings[0], strings[1]);
         else
-            info.env->CallStaticVoidMethod(info.classID, info.methodID, strings[0], strings[1], strings[2], strings[3],
-                                           strings[4]);
+            info.env->CallStaticVoidMethod(
+                info.classID, info.methodID, strings[0], strings[1], strings[2], strings[3], strings[4]);
         for (jstring s : strings) {
             if (s)
                 info.env->DeleteLocalRef(s);
@@ -58,8 +58,8 @@ void NativeUtility::showAlert(const _alert& alert, AlertBoxCallback* callback)
     keep(gAlertCallback, callback);
     // The host takes the buttons as cancel, other, ok.
     callWithStrings("showAlert",
-                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                    { alert.title, alert.message, alert.okButton, alert.cancelButton, alert.otherButton });
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        { alert.title, alert.message, alert.okButton, alert.cancelButton, alert.otherButton });
 }
 
 void NativeUtility::openUrl(const char* url)
@@ -84,7 +84,8 @@ bool NativeUtility::registerNatives()
 {
     const std::string hostClass = host::JniHelper::getHostClass();
     const std::vector<JNINativeMethod> natives = {
-        { const_cast<char*>("onAlertBoxResult"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(&alertResultNative) },
+        { const_cast<char*>("onAlertBoxResult"), const_cast<char*>("(I)V"),
+            reinterpret_cast<void*>(&alertResultNative) },
         { const_cast<char*>("onTweeted"), const_cast<char*>("()V"), reinterpret_cast<void*>(&tweetedNative) },
     };
     return host::JniHelper::registerNatives(hostClass.c_str(), natives);

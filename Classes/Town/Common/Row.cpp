@@ -14,10 +14,25 @@ const engine::Value& Row::find(const engine::ValueMap& row, const std::string& k
     return it->second;
 }
 
-int Row::getInt(const engine::ValueMap& row, const std::string& key) { return find(row, key).asInt(); }
-float Row::getFloat(const engine::ValueMap& row, const std::string& key) { return find(row, key).asFloat(); }
-double Row::getDouble(const engine::ValueMap& row, const std::string& key) { return find(row, key).asDouble(); }
-bool Row::getBool(const engine::ValueMap& row, const std::string& key) { return find(row, key).asBool(); }
-std::string Row::getString(const engine::ValueMap& row, const std::string& key) { return find(row, key).asString(); }
+int Row::getInt(const engine::ValueMap& row, const std::string& key)
+{
+    return find(row, key).asInt();
+}
+float Row::getFloat(const engine::ValueMap& row, const std::string& key)
+{
+    return find(row, key).asFloat();
+}
+double Row::getDouble(const engine::ValueMap& row, const std::string& key)
+{
+    return find(row, key).asDouble();
+}
+bool Row::getBool(const engine::ValueMap& row, const std::string& key)
+{
+    return find(row, key).asBool();
+}
+std::string Row::getString(const engine::ValueMap& row, const std::string& key)
+{
+    return find(row, key).asString();
+}
 
 } // namespace kesh

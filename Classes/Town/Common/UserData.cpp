@@ -85,10 +85,19 @@ void UserData::setCoin(int total)
     Common::getInstance()->changeCoin(difference > 0, std::abs(difference));
 }
 
-int UserData::getWood() { return UD::loadInt("wood"); }
-void UserData::setWood(int wood) { UD::saveInt("wood", wood); }
+int UserData::getWood()
+{
+    return UD::loadInt("wood");
+}
+void UserData::setWood(int wood)
+{
+    UD::saveInt("wood", wood);
+}
 
-bool UserData::isBoughtBuilding(int id) { return UD::loadBool(key("building_%d_bought", id).c_str()); }
+bool UserData::isBoughtBuilding(int id)
+{
+    return UD::loadBool(key("building_%d_bought", id).c_str());
+}
 
 void UserData::setBoughtBuilding(int id)
 {
@@ -120,7 +129,10 @@ int UserData::getLevelForBuilding(int id)
     return level;
 }
 
-void UserData::setLevelForBuilding(int id, int level) { UD::saveInt(key("building_%d_level", id).c_str(), level); }
+void UserData::setLevelForBuilding(int id, int level)
+{
+    UD::saveInt(key("building_%d_level", id).c_str(), level);
+}
 
 long UserData::getTimeForBuilding(int id)
 {
@@ -133,7 +145,10 @@ void UserData::setTimeForBuilding(int id, long seconds)
     UD::saveString(key("building_%d_time", id).c_str(), std::to_string(seconds));
 }
 
-bool UserData::didBuildingCheck(int id) { return UD::loadInt(key("building_%d_check", id).c_str()) >= 2; }
+bool UserData::didBuildingCheck(int id)
+{
+    return UD::loadInt(key("building_%d_check", id).c_str()) >= 2;
+}
 
 void UserData::setBuildingChecked(int id)
 {
@@ -141,7 +156,10 @@ void UserData::setBuildingChecked(int id)
     UD::saveInt(k.c_str(), UD::loadInt(k.c_str()) + 1);
 }
 
-int UserData::getNumberOfMaterial(const std::string& id) { return UD::loadInt(key("material_%s_number", id).c_str()); }
+int UserData::getNumberOfMaterial(const std::string& id)
+{
+    return UD::loadInt(key("material_%s_number", id).c_str());
+}
 
 void UserData::setNumberForMaterial(const std::string& id, int count)
 {
@@ -150,12 +168,30 @@ void UserData::setNumberForMaterial(const std::string& id, int count)
         setMaterialGot(id);
 }
 
-bool UserData::hasMaterialBeenGot(const std::string& id) { return UD::loadBool(key("got_material_%s", id).c_str()); }
-void UserData::setMaterialGot(const std::string& id) { UD::saveBool(key("got_material_%s", id).c_str(), true); }
-int UserData::getNumberOfItem(const std::string& id) { return UD::loadInt(key("item_%s_number", id).c_str()); }
-void UserData::setNumberForItem(const std::string& id, int count) { UD::saveInt(key("item_%s_number", id).c_str(), count); }
-bool UserData::hasItemBeenMade(const std::string& id) { return UD::loadBool(key("made_item_%s", id).c_str()); }
-void UserData::setItemMade(const std::string& id) { UD::saveBool(key("made_item_%s", id).c_str(), true); }
+bool UserData::hasMaterialBeenGot(const std::string& id)
+{
+    return UD::loadBool(key("got_material_%s", id).c_str());
+}
+void UserData::setMaterialGot(const std::string& id)
+{
+    UD::saveBool(key("got_material_%s", id).c_str(), true);
+}
+int UserData::getNumberOfItem(const std::string& id)
+{
+    return UD::loadInt(key("item_%s_number", id).c_str());
+}
+void UserData::setNumberForItem(const std::string& id, int count)
+{
+    UD::saveInt(key("item_%s_number", id).c_str(), count);
+}
+bool UserData::hasItemBeenMade(const std::string& id)
+{
+    return UD::loadBool(key("made_item_%s", id).c_str());
+}
+void UserData::setItemMade(const std::string& id)
+{
+    UD::saveBool(key("made_item_%s", id).c_str(), true);
+}
 
 engine::ValueVector UserData::getMaterials()
 {
@@ -222,14 +258,41 @@ bool UserData::didMissionClear(int id) const
     return id == 0 || UD::loadBool(key("mission_%d_clear", id).c_str());
 }
 
-void UserData::setMissionClear(int id) { UD::saveBool(key("mission_%d_clear", id).c_str(), true); }
-bool UserData::hasMissionDiscover(int id) { return UD::loadBool(key("mission_%d_discover", id).c_str()); }
-void UserData::setMissionDiscover(int id) { UD::saveBool(key("mission_%d_discover", id).c_str(), true); }
-bool UserData::didMissionCheck(int id) { return UD::loadBool(key("mission_%d_check", id).c_str()); }
-void UserData::setMissionChecked(int id) { UD::saveBool(key("mission_%d_check", id).c_str(), true); }
-bool UserData::didHelpShow(const std::string& page) { return UD::loadBool(key("help_%s", page).c_str()); }
-void UserData::setHelpShowed(const std::string& page) { UD::saveBool(key("help_%s", page).c_str(), true); }
-int UserData::getShowedReviewPopTimes() { return UD::loadInt("review"); }
-void UserData::setShowedReviewPopTimes(int times) { UD::saveInt("review", times); }
+void UserData::setMissionClear(int id)
+{
+    UD::saveBool(key("mission_%d_clear", id).c_str(), true);
+}
+bool UserData::hasMissionDiscover(int id)
+{
+    return UD::loadBool(key("mission_%d_discover", id).c_str());
+}
+void UserData::setMissionDiscover(int id)
+{
+    UD::saveBool(key("mission_%d_discover", id).c_str(), true);
+}
+bool UserData::didMissionCheck(int id)
+{
+    return UD::loadBool(key("mission_%d_check", id).c_str());
+}
+void UserData::setMissionChecked(int id)
+{
+    UD::saveBool(key("mission_%d_check", id).c_str(), true);
+}
+bool UserData::didHelpShow(const std::string& page)
+{
+    return UD::loadBool(key("help_%s", page).c_str());
+}
+void UserData::setHelpShowed(const std::string& page)
+{
+    UD::saveBool(key("help_%s", page).c_str(), true);
+}
+int UserData::getShowedReviewPopTimes()
+{
+    return UD::loadInt("review");
+}
+void UserData::setShowedReviewPopTimes(int times)
+{
+    UD::saveInt("review", times);
+}
 
 } // namespace kesh

@@ -6,8 +6,14 @@
 namespace kesh {
 namespace {
 
-engine::Vec2 origin() { return engine::Director::getInstance()->getVisibleOrigin(); }
-engine::Size visible() { return engine::Director::getInstance()->getVisibleSize(); }
+engine::Vec2 origin()
+{
+    return engine::Director::getInstance()->getVisibleOrigin();
+}
+engine::Size visible()
+{
+    return engine::Director::getInstance()->getVisibleSize();
+}
 
 } // namespace
 
@@ -21,7 +27,7 @@ engine::Vec2 VisibleUtils::getPositionTopRight(const engine::Node* node, float t
     const auto& size = node->getContentSize();
     const auto& anchor = node->getAnchorPoint();
     return engine::Vec2(origin().x + visible().width - size.width * (1 - anchor.x) - right,
-                        origin().y + visible().height - size.height * (1 - anchor.y) - top);
+        origin().y + visible().height - size.height * (1 - anchor.y) - top);
 }
 
 engine::Vec2 VisibleUtils::getPositionBottomLeft(const engine::Node* node, float bottom, float left)
@@ -35,7 +41,7 @@ engine::Vec2 VisibleUtils::getPositionMiddleTop(const engine::Node* node, float 
 {
     const auto& size = node->getContentSize();
     return engine::Vec2(origin().x + visible().width / 2,
-                        origin().y + visible().height - size.height * (1 - node->getAnchorPoint().y) - top);
+        origin().y + visible().height - size.height * (1 - node->getAnchorPoint().y) - top);
 }
 
 engine::Vec2 VisibleUtils::getPositionMiddleBottom(const engine::Node* node, float bottom)

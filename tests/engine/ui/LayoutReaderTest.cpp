@@ -1,5 +1,6 @@
 // Our layout files: the node tree they describe, what a broken or odd file gives, and the
 // keyed timeline.
+#include "engine/ui/LayoutReader.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
 #include "support/TestPng.h"
@@ -37,7 +37,7 @@ protected:
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(mDir.file(name)) << text; }
 
-    testsupport::TempDir mDir{"layout"};
+    testsupport::TempDir mDir { "layout" };
 };
 
 TEST_F(LayoutReaderTest, BuildsTheTreeWithEveryPropertyAndKind)

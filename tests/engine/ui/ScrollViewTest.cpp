@@ -1,9 +1,9 @@
 // The zoomable scroll view: one finger drags within the content, two pinch within the zoom
 // limits, and the delegate hears of both.
+#include "engine/ui/ScrollView.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 

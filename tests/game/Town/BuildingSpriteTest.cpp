@@ -17,18 +17,19 @@ protected:
     {
         TownStageFixture::SetUp();
         engine::setClock([this] { return mClock; });
-        writeList("building1.plist", {
-            { { "level", integer(1) }, { "image_name", text("hut") }, { "collecting_second", integer(300) } },
-            { { "level", integer(2) }, { "image_name", text("tower") }, { "collecting_second", integer(600) } },
-            { { "level", integer(3) }, { "image_name", text("hut") }, { "collecting_second", integer(300) } },
-        });
+        writeList("building1.plist",
+            {
+                { { "level", integer(1) }, { "image_name", text("hut") }, { "collecting_second", integer(300) } },
+                { { "level", integer(2) }, { "image_name", text("tower") }, { "collecting_second", integer(600) } },
+                { { "level", integer(3) }, { "image_name", text("hut") }, { "collecting_second", integer(300) } },
+            });
         picture("map/hut_0.png", 200, 100);
         picture("map/hut_1.png", 60, 30);
         picture("map/tower_1.png", 80, 160); // no _0 picture: a sign marks it
         picture("sign.png", 20, 20);
         writeFile("resource/town/res/collectable.plist",
-                  "<plist><dict><key>maxParticles</key><integer>5</integer><key>duration</key><real>-1</real>"
-                  "<key>textureFileName</key><string>sign.png</string></dict></plist>");
+            "<plist><dict><key>maxParticles</key><integer>5</integer><key>duration</key><real>-1</real>"
+            "<key>textureFileName</key><string>sign.png</string></dict></plist>");
         startStage();
     }
     // A building of level `level` whose cycle started `ago` seconds before now.

@@ -18,17 +18,19 @@ protected:
     void SetUp() override
     {
         TownStageFixture::SetUp();
-        writeList("animations.plist", {
-            { { "id", integer(7) }, { "walking", boolean(true) }, { "1", real("0.3") }, { "2", real("0.25") },
-              { "3", real("0.05") }, { "4", real("0.7") }, { "5", real("0.9") }, { "6", real("0") },
-              { "7", real("-1") } },
-            { { "id", integer(8) }, { "walking", boolean(false) }, { "1", real("0.6") }, { "2", real("0.6") },
-              { "3", real("0") }, { "4", real("0") }, { "5", real("0") }, { "6", real("0") }, { "7", real("0") } },
-        });
+        writeList("animations.plist",
+            {
+                { { "id", integer(7) }, { "walking", boolean(true) }, { "1", real("0.3") }, { "2", real("0.25") },
+                    { "3", real("0.05") }, { "4", real("0.7") }, { "5", real("0.9") }, { "6", real("0") },
+                    { "7", real("-1") } },
+                { { "id", integer(8) }, { "walking", boolean(false) }, { "1", real("0.6") }, { "2", real("0.6") },
+                    { "3", real("0") }, { "4", real("0") }, { "5", real("0") }, { "6", real("0") },
+                    { "7", real("0") } },
+            });
         picture("cat.png", 40, 40);
         auto* cache = engine::SpriteFrameCache::getInstance();
         for (const char* name : { "chara7_1.png", "chara7_2.png", "chara7_3.png", "chara7_4.png", "chara7_5.png",
-                                  "chara7_7.png", "chara8_1.png", "chara8_2.png", "special_chara7_1.png" })
+                 "chara7_7.png", "chara8_1.png", "chara8_2.png", "special_chara7_1.png" })
             cache->addSpriteFrame(engine::SpriteFrame::create("cat.png", engine::Rect(0, 0, 40, 40)), name);
         startStage();
     }

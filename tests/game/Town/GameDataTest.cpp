@@ -15,15 +15,18 @@ protected:
     void SetUp() override
     {
         TownFixture::SetUp();
-        writeList("rank.plist", { { { "number", integer(0) }, { "rank", integer(1) } },
-                                  { { "number", integer(5) }, { "rank", integer(2) } },
-                                  { { "number", integer(12) }, { "rank", integer(3) } } });
-        writeList("building_all.plist", { { { "id", integer(2) }, { "type_id", integer(7) }, { "name", text("b2") } },
-                                          { { "id", integer(1) }, { "type_id", integer(4) } } });
+        writeList("rank.plist",
+            { { { "number", integer(0) }, { "rank", integer(1) } },
+                { { "number", integer(5) }, { "rank", integer(2) } },
+                { { "number", integer(12) }, { "rank", integer(3) } } });
+        writeList("building_all.plist",
+            { { { "id", integer(2) }, { "type_id", integer(7) }, { "name", text("b2") } },
+                { { "id", integer(1) }, { "type_id", integer(4) } } });
         writeList("items.plist", { { { "id", text("i_1") }, { "name", text("item") } } });
         writeList("materials.plist", { { { "id", text("m_1") }, { "name", text("material") } } });
-        writeList("building1.plist", { { { "level", integer(1) }, { "collecting_second", integer(45) } },
-                                       { { "level", real("2.0") }, { "collecting_second", text("90") } } });
+        writeList("building1.plist",
+            { { { "level", integer(1) }, { "collecting_second", integer(45) } },
+                { { "level", real("2.0") }, { "collecting_second", text("90") } } });
         // Building 2's file is missing; 3's is broken.
         writeFile("resource/town/data/building3.plist", "<plist><array><dict>");
         writeList("building4.plist", { { { "level", integer(1) } } });
@@ -83,10 +86,10 @@ TEST(GameDataText, CoinsPerTimeOfALevel)
         const char* shown;
     };
     const Case cases[] = { { 45, 10, "10/45秒" }, { 59, 10, "10/59秒" }, { 60, 10, "10/1分" }, { 61, 10, "10/2分" },
-                           { 90, 10, "10/2分" }, { 300, 10, "10/5分" }, { 0, 3, "3/0秒" } };
+        { 90, 10, "10/2分" }, { 300, 10, "10/5分" }, { 0, 3, "3/0秒" } };
     for (const auto& c : cases) {
         engine::ValueMap level { { "collecting_second", engine::Value(c.seconds) },
-                                 { "collecting_coin", engine::Value(c.coins) } };
+            { "collecting_coin", engine::Value(c.coins) } };
         EXPECT_EQ(GameData::getBuildingCoinParTime(level), c.shown) << c.seconds;
     }
 }
@@ -95,7 +98,11 @@ TEST(GameDataText, SplitsOnEveryDelimiterKeepingTheLastPiece)
 {
     using Pieces = std::vector<std::string>;
     const std::pair<const char*, Pieces> cases[] = {
-        { "1+2+3", { "1", "2", "3" } }, { "5", { "5" } }, { "", { "" } }, { "1+", { "1", "" } }, { "+", { "", "" } },
+        { "1+2+3", { "1", "2", "3" } },
+        { "5", { "5" } },
+        { "", { "" } },
+        { "1+", { "1", "" } },
+        { "+", { "", "" } },
     };
     for (const auto& [input, pieces] : cases)
         EXPECT_EQ(GameData::split(input, "+"), pieces) << input;

@@ -30,9 +30,9 @@ protected:
 TEST_F(MapOrder, LowerThingsComeLaterAndMarksLast)
 {
     auto* mark = put(3001, 10, 20);
-    auto* building = put(5, 500, 100);   // hangs from 500: its bottom is at 400
-    auto* cat = put(1001, 450, 80);      // stands at 450
-    auto* leaving = put(-1, 420, 80);    // a leaving cat still stands at 420
+    auto* building = put(5, 500, 100); // hangs from 500: its bottom is at 400
+    auto* cat = put(1001, 450, 80); // stands at 450
+    auto* leaving = put(-1, 420, 80); // a leaving cat still stands at 420
     auto* sameAsCat = put(1002, 450, 80); // the same key: after the earlier child
     mMap->updateZOrder(0);
     EXPECT_EQ(cat->getLocalZOrder(), 1);

@@ -12,7 +12,11 @@
 namespace {
 
 struct Answers : kesh::AlertBoxCallback {
-    explicit Answers(std::vector<int>& seen, int& deleted) : mSeen(seen), mDeleted(deleted) {}
+    explicit Answers(std::vector<int>& seen, int& deleted)
+        : mSeen(seen)
+        , mDeleted(deleted)
+    {
+    }
     ~Answers() override { ++mDeleted; }
     void onAlertBoxResult(int result) override { mSeen.push_back(result); }
     std::vector<int>& mSeen;
@@ -20,7 +24,10 @@ struct Answers : kesh::AlertBoxCallback {
 };
 
 struct Shared : kesh::NativeUtilityTweetCallback {
-    explicit Shared(int& calls) : mCalls(calls) {}
+    explicit Shared(int& calls)
+        : mCalls(calls)
+    {
+    }
     void onTweeted() override { ++mCalls; }
     int& mCalls;
 };

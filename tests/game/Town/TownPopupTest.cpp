@@ -59,17 +59,20 @@ TEST_F(TownPopups, EverySampleLayoutHasThePartsTheTownLooksUp)
 {
     using Names = std::vector<std::string>;
     std::vector<std::pair<std::string, Names>> layouts = {
-        { "HeaderLayer", { "RankLabel", "CatNumberLabel", "NextLevelCatNumberLabel", "CoinLabel", "WoodLabel",
-                           "HeaderCoinBGSprite" } },
+        { "HeaderLayer",
+            { "RankLabel", "CatNumberLabel", "NextLevelCatNumberLabel", "CoinLabel", "WoodLabel",
+                "HeaderCoinBGSprite" } },
         { "FooterLayer", { "StoryButton", "ItemButton", "MixButton", "ShopButton", "NewIconSprite" } },
         { "BackToLayer", { "GoouttownButton", "DiamondLabel" } },
         { "AlertLayer", { "MessageLabel", "CloseButton" } },
         { "RankUpLayer", { "RankUpSprite", "CloseButton" } },
         { "HelpLayer", { "HelpSprite", "BlackSprite", "FingerSprite", "CloseButton", "NextButton" } },
-        { "BuildingDetailPopLayer", { "BuildingSprite", "NameLabel", "LevelLabel", "PlusCatLabel", "CoinLabel",
-                                      "TimeLabel", "CloseButton", "LevelUpButton" } },
-        { "LevelUpLayer", { "BuildingSprite", "TitleLabel", "BeforeLevelLabel", "AfterLevelLabel", "PlusCatLabel",
-                            "GetCoinLabel", "CoinLabel", "WoodLabel", "LevelUpButton", "CloseButton" } },
+        { "BuildingDetailPopLayer",
+            { "BuildingSprite", "NameLabel", "LevelLabel", "PlusCatLabel", "CoinLabel", "TimeLabel", "CloseButton",
+                "LevelUpButton" } },
+        { "LevelUpLayer",
+            { "BuildingSprite", "TitleLabel", "BeforeLevelLabel", "AfterLevelLabel", "PlusCatLabel", "GetCoinLabel",
+                "CoinLabel", "WoodLabel", "LevelUpButton", "CloseButton" } },
         { "ReviewLayer", { "PopSprite", "YesButton", "NoButton", "CloseButton" } },
     };
     for (int d = 1; d <= 4; ++d) {
@@ -86,9 +89,10 @@ TEST_F(TownPopups, EverySampleLayoutHasThePartsTheTownLooksUp)
         for (const auto& name : names) {
             auto* node = root->getChildByName(name);
             ASSERT_NE(node, nullptr) << file << " " << name;
-            bool kindMatches = name.find("Label") != std::string::npos   ? dynamic_cast<engine::ui::Text*>(node) != nullptr
-                               : name.find("Button") != std::string::npos ? dynamic_cast<engine::ui::Button*>(node) != nullptr
-                                                                          : dynamic_cast<engine::Sprite*>(node) != nullptr;
+            bool kindMatches = name.find("Label") != std::string::npos
+                ? dynamic_cast<engine::ui::Text*>(node) != nullptr
+                : name.find("Button") != std::string::npos ? dynamic_cast<engine::ui::Button*>(node) != nullptr
+                                                           : dynamic_cast<engine::Sprite*>(node) != nullptr;
             EXPECT_TRUE(kindMatches) << file << " " << name;
             EXPECT_GT(node->getContentSize().width, 0) << file << " " << name << " has its picture";
         }
@@ -221,8 +225,8 @@ TEST_F(TownPopups, TheDetailCountsDownInMinutesAndSeconds)
     detail->setBuilding(building);
     mScene->addChild(detail);
     auto* layout = layoutOf(detail);
-    const std::pair<int, const char*> cases[] = {
-        { 125, "あと02:05" }, { 5, "あと00:05" }, { 3600, "あと60:00" }, { 0, "あと00:00" }, { -40, "あと00:00" } };
+    const std::pair<int, const char*> cases[]
+        = { { 125, "あと02:05" }, { 5, "あと00:05" }, { 3600, "あと60:00" }, { 0, "あと00:00" }, { -40, "あと00:00" } };
     for (auto [left, shown] : cases) {
         detail->onStep(left);
         EXPECT_EQ(labelOf(layout, "TimeLabel"), shown) << left;
@@ -242,7 +246,7 @@ TEST_F(TownPopups, ALevelNeedsItsMaterialThenItsItem)
     using engine::ValueMap;
     auto need = [](const std::string& material, int m, const std::string& item, int i) {
         return ValueMap { { "material_id", Value(material) }, { "material_number", Value(m) },
-                          { "item_id", Value(item) }, { "item_number", Value(i) } };
+            { "item_id", Value(item) }, { "item_number", Value(i) } };
     };
     auto ids = [](const engine::ValueVector& needs) {
         std::string out;
@@ -270,9 +274,10 @@ TEST_F(TownPopups, ALevelUpShortOfAnythingSpendsNothing)
         bool passes;
     };
     const Stock cases[] = { { price, wood - 1, materials, false }, { price, wood, materials - 1, false },
-                            { price - 1, wood, materials, false }, { price + 5, wood + 1, materials + 2, true } };
+        { price - 1, wood, materials, false }, { price + 5, wood + 1, materials + 2, true } };
     for (const auto& c : cases) {
-        ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "coin = " + std::to_string(c.coins), "id = 1"));
+        ASSERT_TRUE(
+            WXSqlite::getInstance()->updateData("user_parameter", "coin = " + std::to_string(c.coins), "id = 1"));
         save->setWood(c.wood);
         save->setNumberForMaterial(material, c.materials);
         auto* popup = LevelUpLayer::create();

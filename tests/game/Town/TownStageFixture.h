@@ -31,7 +31,8 @@ protected:
     // A picture in the town's folder, found through the search path set here.
     void picture(const std::string& name, int width, int height)
     {
-        std::filesystem::create_directories(std::filesystem::path(writable() + "resource/town/res/" + name).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(writable() + "resource/town/res/" + name).parent_path());
         ASSERT_TRUE(testpng::writePng(writable() + "resource/town/res/" + name, width, height));
         engine::FileUtils::getInstance()->setSearchPaths({ writable() + "resource/town/res" });
     }

@@ -15,21 +15,25 @@ protected:
     void SetUp() override
     {
         TownFixture::SetUp();
-        writeList("rank.plist", { { { "number", integer(2) }, { "rank", integer(1) } },
-                                  { { "number", integer(4) }, { "rank", integer(2) } } });
-        writeList("building_all.plist", { { { "id", integer(1) } }, { { "id", integer(2) } }, { { "id", integer(3) } } });
+        writeList("rank.plist",
+            { { { "number", integer(2) }, { "rank", integer(1) } },
+                { { "number", integer(4) }, { "rank", integer(2) } } });
+        writeList(
+            "building_all.plist", { { { "id", integer(1) } }, { { "id", integer(2) } }, { { "id", integer(3) } } });
         std::vector<Row> levels;
         for (int level = 1; level <= 3; ++level)
             levels.push_back({ { "level", integer(level) }, { "plus_cat_number", integer(level) } });
         writeList("building1.plist", levels);
         writeList("building2.plist", levels);
-        writeList("materials.plist", { { { "id", text("m_1") } }, { { "id", text("m_2") } }, { { "id", text("m_3") } } });
+        writeList(
+            "materials.plist", { { { "id", text("m_1") } }, { { "id", text("m_2") } }, { { "id", text("m_3") } } });
         writeList("items.plist", { { { "id", text("i_1") } }, { { "id", text("i_2") } } });
-        writeList("missions.plist", {
-            { { "id", integer(1) }, { "need_rank", integer(0) }, { "need_clear_mission", integer(0) } },
-            { { "id", integer(2) }, { "need_rank", integer(0) }, { "need_clear_mission", integer(1) } },
-            { { "id", integer(3) }, { "need_rank", integer(2) }, { "need_clear_mission", integer(0) } },
-        });
+        writeList("missions.plist",
+            {
+                { { "id", integer(1) }, { "need_rank", integer(0) }, { "need_clear_mission", integer(0) } },
+                { { "id", integer(2) }, { "need_rank", integer(0) }, { "need_clear_mission", integer(1) } },
+                { { "id", integer(3) }, { "need_rank", integer(2) }, { "need_clear_mission", integer(0) } },
+            });
         save = UserData::getInstance();
     }
     static int coins() { return WXSqlite::getInstance()->selectData("coin", "user_parameter", "id = 1")[0]["coin"]; }
@@ -67,10 +71,19 @@ TEST_F(TownSave, KeysAreTheTownsOwn)
     save->setShowedReviewPopTimes(-1);
     save->setTimeForBuilding(3, 42);
     const std::pair<const char*, std::string> keys[] = {
-        { "building_2_bought", "true" }, { "building_2_level", "1" }, { "building_2_time", "1700000123" },
-        { "material_m_3_number", "4" }, { "got_material_m_3", "true" }, { "item_i_2_number", "1" },
-        { "made_item_i_2", "true" }, { "mission_5_clear", "true" }, { "mission_6_discover", "true" },
-        { "mission_7_check", "true" }, { "help_2_1", "true" }, { "review", "-1" }, { "building_3_time", "42" },
+        { "building_2_bought", "true" },
+        { "building_2_level", "1" },
+        { "building_2_time", "1700000123" },
+        { "material_m_3_number", "4" },
+        { "got_material_m_3", "true" },
+        { "item_i_2_number", "1" },
+        { "made_item_i_2", "true" },
+        { "mission_5_clear", "true" },
+        { "mission_6_discover", "true" },
+        { "mission_7_check", "true" },
+        { "help_2_1", "true" },
+        { "review", "-1" },
+        { "building_3_time", "42" },
     };
     for (const auto& [key, value] : keys)
         EXPECT_EQ(UD::loadString(key), value) << key;
