@@ -1,0 +1,56 @@
+#include "character/StatusLayer.h"
+
+#include "Common.h"
+#include "Popup.h"
+#include "Sound.h"
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+StatusLayer* StatusLayer::create()
+{
+    auto* layer = new StatusLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool StatusLayer::init()
+{
+    if (!Layer::init())
+        return false;
+    Popup::addCover(this);
+    Sprite* frame = Popup::addFrame(this, "popup.png");
+    frame->setName("frame");
+    const Size size = frame->getContentSize();
+    auto* common = Common::getInstance();
+    float y = size.height - 70;
+    for (const auto& [slot, stats] : common->mUserCharaStatuses) {
+        const auto& battle = common->mUserCharaBattleStatuses[slot];
+        char line[96];
+        std::snprintf(line, sizeof line, "%d: chara %d  Lv %d  HP %d", slot, stats.at("charaID"), stats.at("level"),
+                      static_cast<int>(battle.count("currentHP") ? battle.at("currentHP") : 0.f));
+        auto* label = Popup::makeLabel(line, 20);
+        label->setPosition(size.width / 2, y);
+        frame->addChild(label, 0, "member" + std::to_string(slot));
+        y -= 36;
+    }
+    auto* close = ui::Button::create("btn_popupclose.png");
+    close->setPosition(Vec2(size.width - 40, size.height - 40));
+    close->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
+        if (type != ui::Widget::TouchEventType::ENDED)
+            return;
+        Sound::playSE("se_touch");
+        removeFromParent();
+    });
+    frame->addChild(close, 1, "close");
+    return true;
+}
