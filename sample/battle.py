@@ -231,6 +231,19 @@ def board_picture(w, h, fill, border):
     return c.png()
 
 
+def bar(w, h, fill):
+    return board_picture(w, h, fill, darker(fill, 40))
+
+
+def bar_frame(w, h):
+    """A light border around a transparent middle, laid over a bar."""
+    c = Canvas(w, h, (240, 230, 200, 255))
+    clear = bytes(4)
+    for y in range(2, h - 2):
+        c.px[(y * w + 2) * 4:(y * w + w - 2) * 4] = clear * (w - 4)
+    return c.png()
+
+
 def attribute_of_set(sid):
     return tb.chara_attribute(sid % 100) if sid % 100 else 0
 
@@ -289,6 +302,15 @@ def pictures(t):
         files["ui/puzzle/puzzle_line%d.png" % kind] = line(kind)
     files["ui/puzzle/bg_masu1.png"] = board_picture(640, 660, (30, 26, 40), (90, 80, 110))
     files["ui/puzzle/bg_masu2.png"] = board_picture(600, 560, (48, 44, 66), (110, 100, 140))
+    # Gauges sized to their places: party gauges 112 apart, the super-time bar under its button.
+    for name, (w, h) in (("bar_frame_back", (100, 20)), ("bar_frame_supertime_back", (160, 20))):
+        files["ui/puzzle/%s.png" % name] = board_picture(w, h, (30, 26, 40), (30, 26, 40))
+    files["ui/puzzle/bar_frame.png"] = bar_frame(100, 20)
+    files["ui/puzzle/bar_supertime_frame.png"] = bar_frame(160, 20)
+    files["ui/puzzle/bar_color1.png"] = bar(96, 16, (70, 200, 90))
+    files["ui/puzzle/bar_color2.png"] = bar(96, 16, (70, 140, 230))
+    files["ui/puzzle/bar_supertime.png"] = bar(156, 16, (250, 200, 60))
+    files["ui/puzzle/btn_feaver.png"] = placeholder.render(120, 56, "SUPER")
     for icon_id in tb.icon_ids(t):
         files["ui/chara/%d.png" % icon_id] = chara_icon(icon_id)
     for sid in tb.animation_set_ids(t):
