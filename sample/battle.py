@@ -244,6 +244,32 @@ def bar_frame(w, h):
     return c.png()
 
 
+def attribute_frame(colour):
+    """A border in the attribute's colour with a badge in the corner; the icon shows through."""
+    c = Canvas(110, 110)
+    c.shade(without(in_polygon([(0, 0), (110, 0), (110, 110), (0, 110)]),
+                    in_polygon([(6, 6), (104, 6), (104, 104), (6, 104)])), colour + (255,))
+    c.shade(in_circle(92, 18, 14), colour + (255,))
+    c.shade(in_ring(92, 18, 14, 2), (255, 255, 255, 255))
+    return c.png()
+
+
+def sparkle(size, rgb):
+    """A four-pointed star on a clear ground."""
+    c = Canvas(size, size)
+    m, r, w = size / 2, size / 2 - 1, size / 8
+    c.shade(in_polygon([(m, m - r), (m + w, m - w), (m + r, m), (m + w, m + w), (m, m + r), (m - w, m + w),
+                        (m - r, m), (m - w, m - w)]), rgb + (255,))
+    return c.png()
+
+
+def ready_marker():
+    """A small arrow under a member who may act."""
+    c = Canvas(40, 24)
+    c.shade(in_polygon([(2, 2), (38, 2), (20, 22)]), (255, 240, 120, 255))
+    return c.png()
+
+
 def attribute_of_set(sid):
     return tb.chara_attribute(sid % 100) if sid % 100 else 0
 
@@ -251,20 +277,40 @@ def attribute_of_set(sid):
 _FIGURES = {}
 
 
+def mirrored_text(c, label, cx, cy, scale, rgba):
+    """The label as a mirror shows it: a mirrored sprite shows it the right way round."""
+    w = len(label) * (placeholder.GLYPH_W + 1) * scale
+    h = (placeholder.GLYPH_H + 1) * scale
+    probe = Canvas(w, h)
+    probe.text(label, w / 2, h / 2, scale, rgba)
+    left, top = int(cx - w / 2), int(cy - h / 2)
+    for y in range(h):
+        for x in range(w):
+            i = (y * w + x) * 4
+            if probe.px[i + 3]:
+                c.put(left + w - 1 - x, top + y, tuple(probe.px[i:i + 4]))
+
+
+def both_ways(c, label, cx, cy, scale, rgba):
+    """The id as written and, under it, mirrored: the party's sprites are shown mirrored."""
+    c.text(label, cx, cy, scale, rgba)
+    mirrored_text(c, label, cx, cy + (placeholder.GLYPH_H + 2) * scale, scale, rgba)
+
+
 def _figure_base(colour, pose, frame):
-    """Head and body in the colour, facing right; odd frames bob a little. Drawn once."""
+    """Head and body in the colour, facing left; odd frames bob a little. Drawn once."""
     key = (colour, pose, frame)
     if key not in _FIGURES:
         c = Canvas(CHARA, CHARA)
         bob = 4 if frame % 2 else 0
-        lean = {"attack": 18, "run": 8}.get(pose, 0)
+        lean = -{"attack": 18, "run": 8}.get(pose, 0)
         dark = darker(colour) + (255,)
         c.shade(in_polygon([(48 + lean, 62 + bob), (112 + lean, 62 + bob), (122, 150), (38, 150)]), dark)
         c.shade(in_polygon([(52 + lean, 66 + bob), (108 + lean, 66 + bob), (117, 146), (43, 146)]), colour + (255,))
         c.shade(in_circle(80 + lean, 38 + bob, 24), dark)
         c.shade(in_circle(80 + lean, 38 + bob, 20), lighter(colour, 60) + (255,))
-        c.shade(in_circle(88 + lean, 34 + bob, 4), (20, 20, 20, 255))
-        c.text(pose[0].upper(), 20, 16, 2, (255, 255, 255, 255))
+        c.shade(in_circle(72 + lean, 34 + bob, 4), (20, 20, 20, 255))
+        c.text(pose[0].upper(), 140, 16, 2, (255, 255, 255, 255))
         _FIGURES[key] = bytes(c.px)
     return _FIGURES[key]
 
@@ -274,7 +320,7 @@ def figure(sid, pose, frame):
     pose's letter above."""
     c = Canvas(CHARA, CHARA)
     c.px[:] = _figure_base(COLOURS.get(attribute_of_set(sid), GREY), pose, frame)
-    c.text(str(sid), 80, 108, 3, (255, 255, 255, 255))
+    both_ways(c, str(sid), 80, 96, 2, (255, 255, 255, 255))
     return c.png()
 
 
@@ -284,7 +330,7 @@ def chara_icon(icon_id):
     c = Canvas(100, 100, darker(colour, 40) + (255,))
     c.shade(in_circle(50, 40, 24), lighter(colour, 60) + (255,))
     c.shade(in_circle(58, 36, 4), (20, 20, 20, 255))
-    c.text(str(icon_id), 50, 82, 3, (255, 255, 255, 255))
+    both_ways(c, str(icon_id), 50, 70, 2, (255, 255, 255, 255))
     return c.png()
 
 
@@ -311,6 +357,18 @@ def pictures(t):
     files["ui/puzzle/bar_color2.png"] = bar(96, 16, (70, 140, 230))
     files["ui/puzzle/bar_supertime.png"] = bar(156, 16, (250, 200, 60))
     files["ui/puzzle/btn_feaver.png"] = placeholder.render(120, 56, "SUPER")
+    # Frames laid over or beside icons and text: only their edges are drawn.
+    for attribute, colour in COLOURS.items():
+        files["ui/box/box_zokusei_%d.png" % attribute] = attribute_frame(colour)
+    files["ui/icon_selectchara.png"] = ready_marker()
+    files["ui/puzzle/kirakira4.png"] = sparkle(64, (255, 250, 200))
+    for name in ("drop1", "drop2", "drop3", "drop4", "drop5", "enagy"):
+        files["ss/peffect/%s.png" % name] = sparkle(32, (255, 255, 255))
+    for name, label in (("btn_gohelp", "HELP"), ("btn_gobuff", "BUFF"), ("btn_setting", "SET"),
+                        ("puzzle/btn_auto", "AUTO")):
+        files["ui/%s.png" % name] = placeholder.render(52, 52, label)
+    files["ui/puzzle/btn_auto_no.png"] = placeholder.render(52, 52, "AUTO", (60, 60, 60))
+    files["ui/box_comment_620.png"] = board_picture(620, 80, (40, 30, 20), (240, 220, 170))
     for icon_id in tb.icon_ids(t):
         files["ui/chara/%d.png" % icon_id] = chara_icon(icon_id)
     for sid in tb.animation_set_ids(t):
