@@ -10,7 +10,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 #include "engine/ui/Button.h"
@@ -99,17 +98,7 @@ void Fight::setPuzzle()
     auto* base = Sprite::create("puzzle/bar_frame_supertime_back.png");
     base->setPosition(540, 640);
     addChild(base, 103, "timerSuperTimeBase");
-    const Vec2 centre(base->getContentSize().width / 2, base->getContentSize().height / 2);
-    auto* bar = ProgressTimer::create(Sprite::create("puzzle/bar_supertime.png"));
-    bar->setType(ProgressTimer::Type::BAR);
-    bar->setMidpoint(Vec2(0, 1));
-    bar->setBarChangeRate(Vec2(1, 0));
-    bar->setPercentage(0);
-    bar->setPosition(centre);
-    base->addChild(bar, 0, "timerSuperTime");
-    auto* barFrame = Sprite::create("puzzle/bar_supertime_frame.png");
-    barFrame->setPosition(centre);
-    base->addChild(barFrame);
+    FightWidgets::bar(base, "puzzle/bar_supertime.png", "puzzle/bar_supertime_frame.png", "timerSuperTime", 0);
 
     mTouchRadius = 49.0f;
     mPanelOriginX = 21.0f;

@@ -11,7 +11,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 #include "engine/ui/Button.h"
@@ -41,23 +40,6 @@ Vec2 hpGaugePlace(int slot)
 std::string animationFile(const std::string& id)
 {
     return "ss/chara/chara" + id + "/chara" + id + ".ssbp";
-}
-
-// A bar that shrinks toward the left, with its overlay frame, centred in `frame`.
-ProgressTimer* addBar(Sprite* frame, const std::string& picture, const std::string& name, float percent)
-{
-    const Vec2 centre(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
-    auto* bar = ProgressTimer::create(Sprite::create(picture));
-    bar->setType(ProgressTimer::Type::BAR);
-    bar->setMidpoint(Vec2(0, 1));
-    bar->setBarChangeRate(Vec2(1, 0));
-    bar->setPercentage(percent);
-    bar->setPosition(centre);
-    frame->addChild(bar, 0, name);
-    auto* overlay = Sprite::create("puzzle/bar_frame.png");
-    overlay->setPosition(centre);
-    frame->addChild(overlay);
-    return bar;
 }
 
 } // namespace
@@ -130,7 +112,7 @@ void Fight::setUserCharacters()
         auto* gauge = Sprite::create("puzzle/bar_frame_back.png");
         gauge->setPosition(hpGaugePlace(s));
         addChild(gauge, 103, TAG_HP_GAUGE + s);
-        addBar(gauge, "puzzle/bar_color1.png", "timerHP", 100);
+        FightWidgets::bar(gauge, "puzzle/bar_color1.png", "puzzle/bar_frame.png", "timerHP", 100);
         const int hp = static_cast<int>(common->mUserCharaBattleStatuses[s]["currentHP"]);
         auto* hpLabel = FightWidgets::label(std::to_string(hp), 18, 3, Size(106, 30), TextHAlignment::RIGHT);
         hpLabel->setTextColor(Color4B(255, 255, 0, 255));
@@ -146,7 +128,8 @@ void Fight::setUserCharacters()
         second->setPosition(hpGaugePlace(s) - Vec2(0, 25));
         second->setVisible(false);
         addChild(second, 103, TAG_MP_GAUGE + s);
-        addBar(second, "puzzle/bar_color2.png", "timerMP", static_cast<float>(engine::arc4random() % 91));
+        FightWidgets::bar(second, "puzzle/bar_color2.png", "puzzle/bar_frame.png", "timerMP",
+                          static_cast<float>(engine::arc4random() % 91));
 
         mUserCharaBusyFlags[s] = false;
     }

@@ -1,6 +1,8 @@
 #include "battle/FightWidgets.h"
 
 #include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 using namespace engine;
@@ -29,4 +31,21 @@ ui::Button* FightWidgets::button(const std::string& picture, const std::string& 
             onEnded();
     });
     return button;
+}
+
+ProgressTimer* FightWidgets::bar(Node* frame, const std::string& picture, const std::string& overlay,
+                                 const std::string& name, float percent)
+{
+    const Vec2 centre(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
+    auto* bar = ProgressTimer::create(Sprite::create(picture));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 1));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(percent);
+    bar->setPosition(centre);
+    frame->addChild(bar, 0, name);
+    auto* cover = Sprite::create(overlay);
+    cover->setPosition(centre);
+    frame->addChild(cover);
+    return bar;
 }

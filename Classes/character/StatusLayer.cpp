@@ -2,11 +2,9 @@
 
 #include "Common.h"
 #include "Popup.h"
-#include "Sound.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
 
 #include <cstdio>
 
@@ -43,14 +41,6 @@ bool StatusLayer::init()
         frame->addChild(label, 0, "member" + std::to_string(slot));
         y -= 36;
     }
-    auto* close = ui::Button::create("btn_popupclose.png");
-    close->setPosition(Vec2(size.width - 40, size.height - 40));
-    close->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
-        if (type != ui::Widget::TouchEventType::ENDED)
-            return;
-        Sound::playSE("se_touch");
-        removeFromParent();
-    });
-    frame->addChild(close, 1, "close");
+    Popup::addCloseButton(frame, this);
     return true;
 }

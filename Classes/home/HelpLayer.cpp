@@ -2,11 +2,9 @@
 
 #include "Common.h"
 #include "Popup.h"
-#include "Sound.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
 
 using namespace engine;
 
@@ -41,14 +39,6 @@ bool HelpLayer::init(int page)
     auto* label = Popup::makeLabel(title, 30);
     label->setPosition(size.width / 2, size.height * 0.6f);
     frame->addChild(label, 0, "title");
-    auto* close = ui::Button::create("btn_popupclose.png");
-    close->setPosition(Vec2(size.width - 40, size.height - 40));
-    close->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
-        if (type != ui::Widget::TouchEventType::ENDED)
-            return;
-        Sound::playSE("se_touch");
-        removeFromParent();
-    });
-    frame->addChild(close, 1, "close");
+    Popup::addCloseButton(frame, this);
     return true;
 }
