@@ -231,6 +231,29 @@ TEST_F(FightScenario, SuperTimeButtonRefusesThenRunsGroupTapsAndDispatchesAfterw
     EXPECT_EQ(mFight->energy, 0.f);
 }
 
+TEST_F(FightScenario, BlastThatMeetsNoColourPanelStillGivesTheTurnBack)
+{
+    // A blast in the corner whose two neighbours are specials: it erases only itself.
+    layBoard({ { HexCell(0, 0).index(), 9 }, { HexCell(0, 1).index(), 6 }, { HexCell(1, 0).index(), 7 } });
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    readyWave();
+    frames(1);
+    clearLog();
+    tapCell(HexCell(0, 0));
+    frames(1);
+    EXPECT_TRUE(logContains("hideIcon : 5"));
+    ASSERT_EQ(mFight->mMoveQueue.size(), 1u);
+    EXPECT_EQ(mFight->mMoveQueue[0], (Fight::MoveRecord { 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(mFight->panelKind(0, 0), 6) << "the special above stays and falls";
+    EXPECT_EQ(mFight->panelKind(1, 0), 7);
+    EXPECT_TRUE(coverShown());
+    // Nobody attacks and nothing charges: the turn passes and the board opens again.
+    const double back = timeUntil([&] { return !coverShown(); }, 2);
+    EXPECT_NEAR(back, 0.6, 3.5 * kFrame);
+    EXPECT_FALSE(mFight->mAutoFightDoing);
+    EXPECT_EQ(mFight->currentTurnType, 0);
+}
+
 TEST_F(FightScenario, TouchTakenAwayMidTraceEndsLikeAShortRelease)
 {
     layBoard(chainOf(1));
