@@ -193,6 +193,9 @@ TEST_F(FightScenario, SuperTimeButtonRefusesThenRunsGroupTapsAndDispatchesAfterw
     for (const HexCell& cell : kColumnChain)
         EXPECT_TRUE(mFight->mWhiteSprites[0][cell.index()]->isVisible()) << "the group is outlined";
     EXPECT_FALSE(mFight->mWhiteSprites[1][HexCell(0, 3).index()]->isVisible());
+    const float fever = find("Fight[0]/#118")->getPositionX();
+    frames(1);
+    EXPECT_FLOAT_EQ(find("Fight[0]/#118")->getPositionX(), fever + 64) << "the fever backgrounds scroll";
     advance(2.0);
     EXPECT_FLOAT_EQ(mFight->mSuperTimeElapsed, 0.f);
 

@@ -29,6 +29,13 @@ TEST_P(FightModes, OpensWithHeaderButtonsPartyAndACoveredBoard)
     sounds();
     ASSERT_TRUE(open(mode));
     EXPECT_EQ(sceneName(), "Fight");
+    // The panels wait 0.3 s above the board, each row 50 lower than the one above it.
+    EXPECT_FLOAT_EQ(mFight->mPanelSprites[HexCell(0, 0).index()]->getPositionY(), 1200);
+    EXPECT_FLOAT_EQ(mFight->mPanelSprites[HexCell(2, 5).index()]->getPositionY(), 950);
+    const float ground = find("Fight[0]/#115")->getPositionX();
+    frames(1);
+    EXPECT_FLOAT_EQ(find("Fight[0]/#115")->getPositionX(), mode == Fight::MODE_STAGE ? ground - 32 : ground)
+        << "the ground scrolls while the party runs in";
     advance(1.0); // the panels have fallen in
     shot("opening");
 
