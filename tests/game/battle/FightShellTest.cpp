@@ -284,4 +284,45 @@ TEST_F(FightScenario, HeaderOverlaysGuidesAndTheSkillWindow)
     EXPECT_EQ(UD::loadInt("TutorialIDType4"), 5);
 }
 
+
+class PartyOnTheField : public FightScenario {
+protected:
+    void seed(const std::string& dir) override
+    {
+        FightScenario::seed(dir);
+        // Level 5 of charas 1 and 2 at the label's width limit; chara 3 without its animation.
+        for (const auto& [chara, hp] : { std::pair<int, int> { 1, 10000 }, { 2, 9999 } }) {
+            std::string table = "level,a,b,c,d,e,hp,attack,defense,speed\nint,int,int,int,int,int,float,float,float,float\n";
+            for (int level = 1; level <= 5; ++level)
+                table += std::to_string(level) + ",0,0,0,0,0," + std::to_string(hp) + ",10,10,1.0\n";
+            std::ofstream(dir + "resource/csv/chara/chara_" + std::to_string(chara) + ".csv") << table;
+        }
+        std::filesystem::remove_all(dir + "resource/ss/chara/chara3");
+    }
+};
+
+TEST_F(PartyOnTheField, HpLabelsNarrowFromTenThousandAndAMissingAnimationUsesThePlaceholder)
+{
+    layBoard({});
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    struct Case {
+        int slot;
+        const char* text;
+        float scaleX, x;
+    } cases[] = { { 0, "10000", 0.7f, -40 }, { 1, "9999", 1.0f, -48 } };
+    for (const Case& c : cases) {
+        auto* label = dynamic_cast<engine::Label*>(find("Fight[0]/#" + std::to_string(10 + c.slot) + "/hp"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.text);
+        EXPECT_FLOAT_EQ(label->getScaleX(), c.scaleX) << c.text;
+        EXPECT_FLOAT_EQ(label->getPositionX(), c.x) << c.text;
+        EXPECT_FLOAT_EQ(label->getPositionY(), 11) << c.text;
+    }
+    EXPECT_EQ(Common::getInstance()->mUserCharaStatuses[2]["SSID"], 0);
+    auto* body = dynamic_cast<ss::Player*>(find("Fight[0]/#2"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getDataKey(), "chara0");
+    EXPECT_EQ(body->getPlayAnimeName(), "chara0/run");
+}
+
 } // namespace
