@@ -257,6 +257,28 @@ TEST_F(FightScenario, BlastThatMeetsNoColourPanelStillGivesTheTurnBack)
     EXPECT_EQ(mFight->currentTurnType, 0);
 }
 
+TEST_F(FightScenario, AutoPlayWaitsWithoutAMoveAndFiresTheFirstSpecial)
+{
+    layBoard({}, {}, 1); // the arena's music takes the first draw
+    ASSERT_TRUE(open(Fight::MODE_ARENA_AUTO));
+    // The opening refill rescued the dead board; take the rescue back: no chain, no special.
+    ASSERT_EQ(mFight->panelKind(3, 2), 12);
+    mFight->mPanels[HexCell(3, 2).index()]["ICON_ID"] = engine::Value(static_cast<float>(checkered(HexCell(3, 2))));
+    ASSERT_FALSE(mFight->hasSpecial());
+    readyWave();
+    frames(3);
+    EXPECT_TRUE(mFight->mMoveQueue.empty());
+    EXPECT_FALSE(mFight->mAutoFightDoing) << "no move was made, so nothing waits for one";
+
+    // A special at the origin is a special, not "none".
+    mFight->mPanels[HexCell(0, 0).index()]["ICON_ID"] = engine::Value(8.0f);
+    frames(1);
+    ASSERT_EQ(mFight->mMoveQueue.size(), 1u);
+    // Its neighbours (0, 1) and (1, 0): water and wood.
+    EXPECT_EQ(mFight->mMoveQueue[0], (Fight::MoveRecord { 2, 0, 1, 1, 0, 0 }));
+    EXPECT_TRUE(mFight->mAutoFightDoing);
+}
+
 TEST_F(FightScenario, TouchTakenAwayMidTraceEndsLikeAShortRelease)
 {
     layBoard(chainOf(1));
