@@ -390,4 +390,6 @@ def build():
     for name in SOUNDS:
         files["town/sound/%s.mp3" % name] = media.tone_wav(name)
     files["ui/town_splash.png"] = placeholder.render(640, 1136, "town splash main")
+    import townmenus
+    files.update(townmenus.build())
     return files

@@ -56,7 +56,12 @@ TEST_F(NewTown, EntersThroughBothSplashesShowsTheFirstHelpAndLeavesHome)
     EXPECT_EQ(tryFind(kTown + "HelpTown"), nullptr);
     EXPECT_TRUE(UD::loadBool("help_1"));
     ASSERT_FALSE(findAll("ShopTownLayer").empty());
+    // The shop's own help first: a touch turns its page, then it closes.
+    const std::string shop = kTown + "ShopTownLayer[0]/";
     tapAt(320, 568);
+    ASSERT_TRUE(tap(shop + "HelpTownLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    ASSERT_TRUE(tap(shop + "Content/CloseMenu/CloseButton"));
     advance(0.1);
     EXPECT_TRUE(findAll("ShopTownLayer").empty());
     ASSERT_TRUE(tap(kTown + "Footer/MixButton"));

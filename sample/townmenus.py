@@ -1,0 +1,73 @@
+"""The town's list screens in the sample set: their headers, rows and popups under
+"town/res/csb", the pictures they show and the music they play (the music is town.SOUNDS')."""
+
+import json
+
+import placeholder
+import town
+
+ROW = (640, 210)
+HEADER = (640, 160)
+
+
+def header(title):
+    return {"size": list(HEADER), "nodes": [
+        town.sprite("HeaderBGSprite", (320, 80), "list_header.png"),
+        town.text("TitleCaption", (180, 50), (300, 50), title, 34),
+        town.text("RateCaption", (430, 50), (140, 40), "達成率", 24),
+        town.text("RateLabel", (530, 50), (100, 50), "0", 36),
+        town.text("PercentCaption", (600, 50), (40, 40), "%", 24),
+    ]}
+
+
+def item_cell():
+    return {"size": list(ROW), "nodes": [
+        town.sprite("CellBGSprite", (320, 105), "cell_bg.png"),
+        town.sprite("ItemSprite", (90, 105), "item/item1.png"),
+        town.text("TitleLabel", (330, 170), (340, 44), "名前", 36),
+        town.text("DetailLabel", (330, 110), (340, 64), "説明", 22, "left"),
+        town.text("OwnNumberLabel", (240, 40), (180, 36), "所持数0", 24),
+        town.text("PriceLabel", (420, 40), (160, 36), "0G/1個", 24),
+        town.button("ActionButton", (565, 105), "btn_sell.png"),
+    ]}
+
+
+def shop_cell():
+    return {"size": list(ROW), "nodes": [
+        town.sprite("CellBGSprite", (320, 105), "cell_bg.png"),
+        town.sprite("ItemSprite", (100, 105), "map/house1_lv1_0.png"),
+        town.text("TitleLabel", (330, 170), (340, 44), "名前", 36),
+        town.text("PriceLabel", (260, 110), (160, 40), "0G", 28),
+        town.text("PlusCatNumberLabel", (420, 110), (140, 40), "＋0人", 28),
+        town.text("CoinParMinuteLabel", (330, 45), (340, 40), "0/0秒", 24),
+        town.sprite("NewIconSprite", (40, 185), "icon_new.png"),
+        town.button("ActionButton", (565, 105), "btn_buy.png"),
+    ]}
+
+
+def layouts():
+    docs = {"ItemHeaderLayer": header("アイテム"), "ShopHeaderLayer": header("建物ショップ"),
+            "StoryHeaderLayer": header("ストーリー"), "MixHeaderLayer": header("調合"),
+            "ItemCellLayer": item_cell(), "ShopCellLayer": shop_cell()}
+    return {"csb/%s.csb" % name: (json.dumps(doc, indent=1, ensure_ascii=False, sort_keys=True) + "\n").encode("utf-8")
+            for name, doc in docs.items()}
+
+
+PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160, 64),
+            ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80)]
+BACKGROUNDS = [("list_header.png", 640, 160, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200))]
+
+
+def res_files():
+    files = {"bg_black40.png": town.dim_png(640, 1136, 100)}
+    for path, w, h in PICTURES:
+        files[path] = placeholder.render(w, h, path[:-4])
+    for path, w, h, colour in BACKGROUNDS:
+        files[path] = placeholder.render(w, h, "", colour)
+    files.update(layouts())
+    return {"town/res/" + path: data for path, data in files.items()}
+
+
+def build():
+    """{relative path: bytes} of the list screens' files in the resource tree."""
+    return res_files()
