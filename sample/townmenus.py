@@ -7,16 +7,18 @@ import placeholder
 import town
 
 ROW = (640, 210)
-HEADER = (640, 160)
+# The town's own header hides all but the lowest 40 points of a list's header, whose lowest
+# 100 points stand over the list's empty top row.
+HEADER = (640, 100)
 
 
 def header(title):
     return {"size": list(HEADER), "nodes": [
-        town.sprite("HeaderBGSprite", (320, 80), "list_header.png"),
-        town.text("TitleCaption", (180, 50), (300, 50), title, 34),
-        town.text("RateCaption", (430, 50), (140, 40), "達成率", 24),
-        town.text("RateLabel", (530, 50), (100, 50), "0", 36),
-        town.text("PercentCaption", (600, 50), (40, 40), "%", 24),
+        town.sprite("HeaderBGSprite", (320, 50), "list_header.png"),
+        town.text("TitleCaption", (180, 20), (300, 36), title, 28),
+        town.text("RateCaption", (430, 20), (140, 36), "達成率", 22),
+        town.text("RateLabel", (530, 20), (100, 36), "0", 28),
+        town.text("PercentCaption", (600, 20), (40, 36), "%", 22),
     ]}
 
 
@@ -55,7 +57,7 @@ def layouts():
 
 PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160, 64),
             ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80)]
-BACKGROUNDS = [("list_header.png", 640, 160, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200))]
+BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200))]
 
 
 def res_files():

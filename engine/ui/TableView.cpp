@@ -1,6 +1,8 @@
 #include "engine/ui/TableView.h"
 
 #include "engine/input/Touch.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/ui/TableViewCell.h"
 
 #include <algorithm>
@@ -31,6 +33,14 @@ bool TableView::initWithDataSource(TableViewDataSource* dataSource, const Size& 
     if (!ScrollView::initWithViewSize(viewSize))
         return false;
     mDataSource = dataSource;
+    // Rows are shown only inside the view, so a row half out of it draws over nothing else.
+    auto* stencil = DrawNode::create();
+    stencil->drawSolidRect(Vec2(0, 0), Vec2(viewSize.width, viewSize.height), Color4F(1, 1, 1, 1));
+    auto* clip = ClippingNode::create(stencil);
+    RefPtr<Node> container(getContainer());
+    removeChild(container.get(), false);
+    clip->addChild(container.get());
+    addChild(clip);
     // Rows never leave the view's range, so the list cannot be dragged past either end.
     setBounceable(false);
     layOutRows();

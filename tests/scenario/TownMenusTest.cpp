@@ -1,0 +1,191 @@
+// The town's list screens from a new save, pressed as a player presses them: the building
+// shop (a first purchase, the coin alert, the new marks) and the item list (sales).
+#include "TownScenario.h"
+
+#include "Town/Common/GameData.h"
+#include "Town/Common/Row.h"
+#include "Town/ItemLayer.h"
+#include "Town/MainTableViewCell.h"
+#include "Town/ShopTownLayer.h"
+
+#include "engine/platform/Audio.h"
+#include "engine/scene/NodePath.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+const std::string kTown = "TownScene[0]/";
+
+class TownMenus : public TownScenario {
+protected:
+    void seedTown() override { UD::saveBool("help_1", true); }
+
+    MiddleLayer* list(const std::string& className) const
+    {
+        auto found = findAll(className);
+        return found.empty() ? nullptr : dynamic_cast<MiddleLayer*>(found.front());
+    }
+
+    MainTableViewCell* row(MiddleLayer* list, long index) const
+    {
+        return dynamic_cast<MainTableViewCell*>(list->getTableView()->cellAtIndex(index));
+    }
+    std::string pathOf(const engine::Node* node) const { return engine::NodePath::pathOf(getRunningScene(), node); }
+    std::string rowText(MiddleLayer* list, long index, const std::string& label) const
+    {
+        auto* cell = row(list, index);
+        return cell ? labelText(pathOf(cell->getLayout()) + "/" + label) : "<no row>";
+    }
+    bool tapRowButton(MiddleLayer* list, long index)
+    {
+        auto* cell = row(list, index);
+        if (!cell || !cell->getActionButtion()) {
+            ADD_FAILURE() << "no button in row " << index;
+            return false;
+        }
+        return tap(pathOf(cell->getActionButtion()));
+    }
+    // A list's own help page shows on its first opening; closed as a player closes it.
+    void closeHelp(MiddleLayer* list, bool turnsPage)
+    {
+        std::string help = pathOf(list) + "/HelpTownLayer[0]";
+        ASSERT_NE(tryFind(help), nullptr) << dumpTree();
+        if (turnsPage)
+            tapAt(320, 568);
+        ASSERT_TRUE(tap(help + "/Node[0]/CloseButton"));
+        advance(0.1);
+    }
+    void closeList(MiddleLayer* list) { ASSERT_TRUE(tap(pathOf(list) + "/Content/CloseMenu/CloseButton")); }
+    static std::string music() { return engine::Audio::getInstance()->getBackgroundMusicPath(); }
+};
+
+// Rank 1 offers buildings 1 to 25, building 1 at the top; building 4 costs 104 coins.
+TEST_F(TownMenus, TheShopSellsAFirstBuildingForExactlyItsPrice)
+{
+    enterIsland();
+    ASSERT_TRUE(tap(kTown + "Footer/ShopButton"));
+    advance(0.1);
+    auto* shop = list("ShopTownLayer");
+    ASSERT_NE(shop, nullptr) << dumpTree();
+    EXPECT_EQ(shop->getLocalZOrder(), 3);
+    EXPECT_EQ(music(), writablePath() + "resource/town/sound/bgm_shop.mp3");
+    closeHelp(shop, true);
+    EXPECT_TRUE(UD::loadBool("help_2_1"));
+    ASSERT_EQ(shop->getRows().size(), 25u);
+    EXPECT_EQ(rowText(shop, 25, "TitleLabel"), "建物1") << "file order from the top";
+    EXPECT_EQ(rowText(shop, 22, "TitleLabel"), "建物4");
+    EXPECT_EQ(rowText(shop, 22, "PriceLabel"), "104G");
+    EXPECT_EQ(rowText(shop, 22, "PlusCatNumberLabel"), "＋1人");
+    EXPECT_EQ(labelText(pathOf(shop) + "/Content/Header/RateLabel"), "0");
+    EXPECT_TRUE(row(shop, 25)->getLayout()->getChildByName("NewIconSprite")->isVisible());
+    EXPECT_EQ(UD::loadInt("building_1_check"), 2) << "shown when made and at the reload";
+    shot("1-shop");
+
+    // One coin short: the alert, nothing bought.
+    setCoins(103);
+    ASSERT_TRUE(tapRowButton(shop, 22));
+    advance(0.1);
+    ASSERT_EQ(findAll("AlertLayer").size(), 1u);
+    EXPECT_EQ(labelText(pathOf(shop) + "/AlertLayer[0]/Node[0]/MessageLabel"), "コインがたりません。");
+    shot("2-too-few-coins");
+    ASSERT_TRUE(tap(pathOf(shop) + "/AlertLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    EXPECT_EQ(coins(), 103);
+    EXPECT_FALSE(UD::loadBool("building_4_bought"));
+    EXPECT_EQ(building(4), nullptr);
+
+    // Exactly enough: bought, on the map at once, the row dimmed and a second tap nothing.
+    setCoins(104);
+    ASSERT_TRUE(tapRowButton(shop, 22));
+    advance(0.1);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(UD::loadBool("building_4_bought"));
+    EXPECT_EQ(UD::loadInt("building_4_level"), 1);
+    EXPECT_NE(building(4), nullptr);
+    EXPECT_EQ(row(shop, 22)->getActionButtion()->getOpacity(), 120);
+    EXPECT_EQ(labelText(kTown + "Header/CoinLabel"), "0G");
+    setCoins(500);
+    ASSERT_TRUE(tapRowButton(shop, 22));
+    advance(0.1);
+    EXPECT_EQ(coins(), 500) << "no second charge";
+    EXPECT_TRUE(findAll("AlertLayer").empty());
+    shot("3-bought");
+
+    closeList(shop);
+    advance(0.1);
+    EXPECT_EQ(list("ShopTownLayer"), nullptr);
+    EXPECT_EQ(music(), writablePath() + "resource/town/sound/bgm_main.mp3");
+
+    // The next opening: building 4 gone, no mark on what was seen, no help.
+    ASSERT_TRUE(tap(kTown + "Footer/ShopButton"));
+    advance(0.1);
+    shop = list("ShopTownLayer");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(tryFind(pathOf(shop) + "/HelpTownLayer[0]"), nullptr);
+    EXPECT_EQ(shop->getRows().size(), 24u);
+    EXPECT_EQ(rowText(shop, 22, "TitleLabel"), "建物3");
+    EXPECT_EQ(rowText(shop, 21, "TitleLabel"), "建物5");
+    EXPECT_FALSE(row(shop, 24)->getLayout()->getChildByName("NewIconSprite")->isVisible());
+    EXPECT_EQ(labelText(pathOf(shop) + "/Content/Header/RateLabel"), "0") << "1 of 107";
+}
+
+class OwningTown : public TownMenus {
+protected:
+    void seedTown() override
+    {
+        TownMenus::seedTown();
+        UD::saveInt("item_i_1_number", 1);
+        UD::saveInt("material_m_1_number", 3);
+        UD::saveInt("material_m_2_number", 1);
+        UD::saveBool("made_item_i_1", true);
+        UD::saveBool("got_material_m_1", true);
+        UD::saveBool("got_material_m_2", true);
+    }
+};
+
+// From the top: i_1, then m_1 and m_2. One of m_1's three, then i_1's last unit.
+TEST_F(OwningTown, TheItemListSellsOneUnitATap)
+{
+    enterIsland();
+    int start = coins();
+    ASSERT_TRUE(tap(kTown + "Footer/ItemButton"));
+    advance(0.1);
+    auto* items = list("ItemLayer");
+    ASSERT_NE(items, nullptr) << dumpTree();
+    EXPECT_EQ(items->getLocalZOrder(), 5);
+    EXPECT_EQ(music(), writablePath() + "resource/town/sound/bgm_item.mp3");
+    closeHelp(items, false);
+    EXPECT_EQ(labelText(pathOf(items) + "/Content/Header/RateLabel"), "16") << "3 of 18";
+    EXPECT_EQ(rowText(items, 3, "TitleLabel"), "アイテム1");
+    EXPECT_EQ(rowText(items, 2, "TitleLabel"), "素材1");
+    EXPECT_EQ(rowText(items, 1, "TitleLabel"), "素材2");
+    EXPECT_EQ(rowText(items, 2, "OwnNumberLabel"), "所持数3");
+    EXPECT_EQ(rowText(items, 2, "PriceLabel"), "10G/1個");
+    shot("1-items");
+
+    ASSERT_TRUE(tapRowButton(items, 2));
+    advance(0.1);
+    EXPECT_EQ(coins(), start + 10);
+    EXPECT_EQ(UD::loadInt("material_m_1_number"), 2);
+    EXPECT_EQ(rowText(items, 2, "OwnNumberLabel"), "所持数2") << "the row stays";
+    EXPECT_EQ(items->getRows().size(), 3u);
+    EXPECT_EQ(labelText(kTown + "Header/CoinLabel"), std::to_string(start + 10) + "G");
+
+    ASSERT_TRUE(tapRowButton(items, 3));
+    advance(0.1);
+    EXPECT_EQ(coins(), start + 60);
+    EXPECT_EQ(UD::loadInt("item_i_1_number"), 0);
+    ASSERT_EQ(items->getRows().size(), 2u) << "the last unit takes its row";
+    EXPECT_EQ(rowText(items, 2, "TitleLabel"), "素材1");
+    EXPECT_FALSE(row(items, 3)->getLayout()->isVisible()) << "the empty top row";
+    shot("2-sold");
+
+    closeList(items);
+    advance(0.1);
+    EXPECT_EQ(list("ItemLayer"), nullptr);
+    ASSERT_TRUE(tap(kTown + "Footer/ItemButton"));
+    advance(0.1);
+    EXPECT_EQ(tryFind(pathOf(list("ItemLayer")) + "/HelpTownLayer[0]"), nullptr) << "help once";
+}
+
+} // namespace
