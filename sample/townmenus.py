@@ -56,8 +56,9 @@ def layouts():
 
 
 PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160, 64),
-            ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80)]
-BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200))]
+            ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80), ("arrow_below.png", 40, 30)]
+BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200)),
+               ("bg_serif_pop.png", 560, 320, (70, 45, 30))]
 
 
 def res_files():

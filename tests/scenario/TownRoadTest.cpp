@@ -342,8 +342,9 @@ TEST_F(MissionTown, ACatTellsItsMissionAndPaysWhenItIsSolved)
     advance(0.1);
     ASSERT_FALSE(findAll("MissionSerifLayer").empty()) << dumpTree();
     EXPECT_TRUE(UD::loadBool("mission_1_discover"));
-    tapAt(320, 568);
-    advance(0.1);
+    advance(0.2);
+    shot("1b-speech");
+    EXPECT_EQ(readSpeech(), 2) << "two pages, each shown whole";
     ASSERT_NE(tryFind(kTown + "MissionLayer"), nullptr) << dumpTree();
     EXPECT_EQ(tryFind(kTown + "MissionLayer")->getLocalZOrder(), 5);
 
@@ -353,7 +354,8 @@ TEST_F(MissionTown, ACatTellsItsMissionAndPaysWhenItIsSolved)
     EXPECT_EQ(tryFind(kTown + "MissionLayer"), nullptr);
     EXPECT_EQ(map->getObjectLayer()->getChildByTag(3101), nullptr) << "the mark goes";
     ASSERT_FALSE(findAll("MissionSerifLayer").empty());
-    tapAt(320, 568);
+    advance(0.1);
+    tapAt(320, 450);
     advance(0.05);
     // 25 coins fly as three icons 0.1 s apart; 3 diamonds as three, the first showing them all.
     EXPECT_EQ(findAll("CoinSprite").size(), 3u);
