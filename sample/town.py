@@ -101,9 +101,11 @@ def missions():
                "need_clear_mission": 0 if m <= 3 else m - 3,
                "reward_coin": 25 * m, "reward_wood": 5 * m, "reward_diamond": 3 if m % 3 == 1 else 0,
                "c_x": 900.0 + ((m - 1) % 3) * 400, "c_y": 1500.0 + ((m - 1) // 3 % 6) * 300}
+        # Mission 2 needs nothing, mission 3 all four slots; the others one or two.
+        needs = {2: 0, 3: 4}.get(m, 1 + m % 2)
         for k in range(1, 5):
-            row["need_item_id_%d" % k] = "m_%d" % k if k <= 1 + m % 2 else ""
-            row["need_item_number_%d" % k] = 1 if k <= 1 + m % 2 else 0
+            row["need_item_id_%d" % k] = "m_%d" % k if k <= needs else ""
+            row["need_item_number_%d" % k] = 1 if k <= needs else 0
         rows.append(row)
     return rows
 

@@ -47,18 +47,61 @@ def shop_cell():
     ]}
 
 
+def story_cell():
+    return {"size": list(ROW), "nodes": [
+        town.sprite("CellBGSprite", (320, 105), "cell_bg.png"),
+        town.sprite("CharaSprite", (100, 105), "icon_story.png"),
+        town.text("TitleLabel", (350, 170), (320, 44), "名前", 36),
+        town.text("DetailLabel", (350, 100), (320, 80), "説明", 22, "left"),
+        town.sprite("CleardSprite", (520, 60), "stamp_clear.png"),
+        town.sprite("NewIconSprite", (40, 185), "icon_new.png"),
+        town.button("ActionButton", (565, 105), "btn_open.png"),
+    ]}
+
+
+def mission_popup():
+    nodes = [
+        town.sprite("PopSprite", (320, 380), "mission_popup.png"),
+        town.sprite("CharaSprite", (120, 640), "icon_story.png"),
+        town.text("TitleLabel", (400, 700), (400, 50), "名前", 34),
+        town.text("DetailLabel", (400, 610), (400, 100), "説明", 24, "left"),
+        town.sprite("RewardCaptionBG", (320, 520), "caption_bg.png"),
+        town.text("RewardCaption", (320, 520), (300, 36), "報酬", 24),
+        town.sprite("CoinSprite", (90, 460), "icon_reward_coin.png"),
+        town.text("CoinLabel", (180, 460), (120, 40), "0G"),
+        town.sprite("WoodSprite", (290, 460), "icon_reward_wood.png"),
+        town.text("WoodLabel", (380, 460), (120, 40), "0枚"),
+        town.sprite("DiamondSprite", (490, 460), "icon_reward_diamond.png"),
+        town.text("DiamondLabel", (570, 460), (100, 40), "0個"),
+        town.sprite("NeedCaptionBG", (320, 390), "caption_bg.png"),
+        town.text("NeedCaption", (320, 390), (300, 36), "必要なもの", 24),
+        town.button("SolveButton", (200, 80), "btn_solve.png"),
+        town.button("CloseButton", (440, 80), "btn_close.png"),
+    ]
+    for d in range(1, 5):
+        x = 95 + (d - 1) * 150
+        nodes += [town.sprite("ItemSprite%d" % d, (x, 300), "item_slot.png"),
+                  town.text("ItemNeedNumberLabel%d" % d, (x, 225), (140, 36), "0個", 24),
+                  town.text("ItemOwnNumberLabel%d" % d, (x, 185), (140, 36), "(所持0個)", 20)]
+    return {"size": [640, 760], "nodes": nodes}
+
+
 def layouts():
     docs = {"ItemHeaderLayer": header("アイテム"), "ShopHeaderLayer": header("建物ショップ"),
             "StoryHeaderLayer": header("ストーリー"), "MixHeaderLayer": header("調合"),
-            "ItemCellLayer": item_cell(), "ShopCellLayer": shop_cell()}
+            "ItemCellLayer": item_cell(), "ShopCellLayer": shop_cell(), "StoryCellLayer": story_cell(),
+            "MissionLayer": mission_popup()}
     return {"csb/%s.csb" % name: (json.dumps(doc, indent=1, ensure_ascii=False, sort_keys=True) + "\n").encode("utf-8")
             for name, doc in docs.items()}
 
 
 PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160, 64),
-            ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80), ("arrow_below.png", 40, 30)]
+            ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80), ("arrow_below.png", 40, 30),
+            ("btn_open.png", 120, 80), ("btn_solve.png", 200, 70), ("stamp_clear.png", 120, 60),
+            ("icon_reward_coin.png", 50, 50), ("icon_reward_wood.png", 50, 50), ("icon_reward_diamond.png", 50, 50)]
 BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200)),
-               ("bg_serif_pop.png", 560, 320, (70, 45, 30))]
+               ("bg_serif_pop.png", 560, 320, (70, 45, 30)), ("mission_popup.png", 600, 740, (250, 235, 200)),
+               ("caption_bg.png", 300, 36, (120, 80, 40))]
 
 
 def res_files():

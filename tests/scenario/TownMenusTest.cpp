@@ -9,6 +9,8 @@
 #include "Town/ShopTownLayer.h"
 
 #include "engine/platform/Audio.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/NodePath.h"
 #include "engine/ui/Button.h"
 
@@ -186,6 +188,73 @@ TEST_F(OwningTown, TheItemListSellsOneUnitATap)
     ASSERT_TRUE(tap(kTown + "Footer/ItemButton"));
     advance(0.1);
     EXPECT_EQ(tryFind(pathOf(list("ItemLayer")) + "/HelpTownLayer[0]"), nullptr) << "help once";
+}
+
+class StoryTown : public TownMenus {
+protected:
+    // Missions 1 and 2 told and open, 3 told and cleared; 4 (after 1) not told yet.
+    void seedTown() override
+    {
+        TownMenus::seedTown();
+        for (int id : { 1, 2, 3 })
+            UD::saveBool(("mission_" + std::to_string(id) + "_discover").c_str(), true);
+        UD::saveBool("mission_3_clear", true);
+    }
+    static std::string frameOf(engine::Node* node)
+    {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : "<none>";
+    }
+};
+
+// From the top: mission 2, mission 1 (open, last of the file first), then mission 3 (cleared).
+// Mission 2 needs nothing: solved from the list, the popup and the list close and the town
+// pays once.
+TEST_F(StoryTown, TheStoryListOpensAMissionAndASolveClosesBoth)
+{
+    enterIsland();
+    int start = coins();
+    ASSERT_TRUE(tap(kTown + "Footer/StoryButton"));
+    advance(0.1);
+    auto* story = list("StoryLayer");
+    ASSERT_NE(story, nullptr) << dumpTree();
+    EXPECT_EQ(music(), writablePath() + "resource/town/sound/bgm_story.mp3");
+    closeHelp(story, false);
+    ASSERT_EQ(story->getRows().size(), 3u);
+    EXPECT_EQ(rowText(story, 3, "TitleLabel"), "ミッション2");
+    EXPECT_EQ(rowText(story, 2, "TitleLabel"), "ミッション1");
+    EXPECT_EQ(rowText(story, 1, "TitleLabel"), "ミッション3");
+    EXPECT_EQ(labelText(pathOf(story) + "/Content/Header/RateLabel"), "3") << "1 of 31";
+    auto* cleared = row(story, 1);
+    EXPECT_TRUE(cleared->getLayout()->getChildByName("CleardSprite")->isVisible());
+    EXPECT_FALSE(cleared->getActionButtion()->isVisible());
+    EXPECT_FALSE(cleared->getLayout()->getChildByName("NewIconSprite")->isVisible());
+    EXPECT_EQ(frameOf(cleared->getLayout()->getChildByName("CharaSprite")), "special_chara103_2.png");
+    auto* open = row(story, 3);
+    EXPECT_FALSE(open->getLayout()->getChildByName("CleardSprite")->isVisible());
+    EXPECT_TRUE(open->getLayout()->getChildByName("NewIconSprite")->isVisible());
+    EXPECT_EQ(frameOf(open->getLayout()->getChildByName("CharaSprite")), "special_chara102_1.png");
+    shot("1-story");
+
+    ASSERT_TRUE(tapRowButton(story, 3));
+    advance(0.1);
+    const std::string popup = pathOf(story) + "/MissionLayer/Node[0]/";
+    ASSERT_NE(tryFind(popup + "SolveButton"), nullptr) << dumpTree();
+    EXPECT_TRUE(UD::loadBool("mission_2_check"));
+    EXPECT_FALSE(tryFind(popup + "ItemSprite1")->isVisible()) << "nothing needed";
+    EXPECT_TRUE(tryFind(popup + "CoinLabel")->isVisible());
+    EXPECT_FALSE(tryFind(popup + "DiamondLabel")->isVisible()) << "no diamonds for mission 2";
+    shot("2-mission-from-the-list");
+    ASSERT_TRUE(tap(popup + "SolveButton"));
+    advance(0.1);
+    EXPECT_EQ(list("StoryLayer"), nullptr);
+    EXPECT_TRUE(findAll("MissionLayer").empty());
+    EXPECT_EQ(music(), writablePath() + "resource/town/sound/bgm_main.mp3");
+    readSpeech();
+    advance(4);
+    auto mission = kesh::GameData::getInstance()->getMissionInfo(2);
+    EXPECT_EQ(coins(), start + kesh::Row::getInt(mission, "reward_coin")) << "paid once";
+    EXPECT_TRUE(UD::loadBool("mission_2_clear"));
 }
 
 } // namespace

@@ -348,9 +348,25 @@ TEST_F(MissionTown, ACatTellsItsMissionAndPaysWhenItIsSolved)
     ASSERT_NE(tryFind(kTown + "MissionLayer"), nullptr) << dumpTree();
     EXPECT_EQ(tryFind(kTown + "MissionLayer")->getLocalZOrder(), 5);
 
-    // The mission popup calls back once the items are spent.
-    town()->onMissionClear(1);
+    const std::string popup = kTown + "MissionLayer/Node[0]/";
+    EXPECT_EQ(labelText(popup + "TitleLabel"), "ミッション1");
+    EXPECT_EQ(labelText(popup + "ItemNeedNumberLabel1"), "1個");
+    EXPECT_EQ(labelText(popup + "ItemOwnNumberLabel1"), "(所持0個)");
+    EXPECT_FALSE(tryFind(popup + "ItemSprite3")->isVisible()) << "mission 1 needs two things";
+    shot("1c-mission");
+    // Too few: the alert, nothing spent; then exactly enough, all of it spent.
+    UD::saveInt("material_m_1_number", 1);
+    ASSERT_TRUE(tap(popup + "SolveButton"));
     advance(0.1);
+    ASSERT_TRUE(tap(kTown + "MissionLayer/AlertLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    EXPECT_EQ(UD::loadInt("material_m_1_number"), 1);
+    EXPECT_FALSE(UD::loadBool("mission_1_clear"));
+    UD::saveInt("material_m_2_number", 1);
+    ASSERT_TRUE(tap(popup + "SolveButton"));
+    advance(0.1);
+    EXPECT_EQ(UD::loadInt("material_m_1_number"), 0);
+    EXPECT_EQ(UD::loadInt("material_m_2_number"), 0);
     EXPECT_EQ(tryFind(kTown + "MissionLayer"), nullptr);
     EXPECT_EQ(map->getObjectLayer()->getChildByTag(3101), nullptr) << "the mark goes";
     ASSERT_FALSE(findAll("MissionSerifLayer").empty());
