@@ -86,11 +86,85 @@ def mission_popup():
     return {"size": [640, 760], "nodes": nodes}
 
 
+def mix_cell():
+    unlocked = []
+    for k in range(1, 4):
+        x = 190 + (k - 1) * 110
+        unlocked += [town.sprite("NeedItemSprite%d" % k, (x, 105), "item_slot.png", scale=0.7),
+                     town.text("NeedNumberLabel%d" % k, (x, 45), (100, 26), "1個", 20),
+                     town.text("OwnNumberLabel%d" % k, (x, 18), (110, 24), "(所持0個)", 16)]
+    unlocked.append(town.button("ActionButton", (565, 90), "btn_mix.png"))
+    return {"size": list(ROW), "nodes": [
+        town.sprite("CellBGSprite", (320, 105), "cell_bg.png"),
+        town.sprite("ItemSprite", (80, 105), "item/item1.png"),
+        town.text("TitleLabel", (330, 170), (340, 44), "????", 36),
+        town.text("PriceLabel", (565, 170), (120, 30), "????", 22),
+        town.node("Node", "LockedNode", (0, 0), (640, 210), children=[
+            town.text("DetailLabel", (330, 90), (340, 90), "ヒント", 22, "left"),
+            town.button("ActionButton", (565, 90), "btn_mix_try.png")]),
+        town.node("Node", "UnlockedNode", (0, 0), (640, 210), children=unlocked),
+    ]}
+
+
+def step_places(removable):
+    nodes = [town.sprite("PlacesBGSprite", (320, 780), "places_bg.png")]
+    for k in range(1, 4):
+        x = 160 * k
+        nodes.append(town.sprite("MaterialSprite%d" % k, (x, 780), "item_slot.png"))
+        if removable:
+            nodes.append(town.button("MaterialRemoveButton%d" % k, (x + 45, 825), "btn_remove.png"))
+    return nodes
+
+
+def step_one():
+    return {"size": [640, 1000], "nodes": [
+        town.sprite("StepBGSprite", (320, 500), "step_bg.png"),
+        town.text("StepCaption", (320, 920), (500, 50), "素材をえらぶ", 32),
+    ] + step_places(True) + [
+        town.button("BackButton", (180, 80), "btn_back.png"),
+        town.button("NextStepButton", (460, 80), "btn_next_step.png"),
+    ]}
+
+
+def step_two():
+    methods = []
+    for k in range(1, 5):
+        x, y = (180 if k % 2 else 460), (560 if k <= 2 else 400)
+        methods.append(town.node("Button", "MethodButton%d" % k, (x, y), normal="btn_mix_select%d.png" % k, tag=k))
+    return {"size": [640, 1000], "nodes": [
+        town.sprite("StepBGSprite", (320, 500), "step_bg.png"),
+        town.text("StepCaption", (320, 920), (500, 50), "まぜかたをえらぶ", 32),
+    ] + step_places(False) + methods + [
+        town.button("BackButton", (180, 80), "btn_back.png"),
+        town.button("NextStepButton", (460, 80), "btn_next_step.png"),
+    ]}
+
+
+def material_cell():
+    nodes = []
+    for k in range(1, 5):
+        nodes.append(town.node("Node", "Node%d" % k, (2 + (k - 1) * 141, 0), (136, 156), children=[
+            town.button("MaterialButton", (68, 95), "item_slot.png"),
+            town.text("NameLabel", (68, 34), (136, 28), "名前", 20),
+            town.text("NumberLabel", (68, 12), (136, 24), "所持数0", 18)]))
+    return {"size": [564, 156], "nodes": nodes}
+
+
+def success_footer():
+    return {"size": [600, 240], "nodes": [
+        town.sprite("FooterBGSprite", (300, 120), "success_footer.png"),
+        town.text("TitleLabel", (300, 195), (540, 50), "名前", 34),
+        town.text("DetailLabel", (300, 95), (540, 120), "説明", 24),
+    ]}
+
+
 def layouts():
     docs = {"ItemHeaderLayer": header("アイテム"), "ShopHeaderLayer": header("建物ショップ"),
             "StoryHeaderLayer": header("ストーリー"), "MixHeaderLayer": header("調合"),
             "ItemCellLayer": item_cell(), "ShopCellLayer": shop_cell(), "StoryCellLayer": story_cell(),
-            "MissionLayer": mission_popup()}
+            "MissionLayer": mission_popup(), "MixCellLayer": mix_cell(), "MixStepOneLayer": step_one(),
+            "MixStepTwoLayer": step_two(), "MaterialCell": material_cell(),
+            "MixSuccessFooterLayer": success_footer()}
     return {"csb/%s.csb" % name: (json.dumps(doc, indent=1, ensure_ascii=False, sort_keys=True) + "\n").encode("utf-8")
             for name, doc in docs.items()}
 
@@ -98,10 +172,17 @@ def layouts():
 PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160, 64),
             ("btn_sell.png", 120, 80), ("btn_buy.png", 120, 80), ("arrow_below.png", 40, 30),
             ("btn_open.png", 120, 80), ("btn_solve.png", 200, 70), ("stamp_clear.png", 120, 60),
-            ("icon_reward_coin.png", 50, 50), ("icon_reward_wood.png", 50, 50), ("icon_reward_diamond.png", 50, 50)]
+            ("icon_reward_coin.png", 50, 50), ("icon_reward_wood.png", 50, 50), ("icon_reward_diamond.png", 50, 50),
+            ("btn_mix_no.png", 140, 100), ("btn_mix_try.png", 140, 100), ("btn_remove.png", 40, 40),
+            ("btn_back.png", 200, 80), ("btn_next_step.png", 200, 80),
+            ("txt_mixsuccess.png", 400, 100), ("txt_mixmiss.png", 400, 100)] \
+    + [("btn_mix_select%d.png" % k, 240, 120) for k in range(1, 5)] \
+    + [("btn_mix_select%d_selected.png" % k, 240, 120) for k in range(1, 5)]
 BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200)),
                ("bg_serif_pop.png", 560, 320, (70, 45, 30)), ("mission_popup.png", 600, 740, (250, 235, 200)),
-               ("caption_bg.png", 300, 36, (120, 80, 40))]
+               ("caption_bg.png", 300, 36, (120, 80, 40)), ("places_bg.png", 560, 160, (120, 80, 40)),
+               ("step_bg.png", 600, 960, (200, 170, 130)), ("success_footer.png", 600, 240, (120, 80, 40)),
+               ("bg_clear.png", 600, 900, (250, 220, 120)), ("bg_miss.png", 600, 900, (90, 90, 120))]
 
 
 def res_files():

@@ -67,7 +67,9 @@ TEST_F(NewTown, EntersThroughBothSplashesShowsTheFirstHelpAndLeavesHome)
     ASSERT_TRUE(tap(kTown + "Footer/MixButton"));
     advance(0.1);
     EXPECT_FALSE(findAll("MixLayer").empty()) << "menus open once the shop was seen";
-    tapAt(320, 568);
+    ASSERT_TRUE(tap(kTown + "MixLayer[0]/HelpTownLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    ASSERT_TRUE(tap(kTown + "MixLayer[0]/Content/CloseMenu/CloseButton"));
     advance(0.1);
 
     ASSERT_TRUE(tap(kTown + "BackTo/GoouttownButton"));
