@@ -110,6 +110,25 @@ def missions():
     return rows
 
 
+# Names of these many bytes for the items 2 to 5 (the list shrinks long titles).
+NAME_BYTES = {2: 20, 3: 21, 4: 26, 5: 31}
+# Recipes: item 6 names material 1 twice, item 7 takes item 1, item 8 is mixed as item 2 is.
+RECIPES = {6: ("m_1", "m_1", 3), 7: ("i_1", "m_2", 4), 8: ("m_2", "m_3", 3)}
+
+
+def items():
+    rows = []
+    for i in range(1, ITEMS + 1):
+        name = "アイテム%d" % i
+        name += "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[:max(0, NAME_BYTES.get(i, 0) - len(name.encode("utf-8")))]
+        first, second, mix = RECIPES.get(i, ("m_%d" % i, "m_%d" % (i + 1), 1 + i % 4))
+        rows.append({"id": "i_%d" % i, "name": name, "detail": "アイテム%dの説明" % i,
+                     "image_name": "item%d" % i, "sell_price": 50 * i, "mix_id": mix,
+                     "material_id_1": first, "material_id_2": second, "material_id_3": "",
+                     "mix_hint_title": "ヒント%d" % i, "mix_hint_detail": "素材を混ぜよう"})
+    return rows
+
+
 def characters():
     return [{"id": c, "start_x": 200.0 + c * 180, "start_y": 500.0 + c * 250,
              "end_x": 400.0 + c * 180, "end_y": 560.0 + c * 250} for c in range(1, CATS + 1)]
@@ -133,11 +152,7 @@ def data_files():
     files = {
         "rank.plist": plist([{"number": n, "rank": r} for n, r in RANKS]),
         "building_all.plist": plist(buildings_all()),
-        "items.plist": plist([{"id": "i_%d" % i, "name": "アイテム%d" % i, "detail": "アイテム%dの説明" % i,
-                               "image_name": "item%d" % i, "sell_price": 50 * i, "mix_id": 1 + i % 4,
-                               "material_id_1": "m_%d" % i, "material_id_2": "m_%d" % (i + 1),
-                               "material_id_3": "", "mix_hint_title": "ヒント%d" % i,
-                               "mix_hint_detail": "素材を混ぜよう"} for i in range(1, ITEMS + 1)]),
+        "items.plist": plist(items()),
         "materials.plist": plist([{"id": "m_%d" % i, "name": "素材%d" % i, "detail": "素材%dの説明" % i,
                                    "image_name": "material%d" % i, "sell_price": 10 * i}
                                   for i in range(1, MATERIALS + 1)]),

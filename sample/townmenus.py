@@ -10,6 +10,8 @@ ROW = (640, 210)
 # The town's own header hides all but the lowest 40 points of a list's header, whose lowest
 # 100 points stand over the list's empty top row.
 HEADER = (640, 100)
+# A mixing step stands between the town's header and the bottom of the screen.
+STEP = (640, 880)
 
 
 def header(title):
@@ -93,33 +95,33 @@ def mix_cell():
         unlocked += [town.sprite("NeedItemSprite%d" % k, (x, 105), "item_slot.png", scale=0.7),
                      town.text("NeedNumberLabel%d" % k, (x, 45), (100, 26), "1個", 20),
                      town.text("OwnNumberLabel%d" % k, (x, 18), (110, 24), "(所持0個)", 16)]
-    unlocked.append(town.button("ActionButton", (565, 90), "btn_mix.png"))
+    unlocked.append(town.button("ActionButton", (545, 90), "btn_mix.png"))
     return {"size": list(ROW), "nodes": [
         town.sprite("CellBGSprite", (320, 105), "cell_bg.png"),
         town.sprite("ItemSprite", (80, 105), "item/item1.png"),
         town.text("TitleLabel", (330, 170), (340, 44), "????", 36),
-        town.text("PriceLabel", (565, 170), (120, 30), "????", 22),
+        town.text("PriceLabel", (545, 170), (120, 30), "????", 22),
         town.node("Node", "LockedNode", (0, 0), (640, 210), children=[
             town.text("DetailLabel", (330, 90), (340, 90), "ヒント", 22, "left"),
-            town.button("ActionButton", (565, 90), "btn_mix_try.png")]),
+            town.button("ActionButton", (545, 90), "btn_mix_try.png")]),
         town.node("Node", "UnlockedNode", (0, 0), (640, 210), children=unlocked),
     ]}
 
 
 def step_places(removable):
-    nodes = [town.sprite("PlacesBGSprite", (320, 780), "places_bg.png")]
+    nodes = [town.sprite("PlacesBGSprite", (320, 710), "places_bg.png")]
     for k in range(1, 4):
         x = 160 * k
-        nodes.append(town.sprite("MaterialSprite%d" % k, (x, 780), "item_slot.png"))
+        nodes.append(town.sprite("MaterialSprite%d" % k, (x, 710), "item_slot.png"))
         if removable:
-            nodes.append(town.button("MaterialRemoveButton%d" % k, (x + 45, 825), "btn_remove.png"))
+            nodes.append(town.button("MaterialRemoveButton%d" % k, (x + 45, 755), "btn_remove.png"))
     return nodes
 
 
 def step_one():
-    return {"size": [640, 1000], "nodes": [
-        town.sprite("StepBGSprite", (320, 500), "step_bg.png"),
-        town.text("StepCaption", (320, 920), (500, 50), "素材をえらぶ", 32),
+    return {"size": list(STEP), "nodes": [
+        town.sprite("StepBGSprite", (320, 440), "step_bg.png"),
+        town.text("StepCaption", (320, 830), (500, 50), "素材をえらぶ", 32),
     ] + step_places(True) + [
         town.button("BackButton", (180, 80), "btn_back.png"),
         town.button("NextStepButton", (460, 80), "btn_next_step.png"),
@@ -131,9 +133,9 @@ def step_two():
     for k in range(1, 5):
         x, y = (180 if k % 2 else 460), (560 if k <= 2 else 400)
         methods.append(town.node("Button", "MethodButton%d" % k, (x, y), normal="btn_mix_select%d.png" % k, tag=k))
-    return {"size": [640, 1000], "nodes": [
-        town.sprite("StepBGSprite", (320, 500), "step_bg.png"),
-        town.text("StepCaption", (320, 920), (500, 50), "まぜかたをえらぶ", 32),
+    return {"size": list(STEP), "nodes": [
+        town.sprite("StepBGSprite", (320, 440), "step_bg.png"),
+        town.text("StepCaption", (320, 830), (500, 50), "まぜかたをえらぶ", 32),
     ] + step_places(False) + methods + [
         town.button("BackButton", (180, 80), "btn_back.png"),
         town.button("NextStepButton", (460, 80), "btn_next_step.png"),
@@ -181,7 +183,7 @@ PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160
 BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200)),
                ("bg_serif_pop.png", 560, 320, (70, 45, 30)), ("mission_popup.png", 600, 740, (250, 235, 200)),
                ("caption_bg.png", 300, 36, (120, 80, 40)), ("places_bg.png", 560, 160, (120, 80, 40)),
-               ("step_bg.png", 600, 960, (200, 170, 130)), ("success_footer.png", 600, 240, (120, 80, 40)),
+               ("step_bg.png", 600, 860, (200, 170, 130)), ("success_footer.png", 600, 240, (120, 80, 40)),
                ("bg_clear.png", 600, 900, (250, 220, 120)), ("bg_miss.png", 600, 900, (90, 90, 120))]
 
 

@@ -5,6 +5,7 @@
 #include "Town/Common/GameData.h"
 #include "Town/Common/Row.h"
 #include "Town/ItemLayer.h"
+#include "Town/MixStepOneLayer.h"
 #include "Town/MainTableViewCell.h"
 #include "Town/ShopTownLayer.h"
 
@@ -255,6 +256,143 @@ TEST_F(StoryTown, TheStoryListOpensAMissionAndASolveClosesBoth)
     auto mission = kesh::GameData::getInstance()->getMissionInfo(2);
     EXPECT_EQ(coins(), start + kesh::Row::getInt(mission, "reward_coin")) << "paid once";
     EXPECT_TRUE(UD::loadBool("mission_2_clear"));
+}
+
+class MixTown : public TownMenus {
+protected:
+    void seedTown() override
+    {
+        TownMenus::seedTown();
+        UD::saveInt("material_m_1_number", 2);
+        UD::saveInt("material_m_3_number", 1);
+        UD::saveInt("material_m_4_number", 1);
+    }
+    MiddleLayer* openMix()
+    {
+        EXPECT_TRUE(tap(kTown + "Footer/MixButton"));
+        advance(0.1);
+        return list("MixLayer");
+    }
+    std::string step(MiddleLayer* mix, const char* name) const { return pathOf(mix) + "/" + name + "/Node[0]/"; }
+    // Picks the grid's column (1 to 4) of its only row.
+    bool pick(MiddleLayer* mix, int column)
+    {
+        return tap(step(mix, "StepOne") + "TableView/ClippingNode[0]/Node[0]/FourColumnTableViewCell[0]/Node[0]/Node"
+            + std::to_string(column) + "/MaterialButton");
+    }
+    static std::string picture(engine::Node* node) { return static_cast<engine::ui::Button*>(node)->getNormalFile(); }
+};
+
+// Item 3 is m_3 and m_4 by method 4 (400 coins); item 1 is m_1 and m_2 by method 2 (200).
+TEST_F(MixTown, ALockedRecipeIsGuessedRightThenWrongAndMixedAgainFromItsRow)
+{
+    enterIsland();
+    setCoins(400);
+    auto* mix = openMix();
+    ASSERT_NE(mix, nullptr) << dumpTree();
+    EXPECT_EQ(music(), writablePath() + "resource/town/sound/bgm_mix.mp3");
+    closeHelp(mix, false);
+    ASSERT_EQ(mix->getRows().size(), 8u);
+    EXPECT_EQ(rowText(mix, 8, "TitleLabel"), "????") << "item 1 at the top, locked";
+    EXPECT_EQ(rowText(mix, 8, "PriceLabel"), "????");
+    EXPECT_EQ(labelText(pathOf(mix) + "/Content/Header/RateLabel"), "0");
+    shot("1-recipes");
+
+    // Backing out of step one shows the list again.
+    ASSERT_TRUE(tapRowButton(mix, 6));
+    advance(0.1);
+    ASSERT_NE(tryFind(pathOf(mix) + "/StepOne"), nullptr) << dumpTree();
+    EXPECT_FALSE(tryFind(pathOf(mix) + "/Content")->isVisible());
+    ASSERT_TRUE(tap(step(mix, "StepOne") + "BackButton"));
+    advance(0.1);
+    EXPECT_EQ(tryFind(pathOf(mix) + "/StepOne"), nullptr);
+    EXPECT_TRUE(tryFind(pathOf(mix) + "/Content")->isVisible());
+
+    // Materials m_1 (2), m_3 and m_4 in the grid; m_3 and m_4 picked, m_4 once only.
+    ASSERT_TRUE(tapRowButton(mix, 6));
+    advance(0.1);
+    ASSERT_TRUE(pick(mix, 3));
+    ASSERT_TRUE(pick(mix, 2));
+    ASSERT_TRUE(pick(mix, 3));
+    auto* one = static_cast<MixStepOneLayer*>(tryFind(pathOf(mix) + "/StepOne"));
+    EXPECT_EQ(one->getSelectedMaterials(), (std::vector<std::string> { "m_4", "m_3", "" })) << "no second m_4";
+    shot("2-step-one");
+    ASSERT_TRUE(tap(step(mix, "StepOne") + "NextStepButton"));
+    advance(0.1);
+    ASSERT_NE(tryFind(pathOf(mix) + "/StepTwo"), nullptr);
+    EXPECT_FALSE(one->isVisible());
+    // Backing out of step two shows step one with its places.
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "BackButton"));
+    advance(0.1);
+    EXPECT_TRUE(one->isVisible());
+    EXPECT_EQ(one->getSelectedMaterials(), (std::vector<std::string> { "m_4", "m_3", "" }));
+    ASSERT_TRUE(tap(step(mix, "StepOne") + "NextStepButton"));
+    advance(0.1);
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "NextStepButton"));
+    advance(0.1);
+    EXPECT_TRUE(logContains("no method was selected."));
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "MethodButton4"));
+    EXPECT_EQ(picture(tryFind(step(mix, "StepTwo") + "MethodButton4")), "btn_mix_select4_selected.png");
+    shot("3-step-two");
+    // Twice at once: one mix.
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "NextStepButton"));
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "NextStepButton"));
+    advance(1.5);
+    EXPECT_EQ(tryFind(pathOf(mix) + "/StepTwo"), nullptr);
+    EXPECT_EQ(tryFind(pathOf(mix) + "/StepOne"), nullptr);
+    ASSERT_EQ(findAll("MixSuccessLayer").size(), 1u) << dumpTree();
+    EXPECT_EQ(coins(), 0) << "exactly the method's price";
+    EXPECT_EQ(UD::loadInt("material_m_3_number"), 0);
+    EXPECT_EQ(UD::loadInt("material_m_4_number"), 0);
+    EXPECT_EQ(UD::loadInt("item_i_3_number"), 1);
+    EXPECT_TRUE(UD::loadBool("made_item_i_3"));
+    auto* success = findAll("MixSuccessLayer").front();
+    EXPECT_EQ(labelText(pathOf(success) + "/Node[0]/TitleLabel"), "アイテム3ABCDEFGH");
+    shot("4-success");
+    ASSERT_TRUE(tap(pathOf(success) + "/CloseMenu/CloseButton"));
+    advance(0.1);
+    EXPECT_TRUE(tryFind(pathOf(mix) + "/Content")->isVisible());
+    EXPECT_EQ(rowText(mix, 6, "TitleLabel"), "アイテム3ABCDEFGH");
+    EXPECT_EQ(rowText(mix, 6, "PriceLabel"), "400G");
+    EXPECT_EQ(labelText(pathOf(mix) + "/Content/Header/RateLabel"), "12") << "1 of 8";
+    EXPECT_EQ(labelText(kTown + "Header/CoinLabel"), "0G");
+
+    // A wrong guess for item 1 (m_1 alone, method 1): the price and the ingredient go.
+    setCoins(500);
+    ASSERT_TRUE(tapRowButton(mix, 8));
+    advance(0.1);
+    ASSERT_TRUE(pick(mix, 1));
+    ASSERT_TRUE(tap(step(mix, "StepOne") + "NextStepButton"));
+    advance(0.1);
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "MethodButton1"));
+    ASSERT_TRUE(tap(step(mix, "StepTwo") + "NextStepButton"));
+    advance(1.5);
+    ASSERT_EQ(findAll("MixFailureLayer").size(), 1u) << dumpTree();
+    EXPECT_EQ(coins(), 400);
+    EXPECT_EQ(UD::loadInt("material_m_1_number"), 1);
+    EXPECT_FALSE(UD::loadBool("made_item_i_1"));
+    advance(2.0);
+    shot("5-failure");
+    ASSERT_TRUE(tap(pathOf(findAll("MixFailureLayer").front()) + "/CloseMenu/CloseButton"));
+    advance(0.1);
+
+    // Item 3 again from its row: nothing while an ingredient is missing, then a mix at once.
+    auto* made = row(mix, 6);
+    EXPECT_EQ(made->getActionButtion()->getNormalFile(), "btn_mix_no.png");
+    ASSERT_TRUE(tapRowButton(mix, 6));
+    advance(0.1);
+    EXPECT_TRUE(findAll("MixSuccessLayer").empty());
+    EXPECT_TRUE(findAll("MixFailureLayer").empty());
+    EXPECT_EQ(coins(), 400);
+    UD::saveInt("material_m_3_number", 1);
+    UD::saveInt("material_m_4_number", 1);
+    mix->getTableView()->reloadData();
+    EXPECT_EQ(row(mix, 6)->getActionButtion()->getNormalFile(), "btn_mix.png");
+    ASSERT_TRUE(tapRowButton(mix, 6));
+    advance(0.1);
+    ASSERT_EQ(findAll("MixSuccessLayer").size(), 1u);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(UD::loadInt("item_i_3_number"), 2);
 }
 
 } // namespace
