@@ -14,9 +14,7 @@ void ItemTableViewCell::setup()
     MainTableViewCell::setup();
     if (!mLayout)
         return;
-    CSUtils::replaceLabel(mLayout, "TitleLabel", true);
-    if (auto* detail = CSUtils::replaceLabel(mLayout, "DetailLabel", false))
-        detail->setLineHeight(32);
+    replaceTitleAndDetail(32);
     CSUtils::replaceLabel(mLayout, "OwnNumberLabel", false);
     CSUtils::replaceLabel(mLayout, "PriceLabel", false);
 }
@@ -28,10 +26,7 @@ std::string ItemTableViewCell::getCsbName() const
 
 void ItemTableViewCell::updateInfo(const engine::ValueMap& record, int count)
 {
-    if (!mLayout)
-        return;
-    mLayout->setVisible(!record.empty());
-    if (record.empty())
+    if (!showRecord(record))
         return;
     showTitle(kesh::Row::getString(record, "name"));
     setText(mLayout, "DetailLabel", kesh::Row::getString(record, "detail"));

@@ -51,3 +51,18 @@ void MainTableViewCell::showTitle(const std::string& text)
     title->enableOutline(engine::Color4B(0, 0, 0, 255), 3);
     title->setString(text);
 }
+
+bool MainTableViewCell::showRecord(const engine::ValueMap& record)
+{
+    if (!mLayout)
+        return false;
+    mLayout->setVisible(!record.empty());
+    return !record.empty();
+}
+
+void MainTableViewCell::replaceTitleAndDetail(float detailLineHeight)
+{
+    CSUtils::replaceLabel(mLayout, "TitleLabel", true);
+    if (auto* detail = CSUtils::replaceLabel(mLayout, "DetailLabel", false))
+        detail->setLineHeight(detailLineHeight);
+}

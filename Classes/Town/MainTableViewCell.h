@@ -25,6 +25,11 @@ public:
 
 protected:
     MainTableViewCell() = default;
+    // Shows the layout for a record and hides it for the empty rows; false when there is
+    // nothing more to fill.
+    bool showRecord(const engine::ValueMap& record);
+    // The title and the description of a row as outlined labels.
+    void replaceTitleAndDetail(float detailLineHeight);
     // Puts a title in the town's font at the size for its length, outlined in black.
     void showTitle(const std::string& text);
 

@@ -49,6 +49,14 @@ public:
     engine::ui::TableView* getTableView() const { return mTableView; }
     const engine::ValueVector& getRows() const { return mRows; }
 
+    // The rate of the records of list for which done(record) holds.
+    template <class Done> static int rateOf(const engine::ValueVector& list, Done done)
+    {
+        int count = 0;
+        for (const auto& entry : list)
+            count += done(entry.asValueMap()) ? 1 : 0;
+        return completedRate(count, static_cast<int>(list.size()));
+    }
     // done of total as a whole percentage, rounded down; 0 of 0 is 0.
     static int completedRate(int done, int total);
     // Sizes of the rows of a list of `entries` entries: the lowest 100 high, the topmost

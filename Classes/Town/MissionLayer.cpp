@@ -37,13 +37,6 @@ Need slot(const engine::ValueMap& mission, int k)
     return need;
 }
 
-std::string numbered(const char* pattern, int k)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, k);
-    return name;
-}
-
 void show(engine::Node* node, bool shown)
 {
     if (node)
@@ -94,8 +87,8 @@ void MissionLayer::initUi()
     if (auto* detail = CSUtils::replaceLabel(mLayout, "DetailLabel", false))
         detail->setLineHeight(30);
     for (int k = 1; k <= kSlots; ++k) {
-        CSUtils::replaceLabel(mLayout, numbered("ItemNeedNumberLabel%d", k), true);
-        CSUtils::replaceLabel(mLayout, numbered("ItemOwnNumberLabel%d", k), false);
+        CSUtils::replaceLabel(mLayout, CSUtils::numbered("ItemNeedNumberLabel%d", k), true);
+        CSUtils::replaceLabel(mLayout, CSUtils::numbered("ItemOwnNumberLabel%d", k), false);
     }
 }
 
@@ -112,7 +105,7 @@ void MissionLayer::showMission(int missionId)
     text("TitleLabel", kesh::Row::getString(mission, "name"));
     text("DetailLabel", kesh::Row::getString(mission, "detail"));
     if (auto* cat = CSUtils::getSprite(mLayout, "CharaSprite")) {
-        cat->setSpriteFrame(numbered("special_chara%d_1.png", kesh::Row::getInt(mission, "character_id")));
+        cat->setSpriteFrame(CSUtils::numbered("special_chara%d_1.png", kesh::Row::getInt(mission, "character_id")));
         cat->setScale(0.8f);
     }
     struct Reward {
@@ -125,14 +118,14 @@ void MissionLayer::showMission(int missionId)
         int amount = kesh::Row::getInt(mission, reward.key);
         show(mLayout->getChildByName(reward.sprite), amount > 0);
         show(mLayout->getChildByName(reward.label), amount > 0);
-        text(reward.label, numbered(reward.pattern, amount));
+        text(reward.label, CSUtils::numbered(reward.pattern, amount));
     }
     auto* user = kesh::UserData::getInstance();
     for (int k = 1; k <= kSlots; ++k) {
         Need need = slot(mission, k);
-        auto* picture = CSUtils::getSprite(mLayout, numbered("ItemSprite%d", k));
-        std::string needName = numbered("ItemNeedNumberLabel%d", k);
-        std::string ownName = numbered("ItemOwnNumberLabel%d", k);
+        auto* picture = CSUtils::getSprite(mLayout, CSUtils::numbered("ItemSprite%d", k));
+        std::string needName = CSUtils::numbered("ItemNeedNumberLabel%d", k);
+        std::string ownName = CSUtils::numbered("ItemOwnNumberLabel%d", k);
         show(picture, !need.id.empty());
         show(mLayout->getChildByName(needName), !need.id.empty());
         show(mLayout->getChildByName(ownName), !need.id.empty());
@@ -143,8 +136,8 @@ void MissionLayer::showMission(int missionId)
             continue;
         if (picture)
             picture->setTexture(kesh::GameData::picturePath(need.id, kesh::Row::getString(record, "image_name")));
-        text(needName, numbered("%d個", need.number));
-        text(ownName, numbered("(所持%d個)", user->getNumberOf(need.id)));
+        text(needName, CSUtils::numbered("%d個", need.number));
+        text(ownName, CSUtils::numbered("(所持%d個)", user->getNumberOf(need.id)));
     }
 }
 

@@ -55,11 +55,8 @@ void MixLayer::initTableView()
 void MixLayer::updateComplatedRate()
 {
     auto* user = kesh::UserData::getInstance();
-    auto items = kesh::GameData::getInstance()->getItems();
-    int made = 0;
-    for (const auto& item : items)
-        made += user->hasItemBeenMade(kesh::Row::getString(item.asValueMap(), "id")) ? 1 : 0;
-    showCompletedRate(completedRate(made, static_cast<int>(items.size())));
+    showCompletedRate(rateOf(kesh::GameData::getInstance()->getItems(),
+        [user](const engine::ValueMap& item) { return user->hasItemBeenMade(kesh::Row::getString(item, "id")); }));
 }
 
 void MixLayer::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell* cell)

@@ -17,11 +17,6 @@ namespace {
 constexpr int kPlaces = 3;
 constexpr long kColumns = FourColumnTableViewCell::kColumns;
 
-std::string numbered(const char* name, int k)
-{
-    return name + std::to_string(k);
-}
-
 } // namespace
 
 MixStepOneLayer* MixStepOneLayer::create()
@@ -54,7 +49,7 @@ bool MixStepOneLayer::init()
         initTableView();
     mSelected.assign(kPlaces, "");
     for (int k = 1; k <= kPlaces; ++k)
-        if (auto* remove = TownButtons::bind(mLayout, numbered("MaterialRemoveButton", k), this,
+        if (auto* remove = TownButtons::bind(mLayout, CSUtils::numbered("MaterialRemoveButton%d", k), this,
                 &MixStepOneLayer::removeMaterial))
             remove->setTag(k - 1);
     return true;
@@ -135,9 +130,9 @@ void MixStepOneLayer::updateMaterials()
 {
     for (int k = 1; k <= kPlaces; ++k) {
         const std::string& id = mSelected[k - 1];
-        if (auto* remove = CSUtils::getButton(mLayout, numbered("MaterialRemoveButton", k)))
+        if (auto* remove = CSUtils::getButton(mLayout, CSUtils::numbered("MaterialRemoveButton%d", k)))
             remove->setVisible(!id.empty());
-        if (auto* sprite = CSUtils::getSprite(mLayout, numbered("MaterialSprite", k))) {
+        if (auto* sprite = CSUtils::getSprite(mLayout, CSUtils::numbered("MaterialSprite%d", k))) {
             sprite->setVisible(!id.empty());
             if (!id.empty())
                 sprite->setTexture(MixStepFrame::ingredientPicture(id));

@@ -12,13 +12,6 @@ namespace {
 constexpr int kMethods = 4;
 constexpr int kPlaces = 3;
 
-std::string numbered(const char* pattern, int k)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, k);
-    return name;
-}
-
 } // namespace
 
 MixStepTwoLayer* MixStepTwoLayer::create()
@@ -44,7 +37,7 @@ bool MixStepTwoLayer::init()
     TownButtons::bind(mLayout, "BackButton", this, &MixStepTwoLayer::backButtonAction);
     TownButtons::bind(mLayout, "NextStepButton", this, &MixStepTwoLayer::goNext);
     for (int k = 1; k <= kMethods; ++k)
-        TownButtons::bind(mLayout, numbered("MethodButton%d", k), this, &MixStepTwoLayer::selectMethod);
+        TownButtons::bind(mLayout, CSUtils::numbered("MethodButton%d", k), this, &MixStepTwoLayer::selectMethod);
     mActive = true;
     resetMethodButtons();
     return true;
@@ -53,8 +46,8 @@ bool MixStepTwoLayer::init()
 void MixStepTwoLayer::resetMethodButtons()
 {
     for (int k = 1; k <= kMethods; ++k)
-        if (auto* button = CSUtils::getButton(mLayout, numbered("MethodButton%d", k)))
-            button->loadTextureNormal(numbered("btn_mix_select%d.png", k));
+        if (auto* button = CSUtils::getButton(mLayout, CSUtils::numbered("MethodButton%d", k)))
+            button->loadTextureNormal(CSUtils::numbered("btn_mix_select%d.png", k));
 }
 
 void MixStepTwoLayer::selectMethod(engine::Ref* sender, TownButtons::Phase)
@@ -63,7 +56,7 @@ void MixStepTwoLayer::selectMethod(engine::Ref* sender, TownButtons::Phase)
     resetMethodButtons();
     auto* button = static_cast<engine::ui::Button*>(sender);
     mMethodId = button->getTag();
-    button->loadTextureNormal(numbered("btn_mix_select%d_selected.png", mMethodId));
+    button->loadTextureNormal(CSUtils::numbered("btn_mix_select%d_selected.png", mMethodId));
 }
 
 void MixStepTwoLayer::showMaterials(const std::vector<std::string>& ids)
@@ -71,7 +64,7 @@ void MixStepTwoLayer::showMaterials(const std::vector<std::string>& ids)
     mMaterials = ids;
     for (int k = 1; k <= kPlaces; ++k) {
         std::string id = k - 1 < static_cast<int>(ids.size()) ? ids[k - 1] : "";
-        if (auto* sprite = CSUtils::getSprite(mLayout, numbered("MaterialSprite%d", k))) {
+        if (auto* sprite = CSUtils::getSprite(mLayout, CSUtils::numbered("MaterialSprite%d", k))) {
             sprite->setVisible(!id.empty());
             if (!id.empty())
                 sprite->setTexture(MixStepFrame::ingredientPicture(id));

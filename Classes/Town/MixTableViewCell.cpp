@@ -16,20 +16,13 @@ namespace {
 
 constexpr int kPlaces = 3;
 
-std::string numbered(const char* pattern, int k)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, pattern, k);
-    return name;
-}
-
 } // namespace
 
 std::vector<std::string> MixTableViewCell::ingredients(const engine::ValueMap& record)
 {
     std::vector<std::string> ids;
     for (int k = 1; k <= kPlaces; ++k) {
-        std::string id = kesh::Row::getString(record, numbered("material_id_%d", k));
+        std::string id = kesh::Row::getString(record, CSUtils::numbered("material_id_%d", k));
         if (!id.empty())
             ids.push_back(id);
     }
@@ -55,8 +48,8 @@ void MixTableViewCell::setup()
             detail->setLineHeight(30);
     if (auto* unlocked = mLayout->getChildByName("UnlockedNode")) {
         for (int k = 1; k <= kPlaces; ++k) {
-            CSUtils::replaceLabel(unlocked, numbered("NeedNumberLabel%d", k), true);
-            CSUtils::replaceLabel(unlocked, numbered("OwnNumberLabel%d", k), false);
+            CSUtils::replaceLabel(unlocked, CSUtils::numbered("NeedNumberLabel%d", k), true);
+            CSUtils::replaceLabel(unlocked, CSUtils::numbered("OwnNumberLabel%d", k), false);
         }
     }
 }
@@ -64,10 +57,7 @@ void MixTableViewCell::setup()
 void MixTableViewCell::updateInfo(const engine::ValueMap& record)
 {
     mLacking = false;
-    if (!mLayout)
-        return;
-    mLayout->setVisible(!record.empty());
-    if (record.empty())
+    if (!showRecord(record))
         return;
     std::string id = kesh::Row::getString(record, "id");
     if (id.empty())
@@ -101,10 +91,10 @@ void MixTableViewCell::showUnlockedNode(engine::Node* node, const engine::ValueM
     auto* user = kesh::UserData::getInstance();
     auto needed = ingredients(record);
     for (int k = 1; k <= kPlaces; ++k) {
-        std::string id = kesh::Row::getString(record, numbered("material_id_%d", k));
-        auto* sprite = CSUtils::getSprite(node, numbered("NeedItemSprite%d", k));
-        for (auto* part : { static_cast<engine::Node*>(sprite), node->getChildByName(numbered("NeedNumberLabel%d", k)),
-                 node->getChildByName(numbered("OwnNumberLabel%d", k)) })
+        std::string id = kesh::Row::getString(record, CSUtils::numbered("material_id_%d", k));
+        auto* sprite = CSUtils::getSprite(node, CSUtils::numbered("NeedItemSprite%d", k));
+        for (auto* part : { static_cast<engine::Node*>(sprite), node->getChildByName(CSUtils::numbered("NeedNumberLabel%d", k)),
+                 node->getChildByName(CSUtils::numbered("OwnNumberLabel%d", k)) })
             if (part)
                 part->setVisible(!id.empty());
         if (id.empty())
@@ -114,9 +104,9 @@ void MixTableViewCell::showUnlockedNode(engine::Node* node, const engine::ValueM
             continue;
         if (sprite)
             sprite->setTexture(kesh::GameData::picturePath(id, kesh::Row::getString(thing, "image_name")));
-        setText(node, numbered("NeedNumberLabel%d", k), "1個");
+        setText(node, CSUtils::numbered("NeedNumberLabel%d", k), "1個");
         int owned = user->getNumberOf(id);
-        setText(node, numbered("OwnNumberLabel%d", k), numbered("(所持%d個)", owned));
+        setText(node, CSUtils::numbered("OwnNumberLabel%d", k), CSUtils::numbered("(所持%d個)", owned));
         // A recipe naming an id twice needs it twice.
         if (owned < std::count(needed.begin(), needed.end(), id))
             mLacking = true;

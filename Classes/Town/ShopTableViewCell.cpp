@@ -31,10 +31,7 @@ std::string ShopTableViewCell::getCsbName() const
 
 void ShopTableViewCell::updateInfo(const engine::ValueMap& record)
 {
-    if (!mLayout)
-        return;
-    mLayout->setVisible(!record.empty());
-    if (record.empty())
+    if (!showRecord(record))
         return;
     setText(mLayout, "TitleLabel", kesh::Row::getString(record, "name"));
     int id = kesh::Row::getInt(record, "id");

@@ -47,11 +47,8 @@ void ShopTownLayer::initTableView()
 void ShopTownLayer::updateComplatedRate()
 {
     auto* user = kesh::UserData::getInstance();
-    auto buildings = kesh::GameData::getInstance()->getBuildings();
-    int done = 0;
-    for (const auto& building : buildings)
-        done += user->isBoughtBuilding(kesh::Row::getInt(building.asValueMap(), "id")) ? 1 : 0;
-    showCompletedRate(completedRate(done, static_cast<int>(buildings.size())));
+    showCompletedRate(rateOf(kesh::GameData::getInstance()->getBuildings(),
+        [user](const engine::ValueMap& building) { return user->isBoughtBuilding(kesh::Row::getInt(building, "id")); }));
 }
 
 void ShopTownLayer::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell* cell)

@@ -52,11 +52,8 @@ void StoryLayer::initTableView()
 void StoryLayer::updateComplatedRate()
 {
     auto* user = kesh::UserData::getInstance();
-    auto missions = kesh::GameData::getInstance()->getMissions();
-    int done = 0;
-    for (const auto& mission : missions)
-        done += user->didMissionClear(kesh::Row::getInt(mission.asValueMap(), "id")) ? 1 : 0;
-    showCompletedRate(completedRate(done, static_cast<int>(missions.size())));
+    showCompletedRate(rateOf(kesh::GameData::getInstance()->getMissions(),
+        [user](const engine::ValueMap& mission) { return user->didMissionClear(kesh::Row::getInt(mission, "id")); }));
 }
 
 void StoryLayer::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell* cell)

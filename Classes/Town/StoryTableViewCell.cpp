@@ -14,9 +14,7 @@ void StoryTableViewCell::setup()
     MainTableViewCell::setup();
     if (!mLayout)
         return;
-    CSUtils::replaceLabel(mLayout, "TitleLabel", true);
-    if (auto* detail = CSUtils::replaceLabel(mLayout, "DetailLabel", false))
-        detail->setLineHeight(32);
+    replaceTitleAndDetail(32);
 }
 
 std::string StoryTableViewCell::getCsbName() const
@@ -26,10 +24,7 @@ std::string StoryTableViewCell::getCsbName() const
 
 void StoryTableViewCell::updateInfo(const engine::ValueMap& record, bool cleared)
 {
-    if (!mLayout)
-        return;
-    mLayout->setVisible(!record.empty());
-    if (record.empty())
+    if (!showRecord(record))
         return;
     setText(mLayout, "TitleLabel", kesh::Row::getString(record, "name"));
     setText(mLayout, "DetailLabel", kesh::Row::getString(record, "detail"));
