@@ -66,3 +66,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     files->setSearchPaths({fuzzsupport::gWritable + "resource/"});
     return 0;
 }
+
+// The tests' sanitizer settings are built in, so a target runs alone on a crashing input
+// (fuzz_NAME FILE) as it runs under ctest; the environment still overrides them.
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1:suppressions=" BRIGHTMOOR_UBSAN_SUPPRESSIONS;
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" BRIGHTMOOR_LSAN_SUPPRESSIONS;
+}
