@@ -8,9 +8,8 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -20,23 +19,24 @@ public:
     InstallProbe() = default;
 };
 
-// Besides the resource folder only the settings file (the installed version) may appear.
+// Besides the resource folder only the program's own state may appear: the settings (the
+// installed version) and, once the tables are read again, the databases and their key.
+bool isProgramState(const std::string& name)
+{
+    static const std::regex state(
+        R"((resource|UserDefault\.xml(\.tmp|\.corrupt)?|data[0-9]*\.sqlite(-building)?(-journal)?|passphrase(\.tmp)?))");
+    return std::regex_match(name, state);
+}
+
 void checkNothingOutsideTheResourceFolder()
 {
     namespace fs = std::filesystem;
-    for (const auto& entry : fs::directory_iterator(fuzzsupport::rootDir())) {
-        if (entry.path().filename() != "writable") {
-            std::fprintf(stderr, "fuzz: %s written beside the writable folder\n", entry.path().c_str());
-            std::abort();
-        }
-    }
-    for (const auto& entry : fs::directory_iterator(fuzzsupport::writableDir())) {
-        const std::string name = entry.path().filename().string();
-        if (name != "resource" && name.rfind("UserDefault.xml", 0) != 0) {
-            std::fprintf(stderr, "fuzz: %s written outside the resource folder\n", entry.path().c_str());
-            std::abort();
-        }
-    }
+    for (const auto& entry : fs::directory_iterator(fuzzsupport::rootDir()))
+        if (entry.path().filename() != "writable")
+            fuzzsupport::fail(entry.path().string() + " written beside the writable folder");
+    for (const auto& entry : fs::directory_iterator(fuzzsupport::writableDir()))
+        if (!isProgramState(entry.path().filename().string()))
+            fuzzsupport::fail(entry.path().string() + " written outside the resource folder");
 }
 
 } // namespace

@@ -36,15 +36,20 @@ std::string text(const uint8_t* data, std::size_t size)
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+void fail(const std::string& message)
+{
+    std::printf("fuzz: %s\n", message.c_str());
+    std::fflush(stdout);
+    std::abort();
+}
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "fuzz: can't write %s\n", path.c_str());
-        std::abort();
-    }
+    if (!out.flush())
+        fail("can't write " + path);
 }
 
 } // namespace fuzzsupport

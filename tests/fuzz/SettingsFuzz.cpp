@@ -4,9 +4,6 @@
 
 #include "engine/platform/UserDefault.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 // Keys of every kind the game stores, and one that the seeds never hold.
@@ -35,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::string after;
     for (const char* key : kKeys)
         after += settings->getStringForKey(key, "<none>") + '\n';
-    if (before != after) {
-        std::fprintf(stderr, "fuzz: settings changed in a write and read back\n");
-        std::abort();
-    }
+    if (before != after)
+        fuzzsupport::fail("settings changed in a write and read back");
     return 0;
 }
