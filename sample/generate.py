@@ -18,10 +18,12 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import battle  # noqa: E402
 import catalog  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import town  # noqa: E402
 
 APP = "brask_android"
 BANNER_FOLDER = "copperlantern"
@@ -33,6 +35,7 @@ ZIP_TIME = (1980, 1, 1, 0, 0, 0)
 
 # Archive name -> top folder of the tree it carries, in download order.
 ARCHIVES = [("csv", "csv"), ("ui", "ui"), ("sound", "sound"), ("ss", "ss")]
+ARCHIVES.append(("town", "town"))
 
 
 def build_tree():
@@ -54,6 +57,8 @@ def build_tree():
         folder = os.path.dirname(plist_path)
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
+    files.update(battle.pictures(t))
+    files.update(town.build())
     return t, files
 
 
