@@ -8,7 +8,7 @@ namespace engine {
 
 // JSON from outside the program (server answers, configuration, data files): parsed without
 // recursion and refused when it nests deeper than kMaxDepth, so no input can exhaust the
-// stack. Every reader of such JSON parses through here.
+// stack.
 class JsonReader {
 public:
     // Arrays and objects inside one another; far more than any file or answer of ours needs.

@@ -10,6 +10,9 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace engine::ui {
 namespace {
 
@@ -58,6 +61,14 @@ double number(const Json& object, const char* name, double fallback)
 {
     const Json* v = member(object, name);
     return v && v->IsNumber() ? v->GetDouble() : fallback;
+}
+
+// A whole number such as "tag": one beyond an int reads as the nearest limit.
+int whole(const Json& object, const char* name, int fallback)
+{
+    const double value = number(object, name, fallback);
+    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+        static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 // A two-number array such as "position"; false when absent or malformed.
@@ -128,7 +139,7 @@ Node* makeNode(const Json& spec, int depth)
         node->setContentSize(size);
     }
     node->setName(text(spec, "name"));
-    node->setTag(static_cast<int>(number(spec, "tag", Node::INVALID_TAG)));
+    node->setTag(whole(spec, "tag", Node::INVALID_TAG));
     Vec2 v;
     if (pair(spec, "position", v.x, v.y))
         node->setPosition(v);
@@ -201,7 +212,7 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
         return nullptr;
     }
     auto* timeline = ActionTimeline::create(
-        static_cast<int>(number(*spec, "frames", 0)), static_cast<float>(number(*spec, "fps", 60)));
+        whole(*spec, "frames", 0), static_cast<float>(number(*spec, "fps", 60)));
     const Json* tracks = member(*spec, "tracks");
     const std::pair<const char*, ActionTimeline::Track> names[] = {
         { "position", ActionTimeline::Track::POSITION },
@@ -215,7 +226,7 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
             continue;
         for (const auto& k : keys->GetArray()) {
             ActionTimeline::Key key;
-            key.frame = static_cast<int>(number(k, "frame", 0));
+            key.frame = whole(k, "frame", 0);
             key.ease = easing(text(k, "ease"));
             const Json* value = member(k, "value");
             if (!value)

@@ -92,6 +92,16 @@ def animation_seeds(tree: Path, out: Path) -> None:
         "fuzz/none": {"frames": 0, "fps": -1, "pictures": [1, None]}, "fuzz/list": []}}))
 
 
+def layout_seeds(tree: Path, out: Path) -> None:
+    folder = out / "layout"
+    for path in sorted((tree / "town" / "res" / "csb").glob("*.csb"))[:4]:
+        copy_small(path, folder, limit=1 << 16)
+    write(folder, "odd.csb", json.dumps({"nodes": [{"type": "Sprite", "tag": 1e30, "opacity": -1e30,
+        "scale": [1e39, None], "children": [{"type": "Text", "fontSize": -5}]}], "timeline": {
+        "frames": 1e30, "fps": 3.4e38, "tracks": {"position": [{"frame": -1e30, "value": [0, 0]},
+        {"frame": 1e30, "value": [1, 1]}], "opacity": [{"frame": 0, "value": 1e39}]}}}))
+
+
 def zip_bytes(entries, compression=zipfile.ZIP_DEFLATED) -> bytes:
     buffer = io.BytesIO()
     with warnings.catch_warnings(), zipfile.ZipFile(buffer, "w", compression) as archive:
@@ -142,6 +152,7 @@ def main() -> None:
     plist_seeds(tree, args.out)
     settings_seeds(args.out)
     animation_seeds(tree, args.out)
+    layout_seeds(tree, args.out)
     archive_seeds(tree, args.out)
 
 
