@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/base/Seams.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Texture2D.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -34,11 +34,7 @@ float clamp01(float value)
 // Counts and switches: a real too large for an int reads as the nearest limit.
 int integer(const ValueMap& dictionary, const char* key)
 {
-    const double value = number(dictionary, key);
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-        static_cast<double>(std::numeric_limits<int>::max())));
+    return clampToInt(number(dictionary, key));
 }
 
 Color4F colorFrom(const ValueMap& dictionary, const std::string& prefix, float fallback)

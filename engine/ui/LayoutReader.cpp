@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -9,9 +10,6 @@
 #include "engine/ui/Text.h"
 
 #include <rapidjson/document.h>
-
-#include <algorithm>
-#include <limits>
 
 namespace engine::ui {
 namespace {
@@ -66,9 +64,7 @@ double number(const Json& object, const char* name, double fallback)
 // A whole number such as "tag": one beyond an int reads as the nearest limit.
 int whole(const Json& object, const char* name, int fallback)
 {
-    const double value = number(object, name, fallback);
-    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-        static_cast<double>(std::numeric_limits<int>::max())));
+    return clampToInt(number(object, name, fallback));
 }
 
 // A two-number array such as "position"; false when absent or malformed.
