@@ -1,5 +1,7 @@
 #include "engine/testing/Harness.h"
 
+#include "engine/ui/EditBox.h"
+
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -135,6 +137,19 @@ bool Harness::tap(const std::string& path)
     const Size& size = node->getContentSize();
     Vec2 centre = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     tapAt(centre.x, centre.y);
+    return true;
+}
+
+bool Harness::typeInto(const std::string& path, const std::string& text)
+{
+    auto* box = dynamic_cast<ui::EditBox*>(find(path));
+    if (!box || !tap(path) || ui::EditBox::getEditing() != box)
+        return false;
+    RefPtr<ui::EditBox> keep(box);
+    box->insertText(text);
+    frames(1);
+    box->pressReturn();
+    frames(1);
     return true;
 }
 
