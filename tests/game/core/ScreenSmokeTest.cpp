@@ -9,6 +9,12 @@
 #include "ResManage.h"
 #include "ResServer.h"
 #include "Splash.h"
+#include "Town/BootScene.h"
+#include "arena/Arena.h"
+#include "arena/LoadingLayer.h"
+#include "gacha_shop/Gacha.h"
+#include "gacha_shop/ShopLayer.h"
+#include "home/HelpLayer.h"
 #include "Town/TownScene.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 #include "home/EventLayer.h"
@@ -70,6 +76,16 @@ const std::vector<Screen>& screens()
         { "Main::create", [] { return Main::create(); } },
         { "WebViewADLayer::create", [] { return WebViewADLayer::create(engine::Vec2(0, 0)); } },
         { "TownScene::create", [] { return TownScene::create(); } },
+        // The arena, its cover and the screens it opens.
+        { "Arena::createScene", [] { return Arena::createScene(); } },
+        { "Arena::create", [] { return Arena::create(); } },
+        { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
+        { "Gacha::createScene", [] { return Gacha::createScene(3); } },
+        { "Gacha::create", [] { return Gacha::create(3); } },
+        { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        { "HelpLayer::create", [] { return HelpLayer::create(7); } },
+        { "BootScene::createScene", [] { return BootScene::createScene(); } },
+        { "BootScene::create", [] { return BootScene::create(); } },
     };
     return table;
 }
