@@ -58,6 +58,9 @@ PICTURES = [
 # the height, from the bottom), see-through elsewhere.
 FRAMES = ["frame_arena.png", "frame_arena_daily.png", "frame_arena_vs.png"]
 FRAME_BANDS = [(0.93, 1.0), (0.18, 0.31)]
+# The attribute mark lies over a character's icon: a strip along the top, so the icon shows.
+MARKS = ["box/box_zokusei_%d.png" % a for a in range(1, 6)]
+MARK_BANDS = [(0.8, 1.0)]
 
 
 def add_tables(t):
@@ -74,10 +77,10 @@ def add_tables(t):
         t[prefix + "_join"] = {"header": [",".join(h) for h in JOIN_HEADER], "rows": join}
 
 
-def frame(width, height, name):
+def frame(width, height, name, bands=FRAME_BANDS):
     """An RGBA frame: the name's placeholder in each band, transparent between them."""
     rgba = bytearray(width * height * 4)
-    for low, high in FRAME_BANDS:
+    for low, high in bands:
         top, bottom = int(height * (1 - high)), int(height * (1 - low))
         band = placeholder.raster(width, bottom - top, name)
         for y in range(bottom - top):
@@ -94,4 +97,6 @@ def pictures():
     files = {"ui/" + path: placeholder.render(w, h, path) for path, w, h in PICTURES}
     for name in FRAMES:
         files["ui/" + name] = frame(BG[0], BG[1], name)
+    for name in MARKS:
+        files["ui/" + name] = frame(110, 110, name.split("/")[-1], MARK_BANDS)
     return files
