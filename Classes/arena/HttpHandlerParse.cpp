@@ -85,6 +85,16 @@ bool readMembers(const Members& element, std::array<RankingMember, 5>& charas)
     return true;
 }
 
+// The four members every board sends.
+template <class Record>
+void readHead(const Members& answer, Record* record)
+{
+    record->mStatus = answer.text("status");
+    record->mNowRank = answer.text("now_rank");
+    record->mOldRank = answer.text("old_rank");
+    record->mWeek = answer.text("week");
+}
+
 } // namespace
 
 bool HttpHandler::parse(const char* text, RankingData* record)
@@ -93,10 +103,7 @@ bool HttpHandler::parse(const char* text, RankingData* record)
     if (!record || !parseAnswer(document, text))
         return false;
     Members answer(document);
-    record->mStatus = answer.text("status");
-    record->mNowRank = answer.text("now_rank");
-    record->mOldRank = answer.text("old_rank");
-    record->mWeek = answer.text("week");
+    readHead(answer, record);
     readTopRanking(answer, record->mTopRanking);
     return true;
 }
@@ -107,10 +114,7 @@ bool HttpHandler::parsePVP(const char* text, RankingDataPVP* record)
     if (!record || !parseAnswer(document, text))
         return false;
     Members answer(document);
-    record->mStatus = answer.text("status");
-    record->mNowRank = answer.text("now_rank");
-    record->mOldRank = answer.text("old_rank");
-    record->mWeek = answer.text("week");
+    readHead(answer, record);
     record->mUserName = answer.text("user_name");
     record->mWin = answer.text("win");
     record->mLost = answer.text("lost");

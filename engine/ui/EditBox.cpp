@@ -154,10 +154,8 @@ void EditBox::pressReturn()
 {
     if (gEditing != this)
         return;
-    gEditing = nullptr;
     RefPtr<EditBox> keep(this);
-    if (mDelegate)
-        mDelegate->editBoxEditingDidEnd(this);
+    closeKeyboard();
     if (mDelegate)
         mDelegate->editBoxReturn(this);
 }

@@ -3,6 +3,10 @@
 // tabs' ranks), a tab reload watched under a held-back answer, and the way back home.
 #include "ArenaScenario.h"
 
+#include "gacha_shop/Gacha.h"
+#include "gacha_shop/ShopLayer.h"
+#include "home/HelpLayer.h"
+
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -117,6 +121,49 @@ TEST_F(ArenaTabs, TheShownKindsTabRebuildsIt)
     EXPECT_EQ(Common::getInstance()->mArenaMode, 2);
     EXPECT_FALSE(covered());
     EXPECT_TRUE(tabEnabled("arenaWeeklyButton"));
+}
+
+} // namespace
+
+namespace {
+
+class ArenaWays : public ArenaScenario { };
+
+// The arena's ways out and the overlays it opens, and home's town tab.
+TEST_F(ArenaWays, GachaShopHelpAndTheTownTab)
+{
+    ASSERT_TRUE(reachHome());
+    ASSERT_TRUE(openArena());
+    ASSERT_TRUE(tap("Arena[0]/arenaFrame/itemButton"));
+    advance(0.1);
+    auto shops = findAll("ShopLayer");
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0]->getLocalZOrder(), Arena::OVERLAY_Z);
+    EXPECT_EQ(static_cast<ShopLayer*>(shops[0])->getMode(), 3);
+    ASSERT_TRUE(tap("Arena[0]/ShopLayer[0]/back"));
+    advance(0.1);
+    EXPECT_TRUE(findAll("ShopLayer").empty());
+
+    ASSERT_TRUE(tap("Arena[0]/footerBG/helpButton"));
+    advance(0.1);
+    auto help = findAll("HelpLayer");
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(static_cast<HelpLayer*>(help[0])->getPage(), 7);
+    shot("1-help");
+    ASSERT_TRUE(tap("Arena[0]/HelpLayer[0]/back"));
+    advance(0.1);
+
+    ASSERT_TRUE(tap("Arena[0]/arenaFrame/gachaButton"));
+    ASSERT_TRUE(waitFor([&] { return !findAll("Gacha").empty() && !engine::Director::getInstance()->getTransition(); }, 3));
+    EXPECT_EQ(static_cast<Gacha*>(findAll("Gacha")[0])->getType(), 3);
+    ASSERT_TRUE(tap("Gacha[0]/back"));
+    ASSERT_TRUE(reachHome());
+
+    UD::saveString("CurrentBGM", "bgm_back");
+    ASSERT_TRUE(tap("Main[0]/townTab"));
+    advance(0.1);
+    EXPECT_FALSE(findAll("BootScene").empty()) << dumpTree();
+    EXPECT_EQ(UD::loadString("CurrentBGM"), "");
 }
 
 } // namespace
