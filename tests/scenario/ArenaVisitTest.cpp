@@ -92,8 +92,12 @@ TEST_F(ArenaTabs, ATabReloadsItsKindUnderTheCoverUntilTheFourthLoad)
     ASSERT_TRUE(covered()) << dumpTree();
     EXPECT_EQ(labelText("Arena[0]/loading/LayerColor[0]/loadingText"), text(129));
     shot("1-cover");
-    EXPECT_FALSE(tap("Arena[0]/arenaFrame/presentButton") && tryFind("Arena[0]/rewardLayer"))
-        << "the cover lets a touch through";
+    // A touch where the present button lies reaches the cover, not the button.
+    engine::Node* present = find("Arena[0]/arenaFrame/presentButton");
+    const engine::Vec2 at = present->convertToWorldSpace(
+        engine::Vec2(present->getContentSize().width / 2, present->getContentSize().height / 2));
+    tapAt(at.x, at.y);
+    EXPECT_EQ(tryFind("Arena[0]/rewardLayer"), nullptr) << "the cover lets a touch through";
     bool uncoveredEarly = false;
     ASSERT_TRUE(waitRealTime([&] {
         const bool allIn = tabEnabled("arenaWeeklyButton") && tabEnabled("arenaDailyButton") && tabEnabled("arenaPVPButton");

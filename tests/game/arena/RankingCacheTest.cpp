@@ -23,12 +23,14 @@ constexpr std::time_t kNow = 1436065200 + 400 * 604800 + 5000;
 
 class RankingCacheTest : public HostedCoreFixture {
 protected:
+    virtual int bots() const { return 12; }
+
     void SetUp() override
     {
         HostedCoreFixture::SetUp();
         mServer = std::make_unique<testsupport::TestServer>(
             writable(), testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py",
-            std::vector<std::string>{"--ranking-bots", "12", "--ranking-now", std::to_string(kNow)});
+            std::vector<std::string>{"--ranking-bots", std::to_string(bots()), "--ranking-now", std::to_string(kNow)});
         ASSERT_GT(mServer->port(), 0);
         engine::Configuration::getInstance().setString("ranking_server", mServer->url(""));
         engine::setClock([] { return kNow; });
@@ -124,6 +126,29 @@ TEST_F(RankingCacheTest, PvpStoresOpponentsAndTheTopTenWithDecodedNames)
     control("fault=one");
     EXPECT_EQ(load(3), Result::Received);
     EXPECT_EQ(UD::loadString("PVPEnemy2UserName"), "kept");
+}
+
+class FewPlayersTest : public RankingCacheTest {
+protected:
+    int bots() const override { return 2; }
+};
+
+TEST_F(FewPlayersTest, ATopListOfThreeClearsTheOtherSeven)
+{
+    UD::saveInt("PVPRanking5NowRank", 9);
+    UD::saveString("PVPRanking5UserName", "old");
+    UD::saveInt("PVPRanking5Chara1ID", 4);
+    uploadPvp("me", 1);
+    EXPECT_EQ(load(3), Result::Received);
+    for (int i = 0; i < 10; ++i) {
+        std::string prefix = "PVPRanking" + std::to_string(i);
+        EXPECT_EQ(UD::loadInt((prefix + "NowRank").c_str()), i < 3 ? i + 1 : 0) << i;
+        if (i >= 3) {
+            EXPECT_EQ(UD::loadInt((prefix + "NowPoint").c_str()), 0) << i;
+            EXPECT_EQ(UD::loadString((prefix + "UserName").c_str()), "ななしさん") << i;
+            EXPECT_EQ(UD::loadInt((prefix + "Chara1ID").c_str()), 0) << i;
+        }
+    }
 }
 
 TEST_F(RankingCacheTest, BrokenAndRefusedAnswersStoreNothing)
