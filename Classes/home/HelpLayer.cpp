@@ -2,14 +2,16 @@
 
 #include "Common.h"
 #include "Popup.h"
-#include "StandInScreen.h"
 
-#include "engine/base/Ref.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
 
 namespace {
 
-constexpr int kTitle = 1;
-constexpr int kAddress = 2;
+// Table "helpwebview": one row per page.
+constexpr int kHelpTitle = 1;
 
 } // namespace
 
@@ -29,14 +31,14 @@ bool HelpLayer::init(int page)
     if (!Layer::init())
         return false;
     mPage = page;
-    Popup::addCover(this, 200);
-    Common* common = Common::getInstance();
-    Common::Table pages = common->getCSV("helpwebview");
-    std::string title = Common::cell(pages, page - 1, kTitle) + "\n" + Common::cell(pages, page - 1, kAddress);
-    engine::WeakRef<HelpLayer> self(this);
-    StandInScreen::build(this, title, [self] {
-        if (HelpLayer* help = self.get())
-            help->removeFromParent();
-    });
+    Popup::addCover(this);
+    Sprite* frame = Popup::addFrame(this, "popup.png");
+    frame->setName("frame");
+    const Size size = frame->getContentSize();
+    std::string title = Common::cell(Common::getInstance()->getCSV("helpwebview"), page - 1, kHelpTitle);
+    auto* label = Popup::makeLabel(title, 30);
+    label->setPosition(size.width / 2, size.height * 0.6f);
+    frame->addChild(label, 0, "title");
+    Popup::addCloseButton(frame, this);
     return true;
 }

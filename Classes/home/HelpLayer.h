@@ -2,14 +2,12 @@
 
 #include "engine/scene/Layer.h"
 
-#include <string>
-
-// The help overlay for one page (its address is row page - 1 of "helpwebview"); for now the
-// page's title and address and a close button. It removes itself when closed.
+// The help overlay of one page: a popup with the page's title that closes itself.
 class HelpLayer : public engine::Layer {
 public:
     static HelpLayer* create(int page);
     bool init(int page);
+    using engine::Layer::init;
 
     int getPage() const { return mPage; }
 

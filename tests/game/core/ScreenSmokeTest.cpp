@@ -10,12 +10,15 @@
 #include "ResServer.h"
 #include "Splash.h"
 #include "Town/BootScene.h"
+#include "Town/TownScene.h"
 #include "arena/Arena.h"
 #include "arena/LoadingLayer.h"
+#include "battle/Fight.h"
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/ShopLayer.h"
+#include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
-#include "Town/TownScene.h"
+#include "home/TutorialType2Layer.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 #include "home/EventLayer.h"
 #include "home/Main.h"
@@ -76,6 +79,12 @@ const std::vector<Screen>& screens()
         { "Main::create", [] { return Main::create(); } },
         { "WebViewADLayer::create", [] { return WebViewADLayer::create(engine::Vec2(0, 0)); } },
         { "TownScene::create", [] { return TownScene::create(); } },
+        // The battle in its three modes, its overlays and where an arena battle returns.
+        { "Fight::createScene", [] { return Fight::createScene(Fight::MODE_STAGE); } },
+        { "Fight::create", [] { return Fight::create(Fight::MODE_ARENA_AUTO); } },
+        { "HelpLayer::create", [] { return HelpLayer::create(2); } },
+        { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
+        { "StatusLayer::create", [] { return StatusLayer::create(); } },
         // The arena, its cover and the screens it opens.
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
@@ -83,7 +92,6 @@ const std::vector<Screen>& screens()
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
-        { "HelpLayer::create", [] { return HelpLayer::create(7); } },
         { "BootScene::createScene", [] { return BootScene::createScene(); } },
         { "BootScene::create", [] { return BootScene::create(); } },
     };
