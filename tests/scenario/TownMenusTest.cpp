@@ -12,6 +12,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/scene/NodePath.h"
 #include "engine/ui/Button.h"
 
@@ -82,6 +83,9 @@ TEST_F(TownMenus, TheShopSellsAFirstBuildingForExactlyItsPrice)
     EXPECT_EQ(labelText(pathOf(shop) + "/Content/Header/RateLabel"), "0");
     EXPECT_TRUE(row(shop, 25)->getLayout()->getChildByName("NewIconSprite")->isVisible());
     EXPECT_EQ(UD::loadInt("building_1_check"), 2) << "shown when made and at the reload";
+    auto* sign = dynamic_cast<engine::Sprite*>(row(shop, 23)->getLayout()->getChildByName("ItemSprite"));
+    ASSERT_TRUE(sign && sign->getTexture());
+    EXPECT_EQ(sign->getTexture()->getFileName(), "map/house3_lv1_1.png") << "building 3 has no _0 picture";
     shot("1-shop");
 
     // One coin short: the alert, nothing bought.
