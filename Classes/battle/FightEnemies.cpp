@@ -221,10 +221,15 @@ bool Fight::recordEnemy(int index, const EnemyEntry& entry, LineUp kind)
             auto percent = [&](float value, int column) {
                 return static_cast<float>(static_cast<double>(value) * (common->cellInt(evolution, e - 1, column) * 0.01));
             };
-            hp = percent(hp, EvolutionTable::HP);
-            attack = percent(attack, EvolutionTable::Attack);
-            defense = percent(defense, EvolutionTable::Defense);
-            speed = percent(speed, EvolutionTable::Speed);
+            // A count beyond the table would zero every stat: the enemy keeps its values.
+            if (e > static_cast<int>(evolution.size())) {
+                log("Fight: enemy %d: no evolution row for count %d", index, e);
+            } else {
+                hp = percent(hp, EvolutionTable::HP);
+                attack = percent(attack, EvolutionTable::Attack);
+                defense = percent(defense, EvolutionTable::Defense);
+                speed = percent(speed, EvolutionTable::Speed);
+            }
         }
         currentHP = hp;
         if (common->mArenaMode == 1 || common->mArenaMode == 2) {

@@ -12,6 +12,7 @@
 #include "Town/TownScene.h"
 #include "arena/Arena.h"
 #include "battle/Fight.h"
+#include "battle/SettingLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
@@ -81,6 +82,7 @@ const std::vector<Screen>& screens()
         { "HelpLayer::create", [] { return HelpLayer::create(2); } },
         { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
         { "StatusLayer::create", [] { return StatusLayer::create(); } },
+        { "SettingLayer::create", [] { return SettingLayer::create(); } },
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
     };
