@@ -18,12 +18,14 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import town  # noqa: E402
 
 APP = "brask_android"
 BANNER_FOLDER = "copperlantern"
@@ -35,16 +37,25 @@ ZIP_TIME = (1980, 1, 1, 0, 0, 0)
 
 # Archive name -> top folder of the tree it carries, in download order.
 ARCHIVES = [("csv", "csv"), ("ui", "ui"), ("sound", "sound"), ("ss", "ss")]
+ARCHIVES.append(("town", "town"))
+
+
+def build_tables():
+    """Every table of the set: the base tables with the arena's texts and rewards."""
+    t = tables.build_tables()
+    arena.add_tables(t)
+    return t
 
 
 def build_tree():
     """The resource tree as {relative path: bytes}."""
-    t = tables.build_tables()
+    t = build_tables()
     files = {}
     for name, table in t.items():
         files["csv/%s.csv" % name] = tables.csv_bytes(table)
     for path, w, h in catalog.pictures(t):
         files["ui/" + path] = placeholder.render(w, h, os.path.basename(path))
+    files.update(arena.pictures())
     for path, _is_music in catalog.sounds(t):
         files["sound/" + path] = media.tone_wav(path)
     for ssbp_path, anims, (w, h) in catalog.animations(t):
@@ -57,7 +68,11 @@ def build_tree():
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
+<<<<<<< HEAD
     files.update(enemies.pictures())
+=======
+    files.update(town.build())
+>>>>>>> main
     return t, files
 
 

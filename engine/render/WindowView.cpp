@@ -4,6 +4,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/EditBox.h"
 
 #include <SDL.h>
 
@@ -154,6 +155,18 @@ void WindowView::toggleBackground()
         app->simulateForeground();
 }
 
+void WindowView::queueWheelPinch(const Vec2& centre, int notches)
+{
+    float spread = 50.f * std::pow(1.1f, static_cast<float>(notches));
+    const int fingers[2] = { MOUSE_TOUCH_ID + 1, MOUSE_TOUCH_ID + 2 };
+    const Touch::Phase phases[3] = { Touch::Phase::BEGAN, Touch::Phase::MOVED, Touch::Phase::ENDED };
+    for (auto phase : phases) {
+        float half = phase == Touch::Phase::BEGAN ? 50.f : spread;
+        for (int i = 0; i < 2; ++i)
+            EventDispatcher::queueTouch(phase, fingers[i], centre + Vec2(i ? half : -half, 0));
+    }
+}
+
 void WindowView::pollEvents()
 {
     if (!mImpl)
@@ -172,7 +185,21 @@ void WindowView::pollEvents()
                 mImpl->show(getViewPortRect());
             }
             break;
+        case SDL_TEXTINPUT:
+            if (auto* box = ui::EditBox::getEditing())
+                box->insertText(event.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (auto* box = ui::EditBox::getEditing()) {
+                // While a text box edits, the keys are its own.
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                    box->pressReturn();
+                else if (event.key.keysym.sym == SDLK_BACKSPACE)
+                    box->deleteBackward();
+                else if (event.key.keysym.sym == SDLK_ESCAPE)
+                    box->closeKeyboard();
+                break;
+            }
             if (event.key.repeat)
                 break;
             if (event.key.keysym.sym == SDLK_ESCAPE)
@@ -203,6 +230,15 @@ void WindowView::pollEvents()
                 EventDispatcher::queueTouch(Touch::Phase::ENDED, MOUSE_TOUCH_ID, windowToDesign(*this, point));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Vec2 point(static_cast<float>(x), static_cast<float>(y));
+            if (mInBackground || mTouching || event.wheel.y == 0 || !isOnPicture(*this, point))
+                break;
+            queueWheelPinch(windowToDesign(*this, point), event.wheel.y);
+            break;
+        }
         default:
             break;
         }

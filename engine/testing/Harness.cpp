@@ -1,6 +1,7 @@
 #include "engine/testing/Harness.h"
 
 #include "engine/base/TaskQueue.h"
+#include "engine/ui/EditBox.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -161,6 +162,19 @@ bool Harness::tapCentre(const Node* node)
     return true;
 }
 
+bool Harness::typeInto(const std::string& path, const std::string& text)
+{
+    auto* box = dynamic_cast<ui::EditBox*>(find(path));
+    if (!box || !tap(path) || ui::EditBox::getEditing() != box)
+        return false;
+    RefPtr<ui::EditBox> keep(box);
+    box->insertText(text);
+    frames(1);
+    box->pressReturn();
+    frames(1);
+    return true;
+}
+
 bool Harness::tap(const std::string& path)
 {
     return tapCentre(findPressable(path));
@@ -194,6 +208,23 @@ void Harness::drag(float x1, float y1, float x2, float y2, double seconds)
         frames(1);
     }
     touch(Touch::Phase::ENDED, Vec2(x2, y2));
+    frames(1);
+}
+
+void Harness::pinch(float x, float y, float fromDistance, float toDistance, double seconds)
+{
+    const int moves = std::max(1, static_cast<int>(std::ceil(seconds / frameInterval() - EPSILON)));
+    auto place = [&](Touch::Phase phase, float spread) {
+        EventDispatcher::queueTouch(phase, 0, Vec2(x - spread / 2, y));
+        EventDispatcher::queueTouch(phase, 1, Vec2(x + spread / 2, y));
+    };
+    place(Touch::Phase::BEGAN, fromDistance);
+    frames(1);
+    for (int i = 1; i <= moves; ++i) {
+        place(Touch::Phase::MOVED, fromDistance + (toDistance - fromDistance) * static_cast<float>(i) / moves);
+        frames(1);
+    }
+    place(Touch::Phase::ENDED, toDistance);
     frames(1);
 }
 
