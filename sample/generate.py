@@ -68,11 +68,8 @@ def build_tree():
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
-<<<<<<< HEAD
     files.update(enemies.pictures())
-=======
     files.update(town.build())
->>>>>>> main
     return t, files
 
 
