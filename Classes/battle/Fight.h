@@ -180,7 +180,7 @@ public:
     bool onEnemyTouched(engine::Touch* touch, int index);
     void showStageCard(const std::string& text);
     void closeStageCard();
-    void showWaveBox(bool boss);
+    void showWaveBox();
 
     // --- item and ability modifiers (FightModifiers.cpp) ---
     void operateItems();

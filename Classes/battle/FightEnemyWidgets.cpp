@@ -46,7 +46,7 @@ void Fight::scheduleLineUp(LineUp kind, int first)
         })));
     };
     if (kind == LineUp::Boss) {
-        showWaveBox(true);
+        showWaveBox();
         for (const auto& [index, stats] : mEnemyCharaStatuses) {
             const int i = index;
             later(0.5f, [this, i] { slideEnemyIn(i, 0, LineUp::Boss); });
@@ -97,7 +97,7 @@ void Fight::scheduleLineUp(LineUp kind, int first)
                     closeStageCard();
                     mStageNameCardFlag = false;
                 }
-                showWaveBox(false);
+                showWaveBox();
             }
             slideEnemyIn(i, d2, LineUp::Ordinary);
         });
@@ -140,7 +140,7 @@ void Fight::closeStageCard()
     card->runAction(Sequence::create(DelayTime::create(0.6f), RemoveSelf::create(), nullptr));
 }
 
-void Fight::showWaveBox(bool)
+void Fight::showWaveBox()
 {
     auto* common = Common::getInstance();
     int waves = 0;

@@ -50,6 +50,20 @@ protected:
         mFight->setUserCharaRunning();
         ASSERT_GE(timeUntil([&] { return !mFight->getChildByName("waveBox"); }, 3), 0);
     }
+    // A line-up with nobody placed: logged, then back to `scene` after 2.0 s and the fade,
+    // with `column` of `table` row `id` still at `value`.
+    void expectEmptyBattleLeavesFor(const std::string& scene, const char* table, const char* column, int id, int value)
+    {
+        EXPECT_TRUE(mFight->mEnemyCharaStatuses.empty());
+        EXPECT_EQ(bodies(), 0);
+        EXPECT_TRUE(logContains("the line-up places no enemy"));
+        advance(1.9);
+        EXPECT_EQ(sceneName(), "Fight");
+        ASSERT_TRUE(waitForScene(scene, 1.5));
+        auto rows = WXSqlite::getInstance()->selectData(column, table, "id = " + std::to_string(id));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][column], value);
+    }
     void scriptNext(std::initializer_list<uint32_t> draws) { mDraws.insert(mDraws.begin(), draws); }
     int bodies()
     {
@@ -311,16 +325,9 @@ TEST_F(FightOwnStage, EmptyWaveTableGoesBackHomeWritingNothing)
     ASSERT_TRUE(WXSqlite::getInstance()->insertData("stage_normal", "id, progress", "3, 2"));
     layBoard({});
     openStage(3);
-    EXPECT_TRUE(mFight->mEnemyCharaStatuses.empty());
     EXPECT_TRUE(logContains("has no weight to draw from"));
-    EXPECT_TRUE(logContains("the line-up places no enemy"));
-    advance(1.9);
-    EXPECT_EQ(sceneName(), "Fight");
-    ASSERT_TRUE(waitForScene("Main", 1.5));
     // Only the battle's own start touched the progress.
-    auto rows = WXSqlite::getInstance()->selectData("progress", "stage_normal", "id = 3");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0]["progress"], 0);
+    expectEmptyBattleLeavesFor("Main", "stage_normal", "progress", 3, 0);
 }
 
 // A weekly round of four; enemies 1 and 3 fell in an earlier attempt, enemy 2 is wounded.
@@ -388,15 +395,7 @@ TEST_F(FightArenaRound, EveryEnemyDownGoesBackToTheArena)
     Common::getInstance()->mArenaMode = 2;
     layBoard({}, {}, 1);
     ASSERT_TRUE(open(Fight::MODE_ARENA));
-    EXPECT_TRUE(mFight->mEnemyCharaStatuses.empty());
-    EXPECT_EQ(bodies(), 0);
-    EXPECT_TRUE(logContains("the line-up places no enemy"));
-    advance(1.9);
-    EXPECT_EQ(sceneName(), "Fight");
-    ASSERT_TRUE(waitForScene("Arena", 1.5));
-    auto rows = WXSqlite::getInstance()->selectData("current_hp", "arena_enemy", "id = 3");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0]["current_hp"], 0);
+    expectEmptyBattleLeavesFor("Arena", "arena_enemy", "current_hp", 3, 0);
 }
 
 // The PVP opponent: charas 2 (no evolution) and 3 (evolved twice) at level 5, a level total
