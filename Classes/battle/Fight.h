@@ -25,7 +25,9 @@ class Player;
 // The battle screen in its three modes: 1 a story stage, 2 an arena battle, 3 an arena auto
 // battle. One class; its definitions are split by concern: the shell (Fight.cpp), the party
 // on the field (FightParty.cpp), the board (FightBoard.cpp), touches (FightTouch.cpp), energy
-// and super time (FightEnergy.cpp) and the turn engine (FightTurn.cpp).
+// and super time (FightEnergy.cpp), the turn engine (FightTurn.cpp), the enemy line-ups
+// (FightEnemies.cpp, FightArena.cpp), their widgets and the stage card
+// (FightEnemyWidgets.cpp) and the item and ability modifiers (FightModifiers.cpp).
 class Fight : public engine::Layer {
 public:
     static constexpr int MODE_STAGE = 1;
