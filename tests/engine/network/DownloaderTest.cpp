@@ -183,3 +183,45 @@ TEST_F(DownloaderTest, ReleasingAbortsATransferInFlight)
     EXPECT_FALSE(std::filesystem::exists(storage.file("slow.zip")));
     EXPECT_FALSE(std::filesystem::exists(storage.file("slow.zip.tmp")));
 }
+
+TEST_F(DownloaderTest, OversizedEndlessAndStalledTransfersFailAndLeaveNoFile)
+{
+    std::ofstream(served.file("4000.zip")) << std::string(4000, 'a');
+    std::ofstream(served.file("4001.zip")) << std::string(4001, 'a');
+    testsupport::TestServer server(served.path());
+    struct Case {
+        std::string path;
+        int64_t maxBytes; // 0: the downloader's default
+        bool succeed;
+    };
+    const std::vector<Case> cases = {
+        {"/4000.zip", 4000, true},
+        {"/4001.zip", 4000, false},
+        // A declared size above the default bound is refused before anything is stored.
+        {"/declared?bytes=1073741824", 0, false},
+        {"/endless", 1024 * 1024, false},
+        // One byte every 0.3 s: a stall, given up after a second below 100 bytes a second.
+        {"/trickle?bytes=20&interval=0.3", 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string target = storage.file("tmp_set.zip");
+        Downloader downloader;
+        if (c.maxBytes > 0)
+            downloader.setMaxFileSize(c.maxBytes);
+        downloader.setLowSpeedLimit(100, 1);
+        Events events;
+        listen(downloader, events);
+        downloader.createDownloadFileTask(server.url(c.path), target, "set");
+        ASSERT_TRUE(networktest::runFramesUntil([&] { return events.finished(); })) << c.path;
+        if (c.succeed) {
+            EXPECT_EQ(events.kinds.back(), "success") << c.path;
+            EXPECT_EQ(readFile(target).size(), static_cast<std::size_t>(c.maxBytes)) << c.path;
+        } else {
+            EXPECT_EQ(events.kinds.back(), "error") << c.path;
+            EXPECT_EQ(events.errorCode, DownloadTask::ERROR_NETWORK) << c.path;
+            EXPECT_FALSE(std::filesystem::exists(target)) << c.path;
+        }
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp")) << c.path;
+        std::filesystem::remove(target);
+    }
+}
