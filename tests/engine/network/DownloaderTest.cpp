@@ -186,24 +186,9 @@ TEST_F(DownloaderTest, ReleasingAbortsATransferInFlight)
 
 TEST_F(DownloaderTest, OversizedEndlessAndStalledTransfersFailAndLeaveNoFile)
 {
-    std::ofstream(served.file("4000.zip")) << std::string(4000, 'a');
-    std::ofstream(served.file("4001.zip")) << std::string(4001, 'a');
+    const std::vector<networktest::BoundCase> cases = networktest::boundCases(served.path(), 1024 * 1024);
     testsupport::TestServer server(served.path());
-    struct Case {
-        std::string path;
-        int64_t maxBytes; // 0: the downloader's default
-        bool succeed;
-    };
-    const std::vector<Case> cases = {
-        {"/4000.zip", 4000, true},
-        {"/4001.zip", 4000, false},
-        // A declared size above the default bound is refused before anything is stored.
-        {"/declared?bytes=1073741824", 0, false},
-        {"/endless", 1024 * 1024, false},
-        // One byte every 0.3 s: a stall, given up after a second below 100 bytes a second.
-        {"/trickle?bytes=20&interval=0.3", 0, false},
-    };
-    for (const Case& c : cases) {
+    for (const networktest::BoundCase& c : cases) {
         const std::string target = storage.file("tmp_set.zip");
         Downloader downloader;
         if (c.maxBytes > 0)

@@ -203,28 +203,13 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersAndDropsTheirCallbacks)
 
 TEST_F(HttpClientTest, OversizedEndlessAndStalledAnswersFail)
 {
-    std::ofstream(dir.file("4000.txt")) << std::string(4000, 'a');
-    std::ofstream(dir.file("4001.txt")) << std::string(4001, 'a');
+    const std::vector<networktest::BoundCase> cases = networktest::boundCases(dir.path(), 0);
     testsupport::TestServer server(dir.path());
-    struct Case {
-        std::string path;
-        int64_t maxBytes; // 0: the client's default
-        bool succeed;
-    };
-    const std::vector<Case> cases = {
-        {"/4000.txt", 4000, true},
-        {"/4001.txt", 4000, false},
-        // Refused on the declared size alone, before any of it is kept.
-        {"/declared?bytes=1073741824", 0, false},
-        {"/endless", 0, false},
-        // A stall: one byte every 0.3 s, given up after a second below 100 bytes a second.
-        {"/trickle?bytes=20&interval=0.3", 0, false},
-    };
     const int64_t byDefault = HttpClient::getInstance()->getMaxResponseSize();
     EXPECT_GT(byDefault, 0) << "answers are bounded by default";
     HttpClient::getInstance()->setLowSpeedLimit(100, 1);
     for (bool immediate : {false, true}) {
-        for (const Case& c : cases) {
+        for (const networktest::BoundCase& c : cases) {
             HttpClient::getInstance()->setMaxResponseSize(c.maxBytes > 0 ? c.maxBytes : byDefault);
             Answer answer = fetch(server.url(c.path), HttpRequest::Type::GET, "", 0, immediate);
             EXPECT_EQ(answer.succeed, c.succeed) << c.path;
