@@ -128,7 +128,7 @@ bool ZipFile::streamFileData(const std::string& name, const Sink& sink, int64_t 
             break;
         }
         total += got;
-        if (maxBytes > 0 && total > maxBytes) {
+        if (maxBytes >= 0 && total > maxBytes) {
             log("ZipFile: entry %s expands to more than %lld bytes", name.c_str(), static_cast<long long>(maxBytes));
             ok = false;
             break;

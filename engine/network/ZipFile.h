@@ -32,10 +32,10 @@ public:
     // broken compressed data), with data left empty.
     bool getFileData(const std::string& name, std::vector<unsigned char>& data) const;
     // The entry's bytes in chunks of at most 16 KiB, as they are expanded. False when it is
-    // missing, damaged, expands to more than maxBytes (0: no bound) or sink returns false;
-    // the chunks handed over until then stand.
+    // missing, damaged, expands to more than maxBytes (negative: no bound) or sink returns
+    // false; the chunks handed over until then stand.
     using Sink = std::function<bool(const unsigned char* data, std::size_t size)>;
-    bool streamFileData(const std::string& name, const Sink& sink, int64_t maxBytes = 0) const;
+    bool streamFileData(const std::string& name, const Sink& sink, int64_t maxBytes = -1) const;
     // The expanded size the archive declares for an entry (data from the archive, so a
     // reader bounds what it really gets as well); -1 when it is missing.
     int64_t getUncompressedSize(const std::string& name) const;

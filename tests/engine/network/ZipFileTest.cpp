@@ -150,6 +150,7 @@ TEST(ZipFileTest, StreamsAnEntryInChunksAndStopsAtTheBound)
         testsupport::HostileZip zip(dir.file("bomb.zip"));
         zip.addZeros("honest.bin", 64 << 20);
         zip.addZeros("lying.bin", 64 << 20, 1000);
+        zip.addZeros("empty.bin", 1 << 20, 0);
         zip.close();
     }
     std::unique_ptr<ZipFile> zip = ZipFile::createWithFile(dir.file("bomb.zip"));
@@ -164,10 +165,11 @@ TEST(ZipFileTest, StreamsAnEntryInChunksAndStopsAtTheBound)
         bool whole;
     };
     const Case cases[] = {
-        { "honest.bin", 0, true },
+        { "honest.bin", -1, true },
         { "honest.bin", 64 << 20, true },
         { "honest.bin", (64 << 20) - 1, false },
         { "lying.bin", 1000, false },
+        { "empty.bin", 0, false },
     };
     for (const Case& c : cases) {
         int64_t received = 0;

@@ -166,6 +166,8 @@ TEST_F(ResServerUpdate, AnArchiveThatExpandsPastItsBoundsIsRefusedWithMemoryStay
         { "a 1 MiB entry that expands to 1 GiB", [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib); } },
         { "an entry that expands past the size it declares",
             [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib, 4096); } },
+        { "an entry that declares no bytes at all",
+            [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib, 0); } },
         { "entries within the bound that together exceed the free disk",
             [this](testsupport::HostileZip& zip) {
                 struct statvfs disk {};
