@@ -62,11 +62,12 @@ int AppMain::run(const CommandLine& commandLine)
     auto* files = engine::FileUtils::getInstance();
     files->setPackageRoot(findPackageRoot());
 
-    const std::string wanted = commandLine.getWritable().empty() ? CommandLine::defaultWritable()
-                                                                 : commandLine.getWritable();
+    const std::string wanted
+        = commandLine.getWritable().empty() ? CommandLine::defaultWritable() : commandLine.getWritable();
     if (wanted.empty()) {
-        std::fprintf(stderr, "brightmoor: no folder for saved state: HOME is not set and the account has no home "
-                             "folder; pass --writable DIR\n");
+        std::fprintf(stderr,
+            "brightmoor: no folder for saved state: HOME is not set and the account has no home "
+            "folder; pass --writable DIR\n");
         return 1;
     }
     // Made absolute here, so every file the program writes lies under this one folder.

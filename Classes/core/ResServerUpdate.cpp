@@ -172,10 +172,13 @@ ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std:
         }
         bool written = true;
         // No entry grows past what it declared: fitsOnDisk counted those sizes.
-        const bool read = zip->streamFileData(entry, [file, &written](const unsigned char* data, std::size_t size) {
-            written = std::fwrite(data, 1, size, file) == size;
-            return written;
-        }, zip->getUncompressedSize(entry));
+        const bool read = zip->streamFileData(
+            entry,
+            [file, &written](const unsigned char* data, std::size_t size) {
+                written = std::fwrite(data, 1, size, file) == size;
+                return written;
+            },
+            zip->getUncompressedSize(entry));
         const bool closed = std::fclose(file) == 0;
         if (!read || !written || !closed) {
             if (!read)
@@ -210,8 +213,8 @@ bool ResServer::fitsOnDisk(ZipFile& zip, const std::string& root)
         total += size;
     }
     if (total + kDiskReserveBytes > free) {
-        log("ResServer: the archive expands to %.0Lf bytes, more than the %.0Lf free beside a reserve of %lld",
-            total, free, static_cast<long long>(kDiskReserveBytes));
+        log("ResServer: the archive expands to %.0Lf bytes, more than the %.0Lf free beside a reserve of %lld", total,
+            free, static_cast<long long>(kDiskReserveBytes));
         return false;
     }
     return true;

@@ -81,7 +81,8 @@ void CurlTransfer::setLimits(const Limits& limits)
     if (!mCurl)
         return;
     // libcurl checks only a declared size against this; onWrite counts what really arrives.
-    curl_easy_setopt(mCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, limits.maxBodyBytes)));
+    curl_easy_setopt(
+        mCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, limits.maxBodyBytes)));
     curl_easy_setopt(mCurl, CURLOPT_LOW_SPEED_LIMIT, std::max(0L, limits.lowSpeedBytesPerSecond));
     curl_easy_setopt(mCurl, CURLOPT_LOW_SPEED_TIME, std::max(0L, limits.lowSpeedSeconds));
 }

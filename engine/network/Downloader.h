@@ -53,7 +53,7 @@ private:
     std::shared_ptr<State> mState;
     double mConnectTimeout = 10.0;
     double mTimeout = 600.0;
-    CurlTransfer::Limits mLimits{256 * 1024 * 1024, 100, 30};
+    CurlTransfer::Limits mLimits { 256 * 1024 * 1024, 100, 30 };
 };
 
 } // namespace engine

@@ -103,7 +103,11 @@ FileUtils* FileUtils::getInstance()
     return &instance;
 }
 
-FileUtils::FileUtils() : mPackageRoot(defaultPackageRoot()), mWritablePath(getDefaultWritablePath()) {}
+FileUtils::FileUtils()
+    : mPackageRoot(defaultPackageRoot())
+    , mWritablePath(getDefaultWritablePath())
+{
+}
 
 std::string FileUtils::getDefaultWritablePath()
 {

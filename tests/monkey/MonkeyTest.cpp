@@ -23,7 +23,8 @@ protected:
     std::set<std::string> play(unsigned seed, int events)
     {
         std::mt19937 random(seed);
-        auto uniform = [&random](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        auto uniform
+            = [&random](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
         std::set<std::string> seen;
         for (int i = 0; i < events; ++i) {
             const int kind = std::uniform_int_distribution<int>(0, 99)(random);
@@ -33,7 +34,8 @@ protected:
                 // Where a player would aim: a button that shows, wherever it lies.
                 const std::vector<engine::Vec2> targets = buttonCentres();
                 if (!targets.empty()) {
-                    const engine::Vec2 at = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
+                    const engine::Vec2 at
+                        = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
                     tapAt(at.x + static_cast<float>(uniform(-8, 8)), at.y + static_cast<float>(uniform(-8, 8)));
                 }
             } else if (kind < 82) {
@@ -88,7 +90,8 @@ protected:
 
     void expectNoNegativeCurrency(int event)
     {
-        for (const auto& row : WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1"))
+        for (const auto& row :
+            WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1"))
             for (const char* currency : { "coin", "diamond", "crystal" })
                 EXPECT_GE(row.at(currency), 0) << currency << " after event " << event;
     }

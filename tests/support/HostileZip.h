@@ -15,7 +15,8 @@ namespace testsupport {
 
 class HostileZip {
 public:
-    explicit HostileZip(const std::string& path) : mOut(path, std::ios::binary | std::ios::trunc)
+    explicit HostileZip(const std::string& path)
+        : mOut(path, std::ios::binary | std::ios::trunc)
     {
         if (!mOut)
             throw std::runtime_error("cannot write " + path);
@@ -126,9 +127,9 @@ private:
     {
         if (compressed > UINT32_MAX || size > UINT32_MAX)
             throw std::runtime_error("sizes above 4 GiB need zip64");
-        put16(0);    // flags
-        put16(8);    // deflate
-        put16(0);    // time
+        put16(0); // flags
+        put16(8); // deflate
+        put16(0); // time
         put16(0x21); // 1980-01-01
         put32(crc);
         put32(static_cast<uint32_t>(compressed));

@@ -208,7 +208,7 @@ TEST_F(HttpClientTest, OversizedEndlessAndStalledAnswersFail)
     const int64_t byDefault = HttpClient::getInstance()->getMaxResponseSize();
     EXPECT_GT(byDefault, 0) << "answers are bounded by default";
     HttpClient::getInstance()->setLowSpeedLimit(100, 1);
-    for (bool immediate : {false, true}) {
+    for (bool immediate : { false, true }) {
         for (const networktest::BoundCase& c : cases) {
             HttpClient::getInstance()->setMaxResponseSize(c.maxBytes > 0 ? c.maxBytes : byDefault);
             Answer answer = fetch(server.url(c.path), HttpRequest::Type::GET, "", 0, immediate);

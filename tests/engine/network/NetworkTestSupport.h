@@ -53,13 +53,13 @@ inline std::vector<BoundCase> boundCases(const std::string& root, int64_t endles
     std::ofstream(root + "/4000.bin") << std::string(4000, 'a');
     std::ofstream(root + "/4001.bin") << std::string(4001, 'a');
     return {
-        {"/4000.bin", 4000, true},
-        {"/4001.bin", 4000, false},
+        { "/4000.bin", 4000, true },
+        { "/4001.bin", 4000, false },
         // Refused on the declared size alone, before any of it is kept.
-        {"/declared?bytes=1073741824", 0, false},
-        {"/endless", endlessBound, false},
+        { "/declared?bytes=1073741824", 0, false },
+        { "/endless", endlessBound, false },
         // A stall: one byte every 0.3 s, given up by a limit of 100 bytes a second for 1 s.
-        {"/trickle?bytes=20&interval=0.3", 0, false},
+        { "/trickle?bytes=20&interval=0.3", 0, false },
     };
 }
 

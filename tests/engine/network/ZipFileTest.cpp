@@ -176,12 +176,15 @@ TEST(ZipFileTest, StreamsAnEntryInChunksAndStopsAtTheBound)
         std::size_t largestChunk = 0;
         bool zeros = true;
         engine::LogCapture capture;
-        const bool ok = zip->streamFileData(c.name, [&](const unsigned char* data, std::size_t size) {
-            received += static_cast<int64_t>(size);
-            largestChunk = std::max(largestChunk, size);
-            zeros = zeros && std::all_of(data, data + size, [](unsigned char b) { return b == 0; });
-            return true;
-        }, c.bound);
+        const bool ok = zip->streamFileData(
+            c.name,
+            [&](const unsigned char* data, std::size_t size) {
+                received += static_cast<int64_t>(size);
+                largestChunk = std::max(largestChunk, size);
+                zeros = zeros && std::all_of(data, data + size, [](unsigned char b) { return b == 0; });
+                return true;
+            },
+            c.bound);
         EXPECT_EQ(ok, c.whole) << c.name << " " << c.bound;
         EXPECT_TRUE(zeros);
         EXPECT_LE(largestChunk, 16384u);
@@ -193,6 +196,7 @@ TEST(ZipFileTest, StreamsAnEntryInChunksAndStopsAtTheBound)
 
     // A sink that says stop ends the read.
     int chunks = 0;
-    EXPECT_FALSE(zip->streamFileData("honest.bin", [&chunks](const unsigned char*, std::size_t) { return ++chunks < 3; }));
+    EXPECT_FALSE(
+        zip->streamFileData("honest.bin", [&chunks](const unsigned char*, std::size_t) { return ++chunks < 3; }));
     EXPECT_EQ(chunks, 3);
 }

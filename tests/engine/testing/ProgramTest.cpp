@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,7 +167,7 @@ protected:
             && std::filesystem::is_regular_file(writable + "data.sqlite");
     }
 
-    engine::testing::TempDir mHome{"brightmoor-home"};
+    engine::testing::TempDir mHome { "brightmoor-home" };
     std::unique_ptr<testsupport::TestServer> mServer;
 };
 
@@ -175,7 +175,7 @@ TEST_F(ProgramWritableTest, ARelativeWritableFolderIsTakenFromTheWorkingFolder)
 {
     EXPECT_TRUE(firstRun("--writable save/slot", "env HOME='" + mHome.path() + "'"));
     EXPECT_TRUE(installed(mElsewhere.path() + "save/slot/"));
-    EXPECT_EQ(namesIn(mElsewhere.path()), std::vector<std::string>{"save"});
+    EXPECT_EQ(namesIn(mElsewhere.path()), std::vector<std::string> { "save" });
     EXPECT_TRUE(namesIn(mHome.path()).empty());
 }
 

@@ -163,14 +163,15 @@ TEST_F(ResServerUpdate, AnArchiveThatExpandsPastItsBoundsIsRefusedWithMemoryStay
         std::function<void(testsupport::HostileZip&)> write;
     };
     const Case cases[] = {
-        { "a 1 MiB entry that expands to 1 GiB", [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib); } },
+        { "a 1 MiB entry that expands to 1 GiB",
+            [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib); } },
         { "an entry that expands past the size it declares",
             [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib, 4096); } },
         { "an entry that declares no bytes at all",
             [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib, 0); } },
         { "entries within the bound that together exceed the free disk",
             [this](testsupport::HostileZip& zip) {
-                struct statvfs disk {};
+                struct statvfs disk { };
                 ASSERT_EQ(::statvfs(writable().c_str(), &disk), 0);
                 // Free space moves while other programs run: ask for a tenth more, and a GiB.
                 const long double wanted = static_cast<long double>(disk.f_bavail) * disk.f_frsize * 1.1L + (1LL << 30);
@@ -200,8 +201,8 @@ TEST_F(ResServerUpdate, AnOversizedVersionAnswerIsAFailedRequest)
 {
     // A first run: with nothing installed a failed request shows the popup.
     serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
-    serveAnswer(R"({"version":"v2","appver":"1","date":"1000","resource":["csv"],"pad":")"
-        + std::string(5 << 20, 'x') + "\"}");
+    serveAnswer(
+        R"({"version":"v2","appver":"1","date":"1000","resource":["csv"],"pad":")" + std::string(5 << 20, 'x') + "\"}");
     startHub();
     ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
     EXPECT_EQ(UD::loadString("ResManageVersion"), "");
