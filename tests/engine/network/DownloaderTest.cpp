@@ -193,7 +193,8 @@ TEST_F(DownloaderTest, OversizedEndlessAndStalledTransfersFailAndLeaveNoFile)
         Downloader downloader;
         if (c.maxBytes > 0)
             downloader.setMaxFileSize(c.maxBytes);
-        downloader.setLowSpeedLimit(100, 1);
+        if (c.lowSpeedSeconds > 0)
+            downloader.setLowSpeedLimit(100, c.lowSpeedSeconds);
         Events events;
         listen(downloader, events);
         downloader.createDownloadFileTask(server.url(c.path), target, "set");

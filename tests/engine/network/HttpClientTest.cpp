@@ -207,10 +207,10 @@ TEST_F(HttpClientTest, OversizedEndlessAndStalledAnswersFail)
     testsupport::TestServer server(dir.path());
     const int64_t byDefault = HttpClient::getInstance()->getMaxResponseSize();
     EXPECT_GT(byDefault, 0) << "answers are bounded by default";
-    HttpClient::getInstance()->setLowSpeedLimit(100, 1);
     for (bool immediate : { false, true }) {
         for (const networktest::BoundCase& c : cases) {
             HttpClient::getInstance()->setMaxResponseSize(c.maxBytes > 0 ? c.maxBytes : byDefault);
+            HttpClient::getInstance()->setLowSpeedLimit(100, c.lowSpeedSeconds > 0 ? c.lowSpeedSeconds : 30);
             Answer answer = fetch(server.url(c.path), HttpRequest::Type::GET, "", 0, immediate);
             EXPECT_EQ(answer.succeed, c.succeed) << c.path;
             if (c.succeed) {

@@ -47,6 +47,8 @@ struct BoundCase {
     std::string path;
     int64_t maxBytes; // 0: the client's default bound
     bool succeed;
+    // Seconds below 100 bytes a second after which the test's client gives up; 0: its default.
+    long lowSpeedSeconds = 0;
 };
 inline std::vector<BoundCase> boundCases(const std::string& root, int64_t endlessBound)
 {
@@ -59,7 +61,7 @@ inline std::vector<BoundCase> boundCases(const std::string& root, int64_t endles
         { "/declared?bytes=1073741824", 0, false },
         { "/endless", endlessBound, false },
         // A stall: one byte every 0.3 s, given up by a limit of 100 bytes a second for 1 s.
-        { "/trickle?bytes=20&interval=0.3", 0, false },
+        { "/trickle?bytes=20&interval=0.3", 0, false, 1 },
     };
 }
 
