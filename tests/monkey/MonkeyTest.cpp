@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
+#include <initializer_list>
 #include <random>
 #include <set>
 
@@ -49,10 +50,9 @@ protected:
                 advance(uniform(0.1, 3));
             }
             noteLayers(getRunningScene(), seen);
-            if (i % 50 == 0 || i == events - 1)
-                expectNoNegativeCurrency(i);
-            if (HasFatalFailure())
-                break;
+            expectNoNegativeCurrency(i);
+            if (HasFailure())
+                break; // the first fault, with the event that showed it
         }
         shot("end");
         return seen;
@@ -90,18 +90,23 @@ protected:
 
     void expectNoNegativeCurrency(int event)
     {
+        // Read only what the game made: the read would create the databases otherwise.
+        if (!std::filesystem::exists(writablePath() + "data.sqlite"))
+            return;
         for (const auto& row :
             WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1"))
             for (const char* currency : { "coin", "diamond", "crystal" })
                 EXPECT_GE(row.at(currency), 0) << currency << " after event " << event;
     }
 
-    static std::string list(const std::set<std::string>& names)
+    // Every layer of `wanted` was on screen at some point.
+    static void expectSeen(const std::set<std::string>& seen, std::initializer_list<const char*> wanted)
     {
-        std::string text;
-        for (const std::string& name : names)
-            text += name + " ";
-        return text;
+        std::string all;
+        for (const std::string& name : seen)
+            all += name + " ";
+        for (const char* layer : wanted)
+            EXPECT_TRUE(seen.count(layer)) << layer << " never came; seen: " << all;
     }
 };
 
@@ -109,9 +114,8 @@ class NewPlayer : public Monkey { };
 
 TEST_F(NewPlayer, RandomInputFromTheFirstStart)
 {
-    const std::set<std::string> seen = play(1, 3000);
-    for (const char* layer : { "ResServer", "AgreementLayer", "Opening", "EventLayer", "GachaAnimationLayer", "Main" })
-        EXPECT_TRUE(seen.count(layer)) << layer << " never came; seen: " << list(seen);
+    expectSeen(
+        play(1, 3000), { "ResServer", "AgreementLayer", "Opening", "EventLayer", "GachaAnimationLayer", "Main" });
 }
 
 class ReturningPlayer : public Monkey {
@@ -127,9 +131,7 @@ protected:
 
 TEST_F(ReturningPlayer, RandomInputFromTheLoginBonus)
 {
-    const std::set<std::string> seen = play(2, 2000);
-    for (const char* layer : { "ResManage", "Main" })
-        EXPECT_TRUE(seen.count(layer)) << layer << " never came; seen: " << list(seen);
+    expectSeen(play(2, 2000), { "ResManage", "Main" });
 }
 
 class OfflinePlayer : public Monkey {
@@ -139,9 +141,7 @@ protected:
 
 TEST_F(OfflinePlayer, RandomInputOverTheNetworkPopup)
 {
-    const std::set<std::string> seen = play(3, 1000);
-    for (const char* layer : { "ResServer", "AgreementLayer" })
-        EXPECT_TRUE(seen.count(layer)) << layer << " never came; seen: " << list(seen);
+    expectSeen(play(3, 1000), { "ResServer", "AgreementLayer" });
 }
 
 class OutdatedApp : public Monkey {
@@ -156,8 +156,7 @@ protected:
 
 TEST_F(OutdatedApp, RandomInputOverTheUpdatePrompt)
 {
-    const std::set<std::string> seen = play(4, 1000);
-    EXPECT_TRUE(seen.count("AppUpdateLayer")) << "seen: " << list(seen);
+    expectSeen(play(4, 1000), { "AppUpdateLayer" });
 }
 
 } // namespace
