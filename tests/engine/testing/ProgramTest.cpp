@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,11 +194,13 @@ TEST_F(ProgramWritableTest, WithoutHomeTheDataHomeServesAndWithoutEitherTheStart
     EXPECT_TRUE(namesIn(mElsewhere.path()).empty());
 
     // An account with no home folder at all: no folder is guessed, the start is refused.
-    if (geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs root and setpriv to run as an account without a home";
+    const uid_t nobody = 54321;
+    if (geteuid() != 0 || getpwuid(nobody) || std::system("command -v setpriv >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root, setpriv and a free user id to run as an account without a home";
     std::filesystem::permissions(mElsewhere.path(), std::filesystem::perms::all);
     ProgramRun run = runProgram(mElsewhere.path(), "--headless --seconds 1",
-        "env -u HOME -u XDG_DATA_HOME setpriv --reuid=54321 --regid=54321 --clear-groups");
+        "env -u HOME -u XDG_DATA_HOME setpriv --reuid=" + std::to_string(nobody) + " --regid=" + std::to_string(nobody)
+            + " --clear-groups");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.lines.empty()) << "it stops before the first scene";
     EXPECT_TRUE(namesIn(mElsewhere.path()).empty());
