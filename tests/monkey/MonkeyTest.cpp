@@ -2,27 +2,40 @@
 // anywhere and on buttons that show, drags, waits, and trips to the background and back. What
 // must hold throughout: no crash, no sanitizer report (in an asan tree), no currency below 0.
 // The roads start as a new player, a returning player with a bonus due, a player without a
-// network and one whose app is outdated, so between them they reach every screen.
+// network, one whose app is outdated and a battle in each of its modes, so between them they
+// reach every screen.
+#include "game/battle/FightScenario.h"
 #include "scenario/StartupScenario.h"
 
 #include "WXSqlite.h"
 
+#include "engine/base/Seams.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <set>
 
 namespace {
 
-class Monkey : public StartupScenario {
+template <class Scenario> class Monkey : public Scenario {
 protected:
-    // Plays `events` random inputs from `seed`; the classes of every layer that was on screen.
+    void TearDown() override
+    {
+        engine::resetRandomSource();
+        Scenario::TearDown();
+    }
+
+    // Plays `events` random inputs from `seed`, which also feeds the game's own draws; the
+    // classes of every layer that was on screen.
     std::set<std::string> play(unsigned seed, int events)
     {
+        auto game = std::make_shared<std::mt19937>(seed + 1000);
+        engine::setRandomSource([game] { return static_cast<uint32_t>((*game)()); });
         std::mt19937 random(seed);
         auto uniform
             = [&random](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
@@ -30,31 +43,35 @@ protected:
         for (int i = 0; i < events; ++i) {
             const int kind = std::uniform_int_distribution<int>(0, 99)(random);
             if (kind < 50) {
-                tapAt(static_cast<float>(uniform(0, 640)), static_cast<float>(uniform(0, 1136)));
+                this->tapAt(static_cast<float>(uniform(0, 640)), static_cast<float>(uniform(0, 1136)));
             } else if (kind < 70) {
                 // Where a player would aim: a button that shows, wherever it lies.
                 const std::vector<engine::Vec2> targets = buttonCentres();
                 if (!targets.empty()) {
                     const engine::Vec2 at
                         = targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random)];
-                    tapAt(at.x + static_cast<float>(uniform(-8, 8)), at.y + static_cast<float>(uniform(-8, 8)));
+                    this->tapAt(at.x + static_cast<float>(uniform(-8, 8)), at.y + static_cast<float>(uniform(-8, 8)));
                 }
             } else if (kind < 82) {
-                drag(static_cast<float>(uniform(0, 640)), static_cast<float>(uniform(0, 1136)),
-                    static_cast<float>(uniform(0, 640)), static_cast<float>(uniform(0, 1136)), uniform(0.05, 0.5));
+                // Half of them short strokes, as a finger tracing from one panel to the next.
+                const float x = static_cast<float>(uniform(0, 640));
+                const float y = static_cast<float>(uniform(0, 1136));
+                const double reach = kind < 76 ? 150 : 1136;
+                this->drag(x, y, static_cast<float>(x + uniform(-reach, reach)),
+                    static_cast<float>(y + uniform(-reach, reach)), uniform(0.05, 0.5));
             } else if (kind < 87) {
                 engine::Application::getInstance()->simulateBackground();
-                advance(uniform(0, 3));
+                this->advance(uniform(0, 3));
                 engine::Application::getInstance()->simulateForeground();
             } else {
-                advance(uniform(0.1, 3));
+                this->advance(uniform(0.1, 3));
             }
-            noteLayers(getRunningScene(), seen);
+            noteLayers(this->getRunningScene(), seen);
             expectNoNegativeCurrency(i);
-            if (HasFailure())
+            if (this->HasFailure())
                 break; // the first fault, with the event that showed it
         }
-        shot("end");
+        this->shot("end");
         return seen;
     }
 
@@ -62,7 +79,7 @@ protected:
     std::vector<engine::Vec2> buttonCentres() const
     {
         std::vector<engine::Vec2> centres;
-        std::vector<engine::Node*> open = { getRunningScene() };
+        std::vector<engine::Node*> open = { this->getRunningScene() };
         while (!open.empty()) {
             engine::Node* node = open.back();
             open.pop_back();
@@ -91,7 +108,7 @@ protected:
     void expectNoNegativeCurrency(int event)
     {
         // Read only what the game made: the read would create the databases otherwise.
-        if (!std::filesystem::exists(writablePath() + "data.sqlite"))
+        if (!std::filesystem::exists(this->writablePath() + "data.sqlite"))
             return;
         for (const auto& row :
             WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1"))
@@ -110,7 +127,7 @@ protected:
     }
 };
 
-class NewPlayer : public Monkey { };
+class NewPlayer : public Monkey<StartupScenario> { };
 
 TEST_F(NewPlayer, RandomInputFromTheFirstStart)
 {
@@ -118,7 +135,7 @@ TEST_F(NewPlayer, RandomInputFromTheFirstStart)
         play(1, 3000), { "ResServer", "AgreementLayer", "Opening", "EventLayer", "GachaAnimationLayer", "Main" });
 }
 
-class ReturningPlayer : public Monkey {
+class ReturningPlayer : public Monkey<StartupScenario> {
 protected:
     void seed(const std::string& dir) override
     {
@@ -134,7 +151,7 @@ TEST_F(ReturningPlayer, RandomInputFromTheLoginBonus)
     expectSeen(play(2, 2000), { "ResManage", "Main" });
 }
 
-class OfflinePlayer : public Monkey {
+class OfflinePlayer : public Monkey<StartupScenario> {
 protected:
     bool offline() const override { return true; }
 };
@@ -144,7 +161,7 @@ TEST_F(OfflinePlayer, RandomInputOverTheNetworkPopup)
     expectSeen(play(3, 1000), { "ResServer", "AgreementLayer" });
 }
 
-class OutdatedApp : public Monkey {
+class OutdatedApp : public Monkey<StartupScenario> {
 protected:
     std::vector<std::string> serverArgs() const override { return { "--appver", "2" }; }
     void seed(const std::string& dir) override
@@ -158,5 +175,22 @@ TEST_F(OutdatedApp, RandomInputOverTheUpdatePrompt)
 {
     expectSeen(play(4, 1000), { "AppUpdateLayer" });
 }
+
+// A battle of each mode with its first wave ready, so the board takes traces; where it leads
+// afterwards (home, the arena) the monkey goes on.
+class Battle : public Monkey<FightScenario>, public ::testing::WithParamInterface<int> { };
+
+TEST_P(Battle, RandomInputOnTheBoardAndBeyond)
+{
+    ASSERT_TRUE(open(GetParam()));
+    advance(1.0); // the panels have fallen in
+    readyWave();
+    expectSeen(play(10 + static_cast<unsigned>(GetParam()), 1500), { "Fight" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Battle, ::testing::Values(Fight::MODE_STAGE, Fight::MODE_ARENA, Fight::MODE_ARENA_AUTO),
+    [](const ::testing::TestParamInfo<int>& info) {
+        return info.param == Fight::MODE_STAGE ? "Stage" : info.param == Fight::MODE_ARENA ? "Arena" : "AutoBattle";
+    });
 
 } // namespace
