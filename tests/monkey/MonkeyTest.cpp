@@ -2,10 +2,11 @@
 // anywhere and on buttons that show, drags, waits, and trips to the background and back. What
 // must hold throughout: no crash, no sanitizer report (in an asan tree), no currency below 0.
 // The roads start as a new player, a returning player with a bonus due, a player without a
-// network, one whose app is outdated and a battle in each of its modes, so between them they
-// reach every screen.
+// network, one whose app is outdated, a battle in each of its modes and the island town, new
+// and grown, so between them they reach every screen.
 #include "game/battle/FightScenario.h"
 #include "scenario/StartupScenario.h"
+#include "scenario/TownScenario.h"
 
 #include "WXSqlite.h"
 
@@ -177,20 +178,56 @@ TEST_F(OutdatedApp, RandomInputOverTheUpdatePrompt)
 }
 
 // A battle of each mode with its first wave ready, so the board takes traces; where it leads
-// afterwards (home, the arena) the monkey goes on.
+// afterwards (home, the arena) the monkey goes on for the rest of a bout.
 class Battle : public Monkey<FightScenario>, public ::testing::WithParamInterface<int> { };
 
 TEST_P(Battle, RandomInputOnTheBoardAndBeyond)
 {
-    ASSERT_TRUE(open(GetParam()));
-    advance(1.0); // the panels have fallen in
-    readyWave();
-    expectSeen(play(10 + static_cast<unsigned>(GetParam()), 1500), { "Fight" });
+    // In bouts: a battle left (for home or the arena) is opened again for the next one.
+    std::set<std::string> seen;
+    for (unsigned bout = 0; bout < 3 && !HasFailure(); ++bout) {
+        if (findAll("Fight").empty()) {
+            ASSERT_TRUE(open(GetParam()));
+            advance(1.0); // the panels have fallen in
+            readyWave();
+        }
+        seen.merge(play(100 * static_cast<unsigned>(GetParam()) + bout, 500));
+    }
+    expectSeen(seen, { "Fight" });
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Battle, ::testing::Values(Fight::MODE_STAGE, Fight::MODE_ARENA, Fight::MODE_ARENA_AUTO),
     [](const ::testing::TestParamInfo<int>& info) {
         return info.param == Fight::MODE_STAGE ? "Stage" : info.param == Fight::MODE_ARENA ? "Arena" : "AutoBattle";
     });
+
+// The island entered from home, as a new town and as one with buildings to harvest; the
+// monkey's draws bring visiting cats as well.
+class Island : public Monkey<TownScenario>, public ::testing::WithParamInterface<bool> {
+protected:
+    void seedTown() override
+    {
+        if (!GetParam())
+            return;
+        UD::saveBool("help_1", true);
+        for (int id : { 49, 50, 51, 52 })
+            buy(id, 1, kNow - 1000);
+    }
+};
+
+TEST_P(Island, RandomInputInTheTown)
+{
+    // In bouts: a town left for home is entered again for the next one.
+    std::set<std::string> seen;
+    for (unsigned bout = 0; bout < 10 && !HasFailure(); ++bout) {
+        if (!town())
+            enterIsland();
+        seen.merge(play((GetParam() ? 2000 : 1000) + bout, 150));
+    }
+    expectSeen(seen, { "TownScene" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Towns, Island, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Grown" : "New"; });
 
 } // namespace
