@@ -9,6 +9,7 @@
 #include "scenario/TownScenario.h"
 
 #include "WXSqlite.h"
+#include "home/Main.h"
 
 #include "engine/base/Seams.h"
 #include "engine/platform/Application.h"
@@ -217,11 +218,14 @@ protected:
 
 TEST_P(Island, RandomInputInTheTown)
 {
-    // In bouts: a town left for home is entered again for the next one.
+    // In bouts: a town left (for home, and maybe on from there) is entered again from home.
     std::set<std::string> seen;
     for (unsigned bout = 0; bout < 10 && !HasFailure(); ++bout) {
-        if (!town())
+        if (!town()) {
+            if (sceneName() != "Main")
+                engine::Director::getInstance()->replaceScene(Main::createScene());
             enterIsland();
+        }
         seen.merge(play((GetParam() ? 2000 : 1000) + bout, 150));
     }
     expectSeen(seen, { "TownScene" });
