@@ -3,13 +3,13 @@
 // the one SDL's triangles use, so a blit and a triangle of the same picture look alike; SDL's
 // own unmodulated blit rounds differently.
 
+#include "engine/render/PixelBlend.h"
 #include "engine/render/SoftwareRendererImpl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
 namespace engine::render {
@@ -21,74 +21,32 @@ constexpr double FAR_OFF = 1e7;
 // a few millionths of a pixel, which must not move a whole column.
 constexpr double SNAP = 1.0 / 1024;
 
-// x / 255 for any product of two bytes, without a division: left to itself the compiler can
-// swap the constant for a register known to hold 255 and divide six times a pixel.
-inline uint32_t byDivide255(uint32_t x)
-{
-    return (x * 0x8081u) >> 23;
-}
-
-// One texel over one picture pixel (ARGB8888). RGBA32 words keep red in the low byte, ARGB8888
-// words in the third; alpha is on top in both.
-template <bool RED_LOW, bool TINT> inline void blendPixel(uint32_t s, uint32_t& target, SDL_Color color)
-{
-    uint32_t sa = s >> 24;
-    if (color.a != 255)
-        sa = byDivide255(sa * color.a);
-    if (sa == 0)
-        return;
-    uint32_t sr = RED_LOW ? (s & 0xff) : ((s >> 16) & 0xff);
-    uint32_t sg = (s >> 8) & 0xff;
-    uint32_t sb = RED_LOW ? ((s >> 16) & 0xff) : (s & 0xff);
-    if (TINT) {
-        sr = byDivide255(sr * color.r);
-        sg = byDivide255(sg * color.g);
-        sb = byDivide255(sb * color.b);
-    }
-    if (sa == 255) {
-        target = 0xff000000u | (sr << 16) | (sg << 8) | sb;
-        return;
-    }
-    sr = byDivide255(sr * sa);
-    sg = byDivide255(sg * sa);
-    sb = byDivide255(sb * sa);
-    uint32_t d = target;
-    uint32_t keep = 255 - sa;
-    uint32_t dr = sr + byDivide255(keep * ((d >> 16) & 0xff));
-    uint32_t dg = sg + byDivide255(keep * ((d >> 8) & 0xff));
-    uint32_t db = sb + byDivide255(keep * (d & 0xff));
-    uint32_t da = sa + byDivide255(keep * (d >> 24));
-    target = (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-// Calls body(redLow, tint) with both as compile-time constants.
-template <typename Body> void withPixelKind(bool redLow, bool tint, Body&& body)
-{
-    if (redLow && tint)
-        body(std::true_type {}, std::true_type {});
-    else if (redLow)
-        body(std::true_type {}, std::false_type {});
-    else if (tint)
-        body(std::false_type {}, std::true_type {});
-    else
-        body(std::false_type {}, std::false_type {});
-}
-
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
 // the texels (a column or a row of them), so the texel word is rowOffsets[row] + columnOffsets[k].
-template <bool RED_LOW, bool TINT>
-void blendCells(const uint32_t* texels, const std::vector<std::ptrdiff_t>& rowOffsets,
-    const std::vector<std::ptrdiff_t>& columnOffsets, uint32_t* to, int toPitchWords, int firstRow, int firstColumn,
-    SDL_Color color)
+// Columns one texel apart (a picture at its own size) blend straight from the texel row; others
+// are gathered into `gathered` first.
+void blendCells(const uint32_t* texels, bool redLow, const std::vector<std::ptrdiff_t>& rowOffsets,
+    const std::vector<std::ptrdiff_t>& columnOffsets, std::vector<uint32_t>& gathered, uint32_t* to, int toPitchWords,
+    int firstRow, int firstColumn, Color4B color)
 {
     int columnCount = static_cast<int>(columnOffsets.size());
     const std::ptrdiff_t* columns = columnOffsets.data();
+    bool adjacent = true;
+    for (int k = 1; k < columnCount && adjacent; ++k)
+        adjacent = columns[k] == columns[k - 1] + 1;
+    if (!adjacent)
+        gathered.resize(static_cast<std::size_t>(columnCount));
     for (std::size_t r = 0; r < rowOffsets.size(); ++r) {
         const uint32_t* source = texels + rowOffsets[r];
         uint32_t* target = to + (static_cast<std::ptrdiff_t>(firstRow) + static_cast<std::ptrdiff_t>(r)) * toPitchWords
             + firstColumn;
+        if (adjacent) {
+            PixelBlend::blendSpan(source + columns[0], redLow, target, columnCount, color);
+            continue;
+        }
         for (int k = 0; k < columnCount; ++k)
-            blendPixel<RED_LOW, TINT>(source[columns[k]], target[k], color);
+            gathered[static_cast<std::size_t>(k)] = source[columns[k]];
+        PixelBlend::blendSpan(gathered.data(), redLow, target, columnCount, color);
     }
 }
 
@@ -124,9 +82,9 @@ struct AffineQuad {
     double us, ut, vs, vt; // their change along s and t
 };
 
-template <bool RED_LOW, bool TINT>
-void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int toPitchWords, int firstColumn,
-    int endColumn, int firstRow, int endRow, SDL_Color color)
+// Pixels of a row outside the quad get a clear texel, which leaves them as they are.
+void blendAffine(const SDL_Surface* from, bool redLow, const AffineQuad& q, std::vector<uint32_t>& gathered,
+    uint32_t* to, int toPitchWords, int firstColumn, int endColumn, int firstRow, int endRow, Color4B color)
 {
     const auto* texels = static_cast<const uint8_t*>(from->pixels);
     double lastU = from->w - 1;
@@ -144,8 +102,12 @@ void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int
         // One pixel of slack each side; the test below decides the edge pixels.
         int first = std::max(firstColumn, static_cast<int>(std::floor(lo - 0.5)) - 1);
         int end = std::min(endColumn, static_cast<int>(std::floor(hi - 0.5)) + 2);
-        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords;
+        if (first >= end)
+            continue;
+        gathered.resize(static_cast<std::size_t>(end - first));
         for (int x = first; x < end; ++x) {
+            uint32_t& texel = gathered[static_cast<std::size_t>(x - first)];
+            texel = 0;
             double xc = x + 0.5;
             double sx = s.at(xc);
             double tx = t.at(xc);
@@ -154,10 +116,10 @@ void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int
             // Truncation is the floor once clamped to the texture.
             auto u = static_cast<int>(std::clamp(q.u0 + q.us * sx + q.ut * tx, 0.0, lastU));
             auto v = static_cast<int>(std::clamp(q.v0 + q.vs * sx + q.vt * tx, 0.0, lastV));
-            uint32_t texel
-                = reinterpret_cast<const uint32_t*>(texels + static_cast<std::ptrdiff_t>(v) * from->pitch)[u];
-            blendPixel<RED_LOW, TINT>(texel, target[x], color);
+            texel = reinterpret_cast<const uint32_t*>(texels + static_cast<std::ptrdiff_t>(v) * from->pitch)[u];
         }
+        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + first;
+        PixelBlend::blendSpan(gathered.data(), redLow, target, end - first, color);
     }
 }
 
@@ -210,7 +172,7 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
 
     auto* to = static_cast<uint32_t*>(surface->pixels);
     int toPitchWords = surface->pitch / 4;
-    bool tint = color.r != 255 || color.g != 255 || color.b != 255;
+    Color4B modulation(color.r, color.g, color.b, color.a);
     bool redLow = format == SDL_PIXELFORMAT_RGBA32;
 
     // The edge (1: bl->br, 3: bl->tl) running along the picture's x, and the one along its y,
@@ -264,10 +226,7 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         // What SDL has queued goes down first.
         SDL_RenderFlush(renderer);
         const auto* texels = static_cast<const uint32_t*>(pixels->pixels);
-        withPixelKind(redLow, tint, [&](auto low, auto tinted) {
-            blendCells<decltype(low)::value, decltype(tinted)::value>(
-                texels, blitRows, blitColumns, to, toPitchWords, firstRow, firstColumn, color);
-        });
+        blendCells(texels, redLow, blitRows, blitColumns, blitTexels, to, toPitchWords, firstRow, firstColumn, modulation);
         return true;
     }
 
@@ -291,10 +250,7 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         return true;
 
     SDL_RenderFlush(renderer);
-    withPixelKind(redLow, tint, [&](auto low, auto tinted) {
-        blendAffine<decltype(low)::value, decltype(tinted)::value>(
-            pixels, quad, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, color);
-    });
+    blendAffine(pixels, redLow, quad, blitTexels, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, modulation);
     return true;
 }
 

@@ -109,6 +109,8 @@ struct SoftwareRenderer::Impl {
     // covers, kept between blits.
     std::vector<std::ptrdiff_t> blitColumns;
     std::vector<std::ptrdiff_t> blitRows;
+    // One row of texels gathered for a scaled, mirrored or turned blit.
+    std::vector<uint32_t> blitTexels;
 };
 
 // Node colour and opacity as the vertex colour.
