@@ -55,25 +55,42 @@ template <bool RED_LOW, bool TINT> inline void blendPixel(uint32_t s, uint32_t& 
     target = (da << 24) | (dr << 16) | (dg << 8) | db;
 }
 
-template <bool RED_LOW, bool TINT> void blendScalarAs(const uint32_t* from, uint32_t* to, int count, Color4B color)
-{
-    for (int i = 0; i < count; ++i)
-        blendPixel<RED_LOW, TINT>(from[i], to[i], color);
-}
+// Each kind is a struct with span<RED_LOW, TINT>(from, to, count, color).
+struct ScalarKind {
+    template <bool RED_LOW, bool TINT> static void span(const uint32_t* from, uint32_t* to, int count, Color4B color)
+    {
+        for (int i = 0; i < count; ++i)
+            blendPixel<RED_LOW, TINT>(from[i], to[i], color);
+    }
+};
 
-void blendScalar(const uint32_t* from, bool redLow, uint32_t* to, int count, Color4B color)
+// A span of the kind, with the texel layout and the tint as compile-time constants.
+template <typename KIND> void blendAs(const uint32_t* from, bool redLow, uint32_t* to, int count, Color4B color)
 {
     bool tint = color.r != 255 || color.g != 255 || color.b != 255;
     if (redLow)
-        tint ? blendScalarAs<true, true>(from, to, count, color) : blendScalarAs<true, false>(from, to, count, color);
+        tint ? KIND::template span<true, true>(from, to, count, color)
+             : KIND::template span<true, false>(from, to, count, color);
     else
-        tint ? blendScalarAs<false, true>(from, to, count, color) : blendScalarAs<false, false>(from, to, count, color);
+        tint ? KIND::template span<false, true>(from, to, count, color)
+             : KIND::template span<false, false>(from, to, count, color);
 }
 
 #if BRIGHTMOOR_X86_VECTORS
 
-// Both vector kinds lay the last few pixels of a span through a full-width block on the stack.
-constexpr int WIDEST = 8;
+// The last few pixels of a span, padded to a full block on the stack.
+template <int WIDTH> struct Tail {
+    Tail(const uint32_t* from, const uint32_t* to, int count)
+        : rest(count)
+    {
+        std::memcpy(texels, from, sizeof(uint32_t) * rest);
+        std::memcpy(pixels, to, sizeof(uint32_t) * rest);
+    }
+    void store(uint32_t* to) const { std::memcpy(to, pixels, sizeof(uint32_t) * rest); }
+    uint32_t texels[WIDTH] = {};
+    uint32_t pixels[WIDTH] = {};
+    int rest;
+};
 
 // --- SSE2: four pixels a step, each channel widened to 16 bits ---
 
@@ -102,8 +119,9 @@ struct Sse2Colour {
     __m128i opacity;
 };
 
-// Two pixels: s, d widened texels and pixels.
-inline __m128i blendTwo(__m128i s, __m128i d, const Sse2Colour& colour)
+// Two pixels: s, d widened texels and pixels. Without TINT the tint is white, which leaves the
+// texel's colour as it is.
+template <bool TINT> inline __m128i blendTwo(__m128i s, __m128i d, const Sse2Colour& colour)
 {
     const __m128i full = _mm_set1_epi16(255);
     const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
@@ -111,45 +129,39 @@ inline __m128i blendTwo(__m128i s, __m128i d, const Sse2Colour& colour)
     __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
     alpha = divide255(_mm_mullo_epi16(alpha, colour.opacity));
     // The texel's tinted colour, with 255 where its alpha was: 255 * alpha / 255 is the alpha.
-    __m128i c = divide255(_mm_mullo_epi16(s, colour.tint));
+    __m128i c = TINT ? divide255(_mm_mullo_epi16(s, colour.tint)) : s;
     c = _mm_or_si128(_mm_and_si128(c, colourLanes), opaqueLane);
     __m128i keep = _mm_sub_epi16(full, alpha);
     return _mm_add_epi16(divide255(_mm_mullo_epi16(c, alpha)), divide255(_mm_mullo_epi16(keep, d)));
 }
 
-template <bool RED_LOW> inline void blendFourSse2(const uint32_t* from, uint32_t* to, const Sse2Colour& colour)
+template <bool RED_LOW, bool TINT>
+inline void blendFourSse2(const uint32_t* from, uint32_t* to, const Sse2Colour& colour)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     if (RED_LOW)
         s = swapRedBlue(s);
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-    __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), colour);
-    __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), colour);
+    __m128i low = blendTwo<TINT>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), colour);
+    __m128i high = blendTwo<TINT>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), colour);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
 }
 
-template <bool RED_LOW> void blendSse2As(const uint32_t* from, uint32_t* to, int count, Color4B color)
-{
-    Sse2Colour colour(color);
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        blendFourSse2<RED_LOW>(from + i, to + i, colour);
-    if (i < count) {
-        uint32_t texels[4] = {};
-        uint32_t pixels[4] = {};
-        int rest = count - i;
-        std::memcpy(texels, from + i, sizeof(uint32_t) * rest);
-        std::memcpy(pixels, to + i, sizeof(uint32_t) * rest);
-        blendFourSse2<RED_LOW>(texels, pixels, colour);
-        std::memcpy(to + i, pixels, sizeof(uint32_t) * rest);
+struct Sse2Kind {
+    template <bool RED_LOW, bool TINT> static void span(const uint32_t* from, uint32_t* to, int count, Color4B color)
+    {
+        Sse2Colour colour(color);
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            blendFourSse2<RED_LOW, TINT>(from + i, to + i, colour);
+        if (i < count) {
+            Tail<4> tail(from + i, to + i, count - i);
+            blendFourSse2<RED_LOW, TINT>(tail.texels, tail.pixels, colour);
+            tail.store(to + i);
+        }
     }
-}
-
-void blendSse2(const uint32_t* from, bool redLow, uint32_t* to, int count, Color4B color)
-{
-    redLow ? blendSse2As<true>(from, to, count, color) : blendSse2As<false>(from, to, count, color);
-}
+};
 
 // --- AVX2: the same steps on eight pixels; unpacking and packing stay within each 128-bit half,
 // so the pixels come back in their order ---
@@ -179,20 +191,20 @@ BRIGHTMOOR_AVX2 inline Avx2Colour avx2Colour(Color4B color)
     return Avx2Colour { _mm256_broadcastsi128_si256(tint), _mm256_set1_epi16(color.a) };
 }
 
-BRIGHTMOOR_AVX2 inline __m256i blendFourWide(__m256i s, __m256i d, const Avx2Colour& colour)
+template <bool TINT> BRIGHTMOOR_AVX2 inline __m256i blendFourWide(__m256i s, __m256i d, const Avx2Colour& colour)
 {
     const __m256i full = _mm256_set1_epi16(255);
     const __m256i colourLanes = _mm256_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0);
     const __m256i opaqueLane = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
     __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
     alpha = divide255(_mm256_mullo_epi16(alpha, colour.opacity));
-    __m256i c = divide255(_mm256_mullo_epi16(s, colour.tint));
+    __m256i c = TINT ? divide255(_mm256_mullo_epi16(s, colour.tint)) : s;
     c = _mm256_or_si256(_mm256_and_si256(c, colourLanes), opaqueLane);
     __m256i keep = _mm256_sub_epi16(full, alpha);
     return _mm256_add_epi16(divide255(_mm256_mullo_epi16(c, alpha)), divide255(_mm256_mullo_epi16(keep, d)));
 }
 
-template <bool RED_LOW>
+template <bool RED_LOW, bool TINT>
 BRIGHTMOOR_AVX2 inline void blendEightAvx2(const uint32_t* from, uint32_t* to, const Avx2Colour& colour)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -200,33 +212,26 @@ BRIGHTMOOR_AVX2 inline void blendEightAvx2(const uint32_t* from, uint32_t* to, c
     if (RED_LOW)
         s = swapRedBlue(s);
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
-    __m256i low = blendFourWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), colour);
-    __m256i high = blendFourWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), colour);
+    __m256i low = blendFourWide<TINT>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), colour);
+    __m256i high = blendFourWide<TINT>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), colour);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_packus_epi16(low, high));
 }
 
-template <bool RED_LOW>
-BRIGHTMOOR_AVX2 void blendAvx2As(const uint32_t* from, uint32_t* to, int count, Color4B color)
-{
-    Avx2Colour colour = avx2Colour(color);
-    int i = 0;
-    for (; i + WIDEST <= count; i += WIDEST)
-        blendEightAvx2<RED_LOW>(from + i, to + i, colour);
-    if (i < count) {
-        uint32_t texels[WIDEST] = {};
-        uint32_t pixels[WIDEST] = {};
-        int rest = count - i;
-        std::memcpy(texels, from + i, sizeof(uint32_t) * rest);
-        std::memcpy(pixels, to + i, sizeof(uint32_t) * rest);
-        blendEightAvx2<RED_LOW>(texels, pixels, colour);
-        std::memcpy(to + i, pixels, sizeof(uint32_t) * rest);
+struct Avx2Kind {
+    template <bool RED_LOW, bool TINT>
+    BRIGHTMOOR_AVX2 static void span(const uint32_t* from, uint32_t* to, int count, Color4B color)
+    {
+        Avx2Colour colour = avx2Colour(color);
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+            blendEightAvx2<RED_LOW, TINT>(from + i, to + i, colour);
+        if (i < count) {
+            Tail<8> tail(from + i, to + i, count - i);
+            blendEightAvx2<RED_LOW, TINT>(tail.texels, tail.pixels, colour);
+            tail.store(to + i);
+        }
     }
-}
-
-BRIGHTMOOR_AVX2 void blendAvx2(const uint32_t* from, bool redLow, uint32_t* to, int count, Color4B color)
-{
-    redLow ? blendAvx2As<true>(from, to, count, color) : blendAvx2As<false>(from, to, count, color);
-}
+};
 
 #endif
 
@@ -236,12 +241,12 @@ SpanFunction functionFor(PixelBlend::Kind kind)
 {
 #if BRIGHTMOOR_X86_VECTORS
     if (kind == PixelBlend::Kind::AVX2)
-        return blendAvx2;
+        return blendAs<Avx2Kind>;
     if (kind == PixelBlend::Kind::SSE2)
-        return blendSse2;
+        return blendAs<Sse2Kind>;
 #endif
     (void)kind;
-    return blendScalar;
+    return blendAs<ScalarKind>;
 }
 
 PixelBlend::Kind bestKind()

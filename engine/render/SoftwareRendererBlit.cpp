@@ -23,17 +23,14 @@ constexpr double SNAP = 1.0 / 1024;
 
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
 // the texels (a column or a row of them), so the texel word is rowOffsets[row] + columnOffsets[k].
-// Columns one texel apart (a picture at its own size) blend straight from the texel row; others
-// are gathered into `gathered` first.
+// `adjacent` columns (one texel apart: a picture at its own size) blend straight from the texel
+// row; others are gathered into `gathered` first.
 void blendCells(const uint32_t* texels, bool redLow, const std::vector<std::ptrdiff_t>& rowOffsets,
-    const std::vector<std::ptrdiff_t>& columnOffsets, std::vector<uint32_t>& gathered, uint32_t* to, int toPitchWords,
-    int firstRow, int firstColumn, Color4B color)
+    const std::vector<std::ptrdiff_t>& columnOffsets, bool adjacent, std::vector<uint32_t>& gathered, uint32_t* to,
+    int toPitchWords, int firstRow, int firstColumn, Color4B color)
 {
     int columnCount = static_cast<int>(columnOffsets.size());
     const std::ptrdiff_t* columns = columnOffsets.data();
-    bool adjacent = true;
-    for (int k = 1; k < columnCount && adjacent; ++k)
-        adjacent = columns[k] == columns[k - 1] + 1;
     if (!adjacent)
         gathered.resize(static_cast<std::size_t>(columnCount));
     for (std::size_t r = 0; r < rowOffsets.size(); ++r) {
@@ -125,16 +122,28 @@ void blendAffine(const SDL_Surface* from, bool redLow, const AffineQuad& q, std:
 
 // Step into the texels for each of `count` picture cells starting at `first`, of a span of
 // `cells` cells from `origin` whose texture runs from t0 to t1 (texels): sampled at the cell
-// centres, `stride` words per texel.
-void mapCells(std::vector<std::ptrdiff_t>& out, long long first, int count, long long origin, long long cells,
+// centres, `stride` words per texel. True when each cell steps exactly one texel on.
+bool mapCells(std::vector<std::ptrdiff_t>& out, long long first, int count, long long origin, long long cells,
     double t0, double t1, int texels, std::ptrdiff_t stride)
 {
     out.resize(static_cast<std::size_t>(count));
     double step = (t1 - t0) / static_cast<double>(cells);
+    // A picture at its own size from a whole texel: the centres fall exactly half a texel on, so
+    // the floor is plain counting.
+    long long start = static_cast<long long>(t0) + (first - origin);
+    if (step == 1 && t0 == std::floor(t0) && std::fabs(t0) < FAR_OFF && start >= 0 && start + count <= texels) {
+        for (int i = 0; i < count; ++i)
+            out[static_cast<std::size_t>(i)] = static_cast<std::ptrdiff_t>(start + i) * stride;
+        return true;
+    }
+    bool adjacent = true;
     for (int i = 0; i < count; ++i) {
         double t = t0 + step * (static_cast<double>(first + i - origin) + 0.5);
         out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(std::floor(t)), 0, texels - 1) * stride;
+        adjacent
+            = adjacent && (i == 0 || out[static_cast<std::size_t>(i)] == out[static_cast<std::size_t>(i - 1)] + stride);
     }
+    return adjacent;
 }
 
 bool isNear(double a, double b)
@@ -218,15 +227,17 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         std::ptrdiff_t texelRow = pixels->pitch / 4;
         int columnTexels = xFollowsU ? pixels->w : pixels->h;
         int rowTexels = xFollowsU ? pixels->h : pixels->w;
-        mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1, columnTexels,
-            xFollowsU ? 1 : texelRow);
+        bool adjacent = mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1,
+                            columnTexels, xFollowsU ? 1 : texelRow)
+            && xFollowsU;
         mapCells(
             blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, xFollowsU ? texelRow : 1);
 
         // What SDL has queued goes down first.
         SDL_RenderFlush(renderer);
         const auto* texels = static_cast<const uint32_t*>(pixels->pixels);
-        blendCells(texels, redLow, blitRows, blitColumns, blitTexels, to, toPitchWords, firstRow, firstColumn, modulation);
+        blendCells(texels, redLow, blitRows, blitColumns, adjacent, blitTexels, to, toPitchWords, firstRow, firstColumn,
+            modulation);
         return true;
     }
 
@@ -250,7 +261,8 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         return true;
 
     SDL_RenderFlush(renderer);
-    blendAffine(pixels, redLow, quad, blitTexels, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, modulation);
+    blendAffine(
+        pixels, redLow, quad, blitTexels, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, modulation);
     return true;
 }
 

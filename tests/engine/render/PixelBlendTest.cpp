@@ -91,8 +91,8 @@ TEST(PixelBlendTest, VectorKindsGiveTheScalarBytes)
 TEST(PixelBlendTest, TheBestKindTheCpuHasIsChosen)
 {
     PixelBlend::Kind best = PixelBlend::isSupported(PixelBlend::Kind::AVX2) ? PixelBlend::Kind::AVX2
-        : PixelBlend::isSupported(PixelBlend::Kind::SSE2)                 ? PixelBlend::Kind::SSE2
-                                                                          : PixelBlend::Kind::SCALAR;
+        : PixelBlend::isSupported(PixelBlend::Kind::SSE2)                   ? PixelBlend::Kind::SSE2
+                                                                            : PixelBlend::Kind::SCALAR;
     EXPECT_EQ(PixelBlend::getKind(), best);
     UsingKind scalar(PixelBlend::Kind::SCALAR);
     EXPECT_TRUE(scalar.isChosen());
