@@ -49,7 +49,7 @@ public:
             std::printf("%s: not measured in this run\n", what);
             return;
         }
-        std::printf("%s: %.2fx (%.3f ms / %.3f ms), goal %s\n", what, a / b, a * 1e3, b * 1e3, goal);
+        std::printf("%s: %.2fx (%.4g ms / %.4g ms), goal %s\n", what, a / b, a * 1e3, b * 1e3, goal);
     }
 
     // Runs the benchmarks the command line picks (interleaved, repeated `repetitions` times

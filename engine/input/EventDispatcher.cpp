@@ -45,7 +45,7 @@ bool isInScene(const Node* node, const Scene* running)
 // Ranks every node that carries a listener by draw order: children of negative z first, then
 // the node, then its other children (already sorted by z, then arrival).
 void rankInDrawOrder(const Node* node, const std::unordered_map<const Node*, std::size_t>& wanted,
-                     std::unordered_map<const Node*, std::size_t>& ranks, std::size_t& next)
+    std::unordered_map<const Node*, std::size_t>& ranks, std::size_t& next)
 {
     const auto& children = node->getChildren();
     std::size_t i = 0;
@@ -62,7 +62,32 @@ void rankInDrawOrder(const Node* node, const std::unordered_map<const Node*, std
 struct EventDispatcher::Impl {
     std::vector<EventListener*> listeners; // retained, in order of addition
     uint64_t nextOrder = 0;
-    std::map<int, Touch*> openTouches;     // retained, by touch id
+    std::map<int, Touch*> openTouches; // retained, by touch id
+
+    // What an order of listeners was made from: it holds while none of these moves on.
+    struct OrderKey {
+        uint64_t tree = 0;
+        uint64_t listeners = 0;
+        const Scene* running = nullptr;
+        bool operator==(const OrderKey&) const = default;
+    };
+    // Moves on with every listener added or removed.
+    uint64_t listenersVersion = 0;
+    // The last order made, kept until the scene tree or the listeners change.
+    std::vector<EventListener*> order;
+    OrderKey orderKey;
+    bool hasOrder = false;
+    // The listeners that claimed each open touch, first to last in the order they were met in.
+    struct Claim {
+        std::vector<RefPtr<EventListener>> listeners;
+        OrderKey key;
+    };
+    std::map<int, Claim> claims;
+
+    OrderKey currentKey(const Scene* running) const
+    {
+        return OrderKey { Node::getTreeGeneration(), listenersVersion, running };
+    }
 
     // A null node gives a fixed-priority listener. An added listener is not added again.
     void add(EventListener* listener, Node* node, int fixedPriority)
@@ -78,6 +103,7 @@ struct EventDispatcher::Impl {
         listener->mRegistered = true;
         listener->mOrderOfAddition = nextOrder++;
         listeners.push_back(listener);
+        ++listenersVersion;
     }
 
     void remove(EventListener* listener)
@@ -86,6 +112,7 @@ struct EventDispatcher::Impl {
         if (it == listeners.end())
             return;
         listeners.erase(it);
+        ++listenersVersion;
         listener->mRegistered = false;
         if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
             static_cast<EventListenerTouchOneByOne*>(listener)->mClaimedTouches.clear();
@@ -115,8 +142,16 @@ struct EventDispatcher::Impl {
     }
 
     // Who hears a touch, first to last: negative fixed priorities, then nodes of the running
-    // scene top-most first, then the other fixed priorities.
+    // scene top-most first, then the other fixed priorities. Made again only when the scene
+    // tree or the listeners have changed since.
     std::vector<RefPtr<EventListener>> ordered(const Scene* running)
+    {
+        if (!hasOrder || !(orderKey == currentKey(running)))
+            makeOrder(running);
+        return std::vector<RefPtr<EventListener>>(order.begin(), order.end());
+    }
+
+    void makeOrder(const Scene* running)
     {
         pruneOrphans();
         std::vector<EventListener*> before, graph, after;
@@ -145,8 +180,8 @@ struct EventDispatcher::Impl {
             rankInDrawOrder(running, wanted, ranks, next);
         }
         graph.erase(std::remove_if(graph.begin(), graph.end(),
-                                   [&](const EventListener* l) { return !ranks.count(l->mNode.get()); }),
-                    graph.end());
+                        [&](const EventListener* l) { return !ranks.count(l->mNode.get()); }),
+            graph.end());
         std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             const std::size_t rankA = ranks[a->mNode.get()], rankB = ranks[b->mNode.get()];
             if (rankA != rankB)
@@ -154,16 +189,34 @@ struct EventDispatcher::Impl {
             return a->mOrderOfAddition < b->mOrderOfAddition;
         });
 
-        std::vector<RefPtr<EventListener>> result;
-        for (auto* group : {&before, &graph, &after}) {
-            for (EventListener* listener : *group)
-                result.emplace_back(listener);
-        }
-        return result;
+        order.clear();
+        for (auto* group : { &before, &graph, &after })
+            order.insert(order.end(), group->begin(), group->end());
+        orderKey = currentKey(running);
+        hasOrder = true;
+    }
+
+    // The listeners that still hold touch `id`, first to last: those that claimed it at its
+    // began, unless the order has changed since (then the claimers in today's order).
+    std::vector<RefPtr<EventListener>> claimersOf(int id, const Scene* running)
+    {
+        std::vector<RefPtr<EventListener>> claimers;
+        auto found = claims.find(id);
+        if (found != claims.end() && found->second.key == currentKey(running))
+            claimers = found->second.listeners;
+        else
+            claimers = ordered(running);
+        std::erase_if(claimers, [id](const RefPtr<EventListener>& listener) {
+            return !static_cast<EventListenerTouchOneByOne*>(listener.get())->hasClaimed(id);
+        });
+        return claimers;
     }
 };
 
-EventDispatcher::EventDispatcher() : mImpl(new Impl()) {}
+EventDispatcher::EventDispatcher()
+    : mImpl(new Impl())
+{
+}
 
 EventDispatcher::~EventDispatcher()
 {
@@ -223,16 +276,15 @@ void EventDispatcher::removeAllEventListeners()
 
 std::size_t EventDispatcher::getListenerCount() const
 {
-    return static_cast<std::size_t>(std::count_if(mImpl->listeners.begin(), mImpl->listeners.end(), [](const EventListener* l) {
-        return !l->isSceneGraphPriority() || l->getAssociatedNode() != nullptr;
-    }));
+    return static_cast<std::size_t>(std::count_if(mImpl->listeners.begin(), mImpl->listeners.end(),
+        [](const EventListener* l) { return !l->isSceneGraphPriority() || l->getAssociatedNode() != nullptr; }));
 }
 
 void EventDispatcher::queueTouch(Touch::Phase phase, int id, const Vec2& location)
 {
     TouchQueue& queue = touchQueue();
     std::lock_guard<std::mutex> lock(queue.mutex);
-    queue.touches.push_back({phase, id, location});
+    queue.touches.push_back({ phase, id, location });
 }
 
 void EventDispatcher::dispatchQueuedTouches(Scene* running)
@@ -265,6 +317,7 @@ void EventDispatcher::discardQueuedTouches()
         RefPtr<Touch> touch(found->second);
         found->second->release();
         mImpl->openTouches.erase(found);
+        mImpl->claims.erase(id);
         std::vector<RefPtr<EventListener>> claimers;
         for (EventListener* listener : mImpl->listeners) {
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
@@ -302,7 +355,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         impl.openTouches[id] = touch;
         RefPtr<Touch> keep(touch);
         Event event(Event::Type::TOUCH);
-        for (const auto& listener : impl.ordered(running)) {
+        std::vector<RefPtr<EventListener>> order = impl.ordered(running);
+        Impl::Claim claim { {}, impl.orderKey };
+        for (const auto& listener : order) {
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
             if (!Impl::heard(listener.get(), running))
                 continue;
@@ -310,12 +365,17 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
             const bool claimed = touchListener->onTouchBegan && touchListener->onTouchBegan(touch, &event);
             if (claimed && listener->mRegistered) {
                 touchListener->mClaimedTouches.push_back(id);
+                claim.listeners.push_back(listener);
                 if (touchListener->mSwallowTouches)
                     break;
             }
             if (event.isStopped())
                 break;
         }
+        // Kept for the touch's moves and end, unless a handler has already closed it.
+        auto open = impl.openTouches.find(id);
+        if (open != impl.openTouches.end() && open->second == touch)
+            impl.claims[id] = std::move(claim);
         return;
     }
 
@@ -330,12 +390,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         impl.openTouches.erase(found);
     }
 
-    std::vector<RefPtr<EventListener>> claimers;
-    for (const auto& listener : impl.ordered(running)) {
-        if (static_cast<EventListenerTouchOneByOne*>(listener.get())->hasClaimed(id))
-            claimers.push_back(listener);
-    }
+    std::vector<RefPtr<EventListener>> claimers = impl.claimersOf(id, running);
     if (finishing) {
+        impl.claims.erase(id);
         // Every claim ends here, also of claimers that are not heard any more.
         for (EventListener* listener : impl.listeners) {
             auto& claimed = static_cast<EventListenerTouchOneByOne*>(listener)->mClaimedTouches;
@@ -348,9 +405,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         if (!Impl::heard(listener.get(), running))
             continue;
         event.setCurrentTarget(listener->mNode.get());
-        const auto& handler = phase == Touch::Phase::MOVED   ? touchListener->onTouchMoved
-                              : phase == Touch::Phase::ENDED ? touchListener->onTouchEnded
-                                                             : touchListener->onTouchCancelled;
+        const auto& handler = phase == Touch::Phase::MOVED ? touchListener->onTouchMoved
+            : phase == Touch::Phase::ENDED                 ? touchListener->onTouchEnded
+                                                           : touchListener->onTouchCancelled;
         if (handler) {
             auto call = handler; // the handler may remove its own listener
             call(touch.get(), &event);

@@ -58,6 +58,9 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     // Re-sorts among siblings (by z, then by arrival; a z change counts as a new arrival).
     virtual void setLocalZOrder(int localZOrder);
+    // Moves on with every change of any node's parent or of the order of any node's children
+    // (and when a node goes away): who keeps an order of nodes knows when to make it again.
+    static uint64_t getTreeGeneration();
     int getLocalZOrder() const { return mLocalZOrder; }
     // Arrival stamp used to order siblings of equal z.
     uint64_t getOrderOfArrival() const { return mOrderOfArrival; }
@@ -151,7 +154,7 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float delta);
-    void schedule(SEL_SCHEDULE selector);                       // every frame
+    void schedule(SEL_SCHEDULE selector); // every frame
     void schedule(SEL_SCHEDULE selector, float interval);
     void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
     void scheduleOnce(SEL_SCHEDULE selector, float delay);
@@ -163,7 +166,7 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
-    void pause();   // actions and timers
+    void pause(); // actions and timers
     void resume();
 
     EventDispatcher* getEventDispatcher() const;
@@ -183,7 +186,7 @@ protected:
     void insertChild(Node* child, int z);
     void sortChild(Node* child);
     void detachChild(Node* child, bool cleanup);
-    void markTransformDirty() {}
+    void markTransformDirty() { }
 
     Node* mParent = nullptr;
     std::vector<Node*> mChildren;
