@@ -2,6 +2,7 @@
 // of the frame and a plain loop of the same blend over the same pixels.
 
 #include "../SameRunRatios.h"
+#include "engine/render/BlitBands.h"
 #include "engine/render/PixelBlend.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Label.h"
@@ -69,8 +70,12 @@ engine::Scene* busyScene(const std::string& picture, bool turned)
 
 // Steady state: pictures and label texts already cached, as from the second frame on.
 // Argument 1: sprites turned at various angles (mapped back pixel by pixel); 0: upright.
+// Argument 2: bands the blits are laid in at once; 0: as many as the renderer takes by itself.
 void BM_FrameCached(benchmark::State& state)
 {
+    int bands = engine::render::BlitBands::getBandCount();
+    if (state.range(1) > 0)
+        engine::render::BlitBands::setBandCount(static_cast<int>(state.range(1)));
     engine::testing::TempDir dir("bench-render");
     engine::Scene* scene = busyScene(writePicture(dir.path()), state.range(0) != 0);
     engine::render::SoftwareRenderer renderer;
@@ -79,9 +84,11 @@ void BM_FrameCached(benchmark::State& state)
         renderer.drawScene(scene);
     state.counters["sprites"] = SPRITES;
     state.counters["labels"] = LABELS;
+    state.counters["bands"] = engine::render::BlitBands::getBandCount();
     scene->release();
+    engine::render::BlitBands::setBandCount(bands);
 }
-BENCHMARK(BM_FrameCached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCached)->Args({ 0, 0 })->Args({ 0, 1 })->Args({ 1, 0 })->Unit(benchmark::kMillisecond);
 
 // First frame of a screen: every label's picture is made.
 void BM_FrameFirst(benchmark::State& state)
@@ -164,9 +171,11 @@ BENCHMARK(BM_PlainVectorLoop)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return SameRunRatios::runAll(argc, argv, 3, [](const SameRunRatios& ratios) {
-        std::printf("frame, upright: %.2f ms, goal <= 4 ms\n", ratios.getSeconds("BM_FrameCached/0") * 1e3);
-        ratios.printRatio("frame over a memcpy of the frame", "BM_FrameCached/0", "BM_FrameMemcpy", "none (the floor)");
-        ratios.printRatio("frame, turned, over the upright frame", "BM_FrameCached/1", "BM_FrameCached/0", "none");
-        ratios.printRatio("frame over the plain vector loop", "BM_FrameCached/0", "BM_PlainVectorLoop", "<= 1.6x");
+        std::printf("frame, upright: %.2f ms, goal <= 4 ms\n", ratios.getSeconds("BM_FrameCached/0/0") * 1e3);
+        ratios.printRatio(
+            "frame over a memcpy of the frame", "BM_FrameCached/0/0", "BM_FrameMemcpy", "none (the floor)");
+        ratios.printRatio("frame, turned, over the upright frame", "BM_FrameCached/1/0", "BM_FrameCached/0/0", "none");
+        ratios.printRatio("frame in one band over the plain vector loop (one thread each)", "BM_FrameCached/0/1",
+            "BM_PlainVectorLoop", "<= 1.6x");
     });
 }

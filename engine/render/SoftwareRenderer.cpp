@@ -77,6 +77,7 @@ void SoftwareRenderer::Impl::beginFrame()
 
 void SoftwareRenderer::Impl::endFrame()
 {
+    layBlits();
     SDL_RenderFlush(renderer);
     // Textures whose Texture2D has gone, and label pictures nobody showed for a while.
     for (auto it = textures.begin(); it != textures.end();) {
@@ -147,8 +148,8 @@ SDL_FPoint SoftwareRenderer::Impl::toSurface(const AffineTransform& world, const
 void SoftwareRenderer::Impl::submit(
     SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices)
 {
-    submit(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-        static_cast<int>(indices.size()));
+    submit(
+        texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
 }
 
 void SoftwareRenderer::Impl::submit(
@@ -177,6 +178,7 @@ void SoftwareRenderer::Impl::submit(
     }
     if (texture)
         SDL_SetTextureBlendMode(texture, blendMode);
+    layBlits();
     SDL_SetRenderDrawBlendMode(renderer, blendMode);
     SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
 }
@@ -228,6 +230,7 @@ void SoftwareRenderer::Impl::drawCover(const Color3B& color, uint8_t opacity)
 {
     if (opacity == 0)
         return;
+    layBlits();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, opacity);
     SDL_RenderFillRect(renderer, nullptr);

@@ -22,28 +22,29 @@ constexpr double FAR_OFF = 1e7;
 constexpr double SNAP = 1.0 / 1024;
 
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
-// the texels (a column or a row of them), so the texel word is rowOffsets[row] + columnOffsets[k].
-// `adjacent` columns (one texel apart: a picture at its own size) blend straight from the texel
-// row; others are gathered into `gathered` first.
-void blendCells(const uint32_t* texels, bool redLow, const std::vector<std::ptrdiff_t>& rowOffsets,
-    const std::vector<std::ptrdiff_t>& columnOffsets, bool adjacent, std::vector<uint32_t>& gathered, uint32_t* to,
-    int toPitchWords, int firstRow, int firstColumn, Color4B color)
+// the texels (a column or a row of them), so the texel word is rows[r] + columns[k]. `adjacent`
+// columns (one texel apart: a picture at its own size) blend straight from the texel row;
+// others are gathered into `gathered` first. Only picture rows in [bandFirst, bandEnd).
+void blendCells(const SoftwareRenderer::Impl::PendingBlit& blit, const std::ptrdiff_t* rows,
+    const std::ptrdiff_t* columns, std::vector<uint32_t>& gathered, uint32_t* to, int toPitchWords, int bandFirst,
+    int bandEnd)
 {
-    int columnCount = static_cast<int>(columnOffsets.size());
-    const std::ptrdiff_t* columns = columnOffsets.data();
-    if (!adjacent)
+    const auto* texels = static_cast<const uint32_t*>(blit.pixels->pixels);
+    int columnCount = blit.endColumn - blit.firstColumn;
+    if (!blit.adjacent)
         gathered.resize(static_cast<std::size_t>(columnCount));
-    for (std::size_t r = 0; r < rowOffsets.size(); ++r) {
-        const uint32_t* source = texels + rowOffsets[r];
-        uint32_t* target = to + (static_cast<std::ptrdiff_t>(firstRow) + static_cast<std::ptrdiff_t>(r)) * toPitchWords
-            + firstColumn;
-        if (adjacent) {
-            PixelBlend::blendSpan(source + columns[0], redLow, target, columnCount, color);
+    int firstRow = std::max(blit.firstRow, bandFirst);
+    int endRow = std::min(blit.endRow, bandEnd);
+    for (int row = firstRow; row < endRow; ++row) {
+        const uint32_t* source = texels + rows[row - blit.firstRow];
+        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + blit.firstColumn;
+        if (blit.adjacent) {
+            PixelBlend::blendSpan(source + columns[0], blit.redLow, target, columnCount, blit.color);
             continue;
         }
         for (int k = 0; k < columnCount; ++k)
             gathered[static_cast<std::size_t>(k)] = source[columns[k]];
-        PixelBlend::blendSpan(gathered.data(), redLow, target, columnCount, color);
+        PixelBlend::blendSpan(gathered.data(), blit.redLow, target, columnCount, blit.color);
     }
 }
 
@@ -71,22 +72,21 @@ void narrowTo(const Line& line, double& lo, double& hi)
 }
 
 // Any other parallelogram: each pixel whose centre falls inside the quad (fractions s along
-// bl->br and t along bl->tl in [0, 1)) takes the texel under that centre.
-struct AffineQuad {
-    double originX, originY; // bl on the picture
-    double i00, i01, i10, i11; // picture offset from bl -> (s, t)
-    double u0, v0; // texel coordinates at bl
-    double us, ut, vs, vt; // their change along s and t
-};
-
-// Pixels of a row outside the quad get a clear texel, which leaves them as they are.
-void blendAffine(const SDL_Surface* from, bool redLow, const AffineQuad& q, std::vector<uint32_t>& gathered,
-    uint32_t* to, int toPitchWords, int firstColumn, int endColumn, int firstRow, int endRow, Color4B color)
+// bl->br and t along bl->tl in [0, 1)) takes the texel under that centre. Pixels of a row outside
+// the quad get a clear texel, which leaves them as they are. Only picture rows in
+// [bandFirst, bandEnd).
+void blendAffine(const SoftwareRenderer::Impl::PendingBlit& blit, std::vector<uint32_t>& gathered, uint32_t* to,
+    int toPitchWords, int bandFirst, int bandEnd)
 {
+    const SDL_Surface* from = blit.pixels;
+    const auto& q = blit.quad;
+    int firstColumn = blit.firstColumn;
+    int endColumn = blit.endColumn;
     const auto* texels = static_cast<const uint8_t*>(from->pixels);
     double lastU = from->w - 1;
     double lastV = from->h - 1;
-    for (int row = firstRow; row < endRow; ++row) {
+    int endRow = std::min(blit.endRow, bandEnd);
+    for (int row = std::max(blit.firstRow, bandFirst); row < endRow; ++row) {
         double dy = row + 0.5 - q.originY;
         Line s { q.i01 * dy - q.i00 * q.originX, q.i00 };
         Line t { q.i11 * dy - q.i10 * q.originX, q.i10 };
@@ -116,7 +116,7 @@ void blendAffine(const SDL_Surface* from, bool redLow, const AffineQuad& q, std:
             texel = reinterpret_cast<const uint32_t*>(texels + static_cast<std::ptrdiff_t>(v) * from->pitch)[u];
         }
         uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + first;
-        PixelBlend::blendSpan(gathered.data(), redLow, target, end - first, color);
+        PixelBlend::blendSpan(gathered.data(), blit.redLow, target, end - first, blit.color);
     }
 }
 
@@ -179,8 +179,6 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         || !isNear(v[0] + v[2], v[1] + v[3]))
         return false;
 
-    auto* to = static_cast<uint32_t*>(surface->pixels);
-    int toPitchWords = surface->pitch / 4;
     Color4B modulation(color.r, color.g, color.b, color.a);
     bool redLow = format == SDL_PIXELFORMAT_RGBA32;
 
@@ -233,11 +231,21 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         mapCells(
             blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, xFollowsU ? texelRow : 1);
 
-        // What SDL has queued goes down first.
-        SDL_RenderFlush(renderer);
-        const auto* texels = static_cast<const uint32_t*>(pixels->pixels);
-        blendCells(texels, redLow, blitRows, blitColumns, adjacent, blitTexels, to, toPitchWords, firstRow, firstColumn,
-            modulation);
+        PendingBlit blit {};
+        blit.pixels = pixels;
+        blit.redLow = redLow;
+        blit.color = modulation;
+        blit.firstRow = firstRow;
+        blit.endRow = endRow;
+        blit.firstColumn = firstColumn;
+        blit.endColumn = endColumn;
+        blit.mapped = true;
+        blit.adjacent = adjacent;
+        blit.rowsAt = blitOffsets.size();
+        blitOffsets.insert(blitOffsets.end(), blitRows.begin(), blitRows.end());
+        blit.columnsAt = blitOffsets.size();
+        blitOffsets.insert(blitOffsets.end(), blitColumns.begin(), blitColumns.end());
+        queueBlit(blit);
         return true;
     }
 
@@ -247,8 +255,9 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     double det = ex1 * ey2 - ex2 * ey1;
     if (!(std::fabs(det) > 1e-9))
         return false;
-    AffineQuad quad { x[0], y[0], ey2 / det, -ex2 / det, -ey1 / det, ex1 / det, u[0], v[0], u[1] - u[0], u[3] - u[0],
-        v[1] - v[0], v[3] - v[0] };
+    PendingBlit blit {};
+    blit.quad = AffineQuad { x[0], y[0], ey2 / det, -ex2 / det, -ey1 / det, ex1 / det, u[0], v[0], u[1] - u[0],
+        u[3] - u[0], v[1] - v[0], v[3] - v[0] };
     double minX = std::min({ x[0], x[1], x[2], x[3] });
     double maxX = std::max({ x[0], x[1], x[2], x[3] });
     double minY = std::min({ y[0], y[1], y[2], y[3] });
@@ -260,10 +269,53 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     if (firstColumn >= endColumn || firstRow >= endRow)
         return true;
 
-    SDL_RenderFlush(renderer);
-    blendAffine(
-        pixels, redLow, quad, blitTexels, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, modulation);
+    blit.pixels = pixels;
+    blit.redLow = redLow;
+    blit.color = modulation;
+    blit.firstRow = firstRow;
+    blit.endRow = endRow;
+    blit.firstColumn = firstColumn;
+    blit.endColumn = endColumn;
+    queueBlit(blit);
     return true;
+}
+
+void SoftwareRenderer::Impl::queueBlit(const PendingBlit& blit)
+{
+    // What SDL has queued goes down first; what comes after it waits for layBlits().
+    SDL_RenderFlush(renderer);
+    pendingBlits.push_back(blit);
+    pendingPixels += static_cast<long long>(blit.endRow - blit.firstRow) * (blit.endColumn - blit.firstColumn);
+}
+
+void SoftwareRenderer::Impl::layBlits()
+{
+    if (pendingBlits.empty())
+        return;
+    auto* to = static_cast<uint32_t*>(surface->pixels);
+    int toPitchWords = surface->pitch / 4;
+    auto lay = [&](int band, int firstRow, int endRow) {
+        std::vector<uint32_t>& gathered = bandTexels[static_cast<std::size_t>(band)];
+        for (const PendingBlit& blit : pendingBlits) {
+            if (blit.endRow <= firstRow || blit.firstRow >= endRow)
+                continue;
+            if (blit.mapped)
+                blendCells(blit, blitOffsets.data() + blit.rowsAt, blitOffsets.data() + blit.columnsAt, gathered, to,
+                    toPitchWords, firstRow, endRow);
+            else
+                blendAffine(blit, gathered, to, toPitchWords, firstRow, endRow);
+        }
+    };
+    // Waking the other threads costs more than a few small pictures.
+    constexpr long long FEW_PIXELS = 16 * 1024;
+    bandTexels.resize(static_cast<std::size_t>(BlitBands::getBandCount()));
+    if (pendingPixels < FEW_PIXELS)
+        lay(0, 0, height);
+    else
+        bands.run(height, lay);
+    pendingBlits.clear();
+    blitOffsets.clear();
+    pendingPixels = 0;
 }
 
 } // namespace engine::render

@@ -5,6 +5,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Ref.h"
+#include "engine/render/BlitBands.h"
 #include "engine/render/SoftwareRenderer.h"
 
 #include <SDL.h>
@@ -63,6 +64,33 @@ struct SoftwareRenderer::Impl {
     // Upright and quarter-turned quads map whole pixel cells to texels as SDL's rectangles do;
     // others take the texel under each pixel centre inside the quad.
     bool blitQuad(const SDL_Surface* pixels, const SDL_Vertex vertices[4], SDL_Color color);
+
+    // A quad mapped onto texels at any angle: pixel centres back to fractions s along bl->br and
+    // t along bl->tl, and those to texel coordinates.
+    struct AffineQuad {
+        double originX, originY; // bl on the picture
+        double i00, i01, i10, i11; // picture offset from bl -> (s, t)
+        double u0, v0; // texel coordinates at bl
+        double us, ut, vs, vt; // their change along s and t
+    };
+    // A blit waiting to be laid: on the rows [firstRow, endRow) and columns [firstColumn,
+    // endColumn) of the picture, `pixels` through `color`.
+    struct PendingBlit {
+        const SDL_Surface* pixels;
+        bool redLow; // RGBA32 texels, else ARGB8888
+        Color4B color;
+        int firstRow, endRow, firstColumn, endColumn;
+        // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
+        bool mapped;
+        bool adjacent; // columns one texel apart
+        std::size_t rowsAt, columnsAt;
+        // Otherwise.
+        AffineQuad quad;
+    };
+    void queueBlit(const PendingBlit& blit);
+    // Lays the queued blits onto the picture, in bands on several threads when they are many.
+    // Anything that has SDL draw onto the picture calls this first.
+    void layBlits();
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
         SDL_Color color);
@@ -109,8 +137,13 @@ struct SoftwareRenderer::Impl {
     // covers, kept between blits.
     std::vector<std::ptrdiff_t> blitColumns;
     std::vector<std::ptrdiff_t> blitRows;
-    // One row of texels gathered for a scaled, mirrored or turned blit.
-    std::vector<uint32_t> blitTexels;
+    // Blits not yet laid, their row and column offsets, and how many pixels they cover.
+    std::vector<PendingBlit> pendingBlits;
+    std::vector<std::ptrdiff_t> blitOffsets;
+    long long pendingPixels = 0;
+    BlitBands bands;
+    // One row of texels gathered for a scaled, mirrored or turned blit, per band.
+    std::vector<std::vector<uint32_t>> bandTexels;
 };
 
 // Node colour and opacity as the vertex colour.

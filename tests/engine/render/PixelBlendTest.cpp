@@ -1,8 +1,9 @@
 // The vector blends give the scalar blend's bytes: pixel by pixel on random input, and over
-// whole busy frames drawn once per kind.
+// whole busy frames drawn once per kind and once per number of bands.
 
 #include "RenderFixture.h"
 
+#include "engine/render/BlitBands.h"
 #include "engine/render/PixelBlend.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -18,6 +19,20 @@ const char* nameOf(PixelBlend::Kind kind)
 {
     return kind == PixelBlend::Kind::AVX2 ? "AVX2" : kind == PixelBlend::Kind::SSE2 ? "SSE2" : "scalar";
 }
+
+// Lays blits in `count` bands until the end of the scope.
+class UsingBands {
+public:
+    explicit UsingBands(int count)
+        : mPrevious(BlitBands::getBandCount())
+    {
+        BlitBands::setBandCount(count);
+    }
+    ~UsingBands() { BlitBands::setBandCount(mPrevious); }
+
+private:
+    int mPrevious;
+};
 
 // Sends every blend through one kind until the end of the scope.
 class UsingKind {
@@ -101,8 +116,9 @@ TEST(PixelBlendTest, TheBestKindTheCpuHasIsChosen)
 
 using PixelBlendFrameTest = RenderFixture;
 
-// Sprites upright, scaled, mirrored and turned, faded and tinted, with alpha edges, over a
-// coloured layer, and outlined labels: every path of the blit.
+// Sprites upright, scaled, mirrored and turned, faded and tinted, with alpha edges, over and
+// under coloured layers, and outlined labels: every path of the blit, and SDL's drawing in
+// between.
 TEST_F(PixelBlendFrameTest, WholeFramesMatchTheScalarFramePixelForPixel)
 {
     std::string path = picture("edged.tga", 21, 13, [](int x, int y) {
@@ -113,7 +129,9 @@ TEST_F(PixelBlendFrameTest, WholeFramesMatchTheScalarFramePixelForPixel)
     std::mt19937 random(7);
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = Sprite::create(path);
-        sprite->setPosition(static_cast<float>(random() % 700) - 30, static_cast<float>(random() % 1200) - 30);
+        // Those over the layer below keep clear of its corner.
+        float bottom = i % 3 == 2 ? 200.f : -30.f;
+        sprite->setPosition(static_cast<float>(random() % 700) - 30, bottom + static_cast<float>(random() % 1000));
         sprite->setOpacity(static_cast<uint8_t>(random() % 4 == 0 ? 255 : random()));
         if (i % 3 == 0)
             sprite->setColor(Color3B(static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), 255));
@@ -127,30 +145,44 @@ TEST_F(PixelBlendFrameTest, WholeFramesMatchTheScalarFramePixelForPixel)
             sprite->setRotation(90);
         mScene->addChild(sprite, i % 3);
     }
+    // Opaque, over the sprites of z 0 and 1 (one of them right under it) and under those of z 2.
+    mScene->addChild(solidSprite(30, 30, Color4B(0, 255, 0, 255), 0, 0));
+    mScene->addChild(LayerColor::create(Color4B(250, 5, 120, 255), 40, 40), 1);
     for (int i = 0; i < 20; ++i) {
         Label* label = Label::createWithTTF("スコア " + std::to_string(i * 977), "font/LOGOG_UG.TTF", 24);
         ASSERT_NE(label, nullptr);
         label->enableOutline(Color4B(60, 27, 2, 255), 2);
-        label->setPosition(static_cast<float>(random() % 640), static_cast<float>(random() % 1136));
+        label->setPosition(static_cast<float>(random() % 640), 200.f + static_cast<float>(random() % 900));
         label->setOpacity(static_cast<uint8_t>(i % 2 == 0 ? 255 : 160));
         mScene->addChild(label, 4);
     }
 
-    auto frameWith = [this](PixelBlend::Kind kind) {
+    auto frameWith = [this](PixelBlend::Kind kind, int bands) {
         UsingKind using_(kind);
         EXPECT_TRUE(using_.isChosen());
+        UsingBands banded(bands);
         draw();
         const auto* pixels = mRenderer.getPixels();
         return std::vector<uint32_t>(pixels, pixels + mRenderer.getPitch() / 4 * mRenderer.getHeight());
     };
-    std::vector<uint32_t> reference = frameWith(PixelBlend::Kind::SCALAR);
+    std::vector<uint32_t> reference = frameWith(PixelBlend::Kind::SCALAR, 1);
     std::size_t black = std::count(reference.begin(), reference.end(), 0xff000000u);
     ASSERT_LT(black, reference.size() * 3 / 4) << "the frame shows too little to compare";
-    for (PixelBlend::Kind kind : kVectorKinds) {
-        if (!PixelBlend::isSupported(kind))
-            continue;
-        SCOPED_TRACE(nameOf(kind));
-        std::vector<uint32_t> frame = frameWith(kind);
+    // The layer lies over what was queued before it.
+    EXPECT_TRUE(isColor(at(5, 5), 250, 5, 120, 0));
+    struct Way {
+        PixelBlend::Kind kind;
+        int bands;
+    };
+    std::vector<Way> ways;
+    for (PixelBlend::Kind kind : kVectorKinds)
+        if (PixelBlend::isSupported(kind))
+            ways.push_back(Way { kind, 1 });
+    for (int bands : { 2, 3, 4 })
+        ways.push_back(Way { PixelBlend::getKind(), bands });
+    for (const Way& way : ways) {
+        SCOPED_TRACE(std::string(nameOf(way.kind)) + " in " + std::to_string(way.bands) + " bands");
+        std::vector<uint32_t> frame = frameWith(way.kind, way.bands);
         std::size_t differ = 0;
         for (std::size_t i = 0; i < frame.size(); ++i)
             differ += frame[i] != reference[i] ? 1 : 0;
