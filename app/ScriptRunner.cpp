@@ -3,11 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/render/PressCheck.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
 
 #include <cerrno>
 #include <cmath>
@@ -178,8 +179,12 @@ void ScriptRunner::begin(const Step& step)
             ++mFailures;
             break;
         }
-        const engine::Size& size = node->getContentSize();
-        engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        if (!engine::render::PressCheck::isPressable(node, &why)) {
+            engine::logTag(kTag, "line %d: cannot tap %s: %s", step.line, step.text.c_str(), why.c_str());
+            ++mFailures;
+            break;
+        }
+        engine::Vec2 centre = engine::render::PressCheck::getCentre(node);
         tapAt(centre.x, centre.y);
         break;
     }

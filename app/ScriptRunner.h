@@ -12,7 +12,9 @@
 // Plays a text file of steps into the running program, one a line:
 //   wait S                  let S seconds pass
 //   tap X Y                 touch and release at (X, Y), design coordinates (origin bottom-left)
-//   tap-node PATH           tap the centre of the node at PATH below the running scene
+//   tap-node PATH           tap the centre of the node at PATH below the running scene; a
+//                           node a player could not press there (hidden, off screen, drawn
+//                           over) is a failed step and gets no touch
 //   drag X1 Y1 X2 Y2 S      touch at the first point, move to the second over S seconds, release
 //   background, foreground  the application's lifecycle hooks, as the host calls them
 //   screenshot FILE         write what the screen shows as a PNG

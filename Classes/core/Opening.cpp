@@ -57,7 +57,7 @@ void Opening::setBG()
     if (!text)
         text = engine::Sprite::create();
     text->setPosition(visible.width * 0.5f, -(visible.height * 0.1f));
-    addChild(text, 1, "text");
+    addChild(text, 0, "text");
     text->runAction(engine::Sequence::create(Animations::openingTextAction(),
                                              engine::CallFunc::create([this] { mCanTouch = true; })));
 }
@@ -66,7 +66,8 @@ void Opening::setTouchListener()
 {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return mCanTouch; };
+    // A second lead-on would stack a second campaign or tutorial draw.
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return mCanTouch && !mLedOn; };
     listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { leadOn(); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
@@ -79,14 +80,18 @@ void Opening::leadOn()
     engine::log("campaignRecords end");
     if (records.empty()) {
         engine::log("campaignRecords empty");
-        if (auto* events = EventLayer::create())
+        if (auto* events = EventLayer::create()) {
             addChild(events);
+            mLedOn = true;
+        }
         return;
     }
     engine::log("campaignRecords not empty");
     auto drawn = EventLayer::playGacha();
     auto* draw = GachaAnimationLayer::create(GachaAnimationLayer::KIND_TUTORIAL, drawn["charaID"], drawn["charaLevel"]);
-    if (draw && getParent())
+    if (draw && getParent()) {
         getParent()->addChild(draw);
+        mLedOn = true;
+    }
     Sound::playBGM("bgm_gacha");
 }

@@ -7,7 +7,8 @@ class Scene;
 }
 
 // The first-run screen: the opening text scrolls up over the background; once it has
-// arrived a touch leads to the campaign popup or straight to the tutorial draw.
+// arrived the first touch leads to the campaign popup or straight to the tutorial draw,
+// both drawn above the text.
 class Opening : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -25,4 +26,6 @@ private:
     void leadOn();
 
     bool mCanTouch = false;
+    // Set once a touch has led on: what it opened takes over until the next scene.
+    bool mLedOn = false;
 };

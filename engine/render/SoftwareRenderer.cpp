@@ -23,6 +23,15 @@ namespace engine::render {
 namespace {
 // Label pictures not drawn for this many frames are dropped.
 constexpr uint64_t LABEL_KEEP_FRAMES = 120;
+
+// What the Director shows: the running fade, if any, else the running scene.
+Scene* shownScene()
+{
+    Director* director = Director::getInstance();
+    if (TransitionFade* fade = director->getTransition())
+        return fade;
+    return director->getRunningScene();
+}
 } // namespace
 
 SDL_Color displayedColor(const Node* node)
@@ -99,16 +108,41 @@ void SoftwareRenderer::Impl::endFrame()
     }
 }
 
+void SoftwareRenderer::Impl::drawWhole(Scene* scene)
+{
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
+        if (Scene* shown = fade->getShownScene())
+            drawTree(shown, AffineTransform::IDENTITY);
+        drawCover(fade->getFadeColor(), fade->getCoverOpacity());
+    } else if (scene) {
+        drawTree(scene, AffineTransform::IDENTITY);
+    }
+}
+
 void SoftwareRenderer::Impl::drawTree(Node* node, const AffineTransform& parentWorld)
 {
     if (!node->isVisible())
         return;
     AffineTransform world = parentWorld.concat(node->getNodeToParentTransform());
-    if (auto* clipper = dynamic_cast<ClippingNode*>(node); clipper && clipper->getStencil()) {
-        drawClipping(clipper, world);
-        return;
+    // A probe notes where the target comes in the order and keeps its subtree out of the covers.
+    bool isTarget = probeWalk && node == probeWalk->target;
+    if (isTarget) {
+        probeWalk->insideTarget = true;
+        if (probeWalk->cutBy)
+            probeWalk->result.clipper = probeWalk->cutBy;
     }
-    drawContents(node, world);
+    if (auto* clipper = dynamic_cast<ClippingNode*>(node); clipper && clipper->getStencil()) {
+        if (probeWalk)
+            probeClipping(clipper, world);
+        else
+            drawClipping(clipper, world);
+    } else {
+        drawContents(node, world);
+    }
+    if (isTarget) {
+        probeWalk->insideTarget = false;
+        probeWalk->result.drawn = true;
+    }
 }
 
 void SoftwareRenderer::Impl::drawContents(Node* node, const AffineTransform& world)
@@ -125,6 +159,8 @@ void SoftwareRenderer::Impl::drawContents(Node* node, const AffineTransform& wor
 
 void SoftwareRenderer::Impl::drawSelf(Node* node, const AffineTransform& world)
 {
+    if (probeWalk)
+        probeWalk->drawing = node;
     if (auto* sprite = dynamic_cast<Sprite*>(node))
         drawSprite(sprite, world);
     else if (auto* label = dynamic_cast<Label*>(node))
@@ -146,17 +182,21 @@ SDL_FPoint SoftwareRenderer::Impl::toSurface(const AffineTransform& world, const
 }
 
 void SoftwareRenderer::Impl::submit(
-    SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices)
+    SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, const SDL_Surface* pixels)
 {
-    submit(
-        texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    submit(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+        static_cast<int>(indices.size()), pixels);
 }
 
-void SoftwareRenderer::Impl::submit(
-    SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount)
+void SoftwareRenderer::Impl::submit(SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices,
+    int indexCount, const SDL_Surface* pixels)
 {
     if (vertexCount == 0 || indexCount == 0)
         return;
+    if (probeWalk) {
+        probeTriangles(vertices, indices, indexCount, texture ? pixels : nullptr);
+        return;
+    }
     // Shapes wholly off the picture cost a pass over their triangles for nothing.
     float minX = vertices[0].position.x;
     float maxX = minX;
@@ -191,7 +231,7 @@ void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransfor
     SDL_Vertex vertices[5];
     for (int i = 0; i < 4; ++i)
         vertices[i] = SDL_Vertex { toSurface(world, corners[i]), color, uv[i] };
-    if (texture && pixels && blitQuad(pixels, vertices, color))
+    if (texture && pixels && !probeWalk && blitQuad(pixels, vertices, color))
         return;
     // SDL draws two triangles that make an upright rectangle as one blit, which cannot turn
     // the picture a quarter: such quads go as a fan around their centre instead.
@@ -207,11 +247,11 @@ void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransfor
         centre.color = color;
         vertices[4] = centre;
         static const int fan[] = { 4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0 };
-        submit(texture, vertices, 5, fan, 12);
+        submit(texture, vertices, 5, fan, 12, pixels);
         return;
     }
     static const int indices[] = { 0, 1, 2, 0, 2, 3 };
-    submit(texture, vertices, 4, indices, 6);
+    submit(texture, vertices, 4, indices, 6, pixels);
 }
 
 void SoftwareRenderer::Impl::fillTriangles(
@@ -230,6 +270,10 @@ void SoftwareRenderer::Impl::drawCover(const Color3B& color, uint8_t opacity)
 {
     if (opacity == 0)
         return;
+    if (probeWalk) {
+        probeWalk->result.faded = true;
+        return;
+    }
     layBlits();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, opacity);
@@ -285,23 +329,18 @@ void SoftwareRenderer::drawScene(Scene* scene)
     if (!isValid())
         return;
     mImpl->beginFrame();
-    if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
-        if (Scene* shown = fade->getShownScene())
-            mImpl->drawTree(shown, AffineTransform::IDENTITY);
-        mImpl->drawCover(fade->getFadeColor(), fade->getCoverOpacity());
-    } else if (scene) {
-        mImpl->drawTree(scene, AffineTransform::IDENTITY);
-    }
+    mImpl->drawWhole(scene);
     mImpl->endFrame();
 }
 
 void SoftwareRenderer::drawRunningScene()
 {
-    Director* director = Director::getInstance();
-    if (TransitionFade* fade = director->getTransition())
-        drawScene(fade);
-    else
-        drawScene(director->getRunningScene());
+    drawScene(shownScene());
+}
+
+SoftwareRenderer::Probe SoftwareRenderer::probeRunningScene(const Node* target, const Vec2& at)
+{
+    return probe(shownScene(), target, at);
 }
 
 bool SoftwareRenderer::savePNG(const std::string& path) const

@@ -40,6 +40,23 @@ public:
     // Clears to black and draws what the Director shows now (the running fade, if any).
     void drawRunningScene();
 
+    // What a touch at design point `at` meets: `scene` walked in the order drawScene draws it,
+    // with nothing drawn, looking at what would land on that point.
+    struct Probe {
+        // The walk reached target; a hidden ancestor stops it.
+        bool drawn = false;
+        // The top-most sprite, label or colour layer that would show a pixel at `at` after
+        // target (target's own subtree aside); null when none.
+        const Node* cover = nullptr;
+        // The clipping node that cuts `at` out of target's picture.
+        const Node* clipper = nullptr;
+        // A fade's cover lies over the whole picture.
+        bool faded = false;
+    };
+    Probe probe(Scene* scene, const Node* target, const Vec2& at);
+    // The same for what the Director shows now.
+    Probe probeRunningScene(const Node* target, const Vec2& at);
+
     // Writes the picture as PNG; false (and a log line) when the file cannot be written.
     bool savePNG(const std::string& path) const;
     // The pixel at design point (x, y), origin bottom-left; transparent black outside.

@@ -37,6 +37,8 @@ struct SoftwareRenderer::Impl {
     // --- frame ---
     void beginFrame();
     void endFrame();
+    // The scene, or a fade's shown scene under its cover.
+    void drawWhole(Scene* scene);
     void drawTree(Node* node, const AffineTransform& parentWorld);
     // The node and its children, without the visibility and clipping checks.
     void drawContents(Node* node, const AffineTransform& world);
@@ -94,8 +96,32 @@ struct SoftwareRenderer::Impl {
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
         SDL_Color color);
-    void submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
-    void submit(SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // `pixels` (the texture's picture, when known) lets a probe see clear texels.
+    void submit(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+        const SDL_Surface* pixels = nullptr);
+    void submit(SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+        const SDL_Surface* pixels = nullptr);
+
+    // --- probe (SoftwareRendererProbe.cpp): a walk that draws nothing ---
+    struct ProbeWalk {
+        const Node* target = nullptr;
+        SDL_FPoint point {};
+        SoftwareRenderer::Probe result;
+        bool insideTarget = false;
+        // Set while a clipping node's stencil is looked at, and whether it covers the point.
+        bool inStencil = false;
+        bool stencilHit = false;
+        uint8_t stencilLimit = 0;
+        // The innermost clipping node that cuts the point away, while its content is walked.
+        const Node* cutBy = nullptr;
+        // The node whose own picture is being submitted.
+        const Node* drawing = nullptr;
+    };
+    // Set for the length of a probe.
+    ProbeWalk* probeWalk = nullptr;
+    void probeClipping(ClippingNode* clipper, const AffineTransform& world);
+    // Looks at triangles that would be drawn now.
+    void probeTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount, const SDL_Surface* pixels);
 
     // --- caches ---
     SDL_Texture* textureFor(Texture2D* texture);

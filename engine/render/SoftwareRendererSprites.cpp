@@ -189,7 +189,7 @@ void SoftwareRenderer::Impl::drawProgressTimer(ProgressTimer* timer, const Affin
     }
     for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i)
         indices.insert(indices.end(), { 0, i, i + 1 });
-    submit(texture, vertices, indices);
+    submit(texture, vertices, indices, pixelsOf(sprite->getTexture()));
 }
 
 void SoftwareRenderer::Impl::drawParticles(ParticleSystem* system, const AffineTransform& world)
@@ -236,7 +236,7 @@ void SoftwareRenderer::Impl::drawParticles(ParticleSystem* system, const AffineT
     SDL_BlendMode previous = blendMode;
     if (system->isBlendAdditive())
         blendMode = SDL_BLENDMODE_ADD;
-    submit(texture, vertices, indices);
+    submit(texture, vertices, indices, pixelsOf(system->getTexture()));
     blendMode = previous;
 }
 

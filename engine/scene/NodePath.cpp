@@ -64,7 +64,37 @@ void collect(Node* node, const std::string& className, std::vector<Node*>& out)
     }
 }
 
+// The step from node's parent to node.
+std::string stepTo(const Node* node)
+{
+    const Node* parent = node->getParent();
+    const std::string& name = node->getName();
+    bool plainName = !name.empty() && name[0] != '#' && name.find('/') == std::string::npos && name.back() != ']';
+    if (plainName && parent->getChildByName(name) == node)
+        return name;
+    const std::string className = demangledClassName(node);
+    int index = 0;
+    for (const Node* child : parent->getChildren()) {
+        if (child == node)
+            break;
+        if (demangledClassName(child) == className)
+            ++index;
+    }
+    return className + "[" + std::to_string(index) + "]";
+}
+
 } // namespace
+
+std::string NodePath::pathOf(const Node* root, const Node* node)
+{
+    std::string path;
+    for (; node && node != root; node = node->getParent()) {
+        if (!node->getParent())
+            return "";
+        path = path.empty() ? stepTo(node) : stepTo(node) + "/" + path;
+    }
+    return node ? path : "";
+}
 
 Node* NodePath::find(Node* root, const std::string& path, std::string* error)
 {

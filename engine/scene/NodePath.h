@@ -20,6 +20,9 @@ public:
     static Node* find(Node* root, const std::string& path, std::string* error = nullptr);
     // Every descendant of root (not root itself) of that class, in draw order.
     static std::vector<Node*> findAll(Node* root, const std::string& className);
+    // A path from root that finds node: its name where that finds it, else "Class[i]".
+    // "" for root itself or a node outside root's tree.
+    static std::string pathOf(const Node* root, const Node* node);
 };
 
 } // namespace engine

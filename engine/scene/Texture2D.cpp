@@ -68,6 +68,18 @@ Texture2D* Texture2D::createWithSurface(void* surface, const std::string& fullPa
     return texture;
 }
 
+Color4B Texture2D::getPixel(int x, int y) const
+{
+    auto* surface = static_cast<const SDL_Surface*>(mSurface);
+    if (!surface || x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+        return Color4B(0, 0, 0, 0);
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
+    Color4B color;
+    SDL_GetRGBA(word, surface->format, &color.r, &color.g, &color.b, &color.a);
+    return color;
+}
+
 Texture2D::~Texture2D()
 {
     if (mSurface)

@@ -28,6 +28,8 @@ public:
     const std::string& getFileName() const { return mFileName; }
     // SDL_Surface* in SDL_PIXELFORMAT_RGBA32, owned by the texture; for the renderer only.
     void* getSurface() const { return mSurface; }
+    // The colour at pixel (x, y), rows from the top; transparent black outside the picture.
+    Color4B getPixel(int x, int y) const;
 
     // Decodes a file into an RGBA32 SDL_Surface*; null on failure. Safe on any thread.
     static void* decodeFile(const std::string& fullPath);

@@ -1,15 +1,16 @@
 #include "engine/testing/Harness.h"
 
+#include "engine/base/TaskQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessFrameSource.h"
+#include "engine/render/PressCheck.h"
 #include "engine/render/Screenshot.h"
-#include "engine/base/TaskQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/NodePath.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/SceneDump.h"
 
 #include <gtest/gtest.h>
@@ -127,14 +128,58 @@ void Harness::tapAt(float x, float y)
     frames(1);
 }
 
-bool Harness::tap(const std::string& path)
+Node* Harness::findPressable(const std::string& path) const
 {
     Node* node = find(path);
     if (!node)
+        return nullptr;
+    std::string why;
+    if (!render::PressCheck::isPressable(node, &why)) {
+        ADD_FAILURE() << "cannot press " << path << ": " << why << "\nscene:\n" << dumpTree();
+        return nullptr;
+    }
+    return node;
+}
+
+bool Harness::isPressable(const std::string& path, std::string* why) const
+{
+    Node* node = tryFind(path);
+    if (!node) {
+        if (why)
+            *why = "no node";
         return false;
-    const Size& size = node->getContentSize();
-    Vec2 centre = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    }
+    return render::PressCheck::isPressable(node, why);
+}
+
+bool Harness::tapCentre(const Node* node)
+{
+    if (!node)
+        return false;
+    Vec2 centre = render::PressCheck::getCentre(node);
     tapAt(centre.x, centre.y);
+    return true;
+}
+
+bool Harness::tap(const std::string& path)
+{
+    return tapCentre(findPressable(path));
+}
+
+bool Harness::tapCovered(const std::string& path)
+{
+    return tapCentre(find(path));
+}
+
+bool Harness::drag(const std::string& fromPath, const std::string& toPath, double seconds)
+{
+    Node* from = findPressable(fromPath);
+    Node* to = from ? findPressable(toPath) : nullptr;
+    if (!to)
+        return false;
+    Vec2 start = render::PressCheck::getCentre(from);
+    Vec2 end = render::PressCheck::getCentre(to);
+    drag(start.x, start.y, end.x, end.y, seconds);
     return true;
 }
 

@@ -51,12 +51,21 @@ public:
     void setWaitForBackgroundTasks(bool wait);
 
     // Touches: a tap is a began in one frame and an ended in the next.
-    // tap() aims at the centre of the node found by path (see NodePath); false when none.
+    // tap() aims at the centre of the node found by path (see NodePath) and goes only where a
+    // player could press (render::PressCheck): otherwise it touches nothing, fails the test
+    // with what is in the way, and answers false, as it does when no node matches.
     bool tap(const std::string& path);
+    // A tap at the node's centre that a player could not make: hidden, covered or off screen.
+    // For tests whose point is what such a touch does.
+    bool tapCovered(const std::string& path);
     void tapAt(float x, float y);
     // Began at (x1, y1), then one move per frame along the line for `seconds`, the last at
     // (x2, y2), then the ended in the frame after.
     void drag(float x1, float y1, float x2, float y2, double seconds);
+    // From the centre of one node to the centre of another, both checked as tap() checks.
+    bool drag(const std::string& fromPath, const std::string& toPath, double seconds);
+    // Whether tap(path) would touch; why not in `why`. No test failure.
+    bool isPressable(const std::string& path, std::string* why = nullptr) const;
 
     // Lookups below the running scene. Null (and a test failure for find) when nothing matches.
     Scene* getRunningScene() const;
@@ -81,6 +90,10 @@ public:
 
 private:
     bool step();
+    // The node at path when a player could press it; null and a test failure otherwise.
+    Node* findPressable(const std::string& path) const;
+    // False for null.
+    bool tapCentre(const Node* node);
     void touch(Touch::Phase phase, const Vec2& location);
 
     std::unique_ptr<Application> mApplication;

@@ -9,6 +9,7 @@
 #include "engine/platform/HeadlessFrameSource.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HarnessTest.h"
 
@@ -105,6 +106,19 @@ public:
         target->setContentSize(engine::Size(100, 50));
         target->setPosition(200, 300);
         layer->addChild(target, 0, "target");
+        // One node under a picture drawn after it, one hidden: no player can press them.
+        auto* under = engine::Layer::create();
+        under->setContentSize(engine::Size(100, 50));
+        under->setPosition(200, 600);
+        layer->addChild(under, 0, "under");
+        auto* cover = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), 200, 200);
+        cover->setPosition(200, 550);
+        layer->addChild(cover, 1, "cover");
+        auto* hidden = engine::Layer::create();
+        hidden->setContentSize(engine::Size(100, 50));
+        hidden->setPosition(200, 900);
+        hidden->setVisible(false);
+        layer->addChild(hidden, 0, "hidden");
         scene->addChild(layer, 0, "root");
         auto* listener = engine::EventListenerTouchOneByOne::create();
         auto note = [](const char* phase, engine::Touch* touch) {
@@ -175,6 +189,18 @@ TEST_F(ScriptRunnerPlay, TouchesArriveOnePhasePerFrameAfterTheWaits)
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->isFinished());
     EXPECT_EQ(runner->getFailures(), 1) << "the missing node counts as a failed step";
+}
+
+TEST_F(ScriptRunnerPlay, TapNodeOnlyWhereAPlayerCouldPress)
+{
+    gRecord = {};
+    ScriptRunner* runner = nullptr;
+    play("tap-node root/under\ntap-node root/hidden\ntap-node root/target\n", &runner);
+    EXPECT_EQ(gRecord.events, (std::vector<std::string> { "0 began 250,325", "1 ended 250,325" }));
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->getFailures(), 2);
+    EXPECT_TRUE(logContains("line 1: cannot tap root/under: covered at (250, 625) by root/cover"));
+    EXPECT_TRUE(logContains("line 2: cannot tap root/hidden: hidden"));
 }
 
 TEST_F(ScriptRunnerPlay, TimePassesWhileTheGameIsAwayAndTheHooksRunInOrder)

@@ -11,10 +11,46 @@ const std::string kHub = "ResManage[0]/ResServer[0]/";
 const std::string kYes = kHub + "AgreementLayer[0]/btnYes";
 const std::string kPopup = kHub + "resManagePopup";
 
-class FirstRun : public StartupScenario { };
+class FirstRun : public StartupScenario {
+protected:
+    // Taps the opening where only its background lies, below the text and any popup.
+    void tapOpeningBackground(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            tapAt(320, 100);
+            advance(0.1);
+        }
+    }
+
+    // The tutorial draw accepted: home with one leader and the tutorial counters set.
+    void acceptDrawAndGoHome()
+    {
+        ASSERT_TRUE(tap("GachaAnimationLayer[0]/presentation/accept"));
+        ASSERT_TRUE(waitForScene("Main", 2));
+        advance(1.1);
+        shot("6-home");
+        auto leaders
+            = WXSqlite::getInstance()->selectData("chara_id, deck_number, leader_flag", "user_character", "id > 0");
+        ASSERT_EQ(leaders.size(), 1u);
+        EXPECT_EQ(leaders[0]["deck_number"], 1);
+        EXPECT_EQ(leaders[0]["leader_flag"], 1);
+        EXPECT_GE(leaders[0]["chara_id"], 1);
+        EXPECT_EQ(UD::loadInt("TutorialID"), 1);
+        for (int type = 2; type <= 8; ++type)
+            EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
+    }
+
+    static std::size_t drawsInScene(engine::Scene* scene)
+    {
+        std::size_t draws = 0;
+        for (engine::Node* child : scene->getChildren())
+            draws += engine::demangledClassName(child) == "GachaAnimationLayer" ? 1 : 0;
+        return draws;
+    }
+};
 
 // Fresh install, terms accepted while the set downloads, then the opening, the campaign
-// popup, the tutorial draw and home.
+// popup above the text, the tutorial draw and home.
 TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
 {
     shot("1-splash");
@@ -35,31 +71,70 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
 
     // The text scrolls for 10 s; a touch before that is refused.
     auto* opening = findAll("Opening").front();
-    tapAt(320, 568);
-    advance(0.1);
+    tapOpeningBackground(1);
     EXPECT_TRUE(findAll("EventLayer").empty());
     advance(10.5);
     ASSERT_TRUE(static_cast<Opening*>(opening)->canTouch());
-    tapAt(320, 568);
+    // The first touch leads on; the others before the next scene change nothing.
+    tapOpeningBackground(3);
+    EXPECT_EQ(findAll("EventLayer").size(), 1u) << dumpTree();
     ASSERT_TRUE(waitForNode("Opening[0]/EventLayer[0]/campaign/ok", 1)) << dumpTree();
     shot("4-campaign");
+    // Drawn above the opening's text, where a player sees it.
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
     ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
     ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    tapOpeningBackground(2);
+    EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
     shot("5-tutorial-draw");
+    EXPECT_TRUE(showsOwnPicture("GachaAnimationLayer[0]/presentation", 0.1f, 0.15f));
     EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty());
+    EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
+    acceptDrawAndGoHome();
+}
 
-    ASSERT_TRUE(tap("GachaAnimationLayer[0]/presentation/accept"));
-    ASSERT_TRUE(waitForScene("Main", 2));
-    advance(1.1);
-    shot("6-home");
-    auto leaders = WXSqlite::getInstance()->selectData("chara_id, deck_number, leader_flag", "user_character", "id > 0");
-    ASSERT_EQ(leaders.size(), 1u);
-    EXPECT_EQ(leaders[0]["deck_number"], 1);
-    EXPECT_EQ(leaders[0]["leader_flag"], 1);
-    EXPECT_GE(leaders[0]["chara_id"], 1);
-    EXPECT_EQ(UD::loadInt("TutorialID"), 1);
-    for (int type = 2; type <= 8; ++type)
-        EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
+// A player who claimed the campaign in a run that ended before the draw was accepted: the
+// touch goes straight to the draw, once.
+TEST_F(FirstRun, WithTheCampaignClaimedGoesStraightToTheDraw)
+{
+    ASSERT_TRUE(acceptTerms(10)) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty(); }, 30)) << dumpTree();
+    ASSERT_TRUE(WXSqlite::getInstance()->insertData("campaign", "id", "1"));
+    advance(11);
+    EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_back");
+    tapOpeningBackground(3);
+    EXPECT_TRUE(findAll("EventLayer").empty()) << dumpTree();
+    EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
+    EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
+    shot("5-tutorial-draw");
+    EXPECT_TRUE(showsOwnPicture("GachaAnimationLayer[0]/presentation", 0.1f, 0.15f));
+    acceptDrawAndGoHome();
+}
+
+// Every third launch the review prompt comes with the campaign: both above the opening's
+// text, the prompt below the campaign popup, and the claim closes both.
+class FirstRunOnAThirdLaunch : public FirstRun {
+protected:
+    void seed(const std::string& /*dir*/) override { UD::saveInt("AppLaunchCount", 2); }
+};
+
+TEST_F(FirstRunOnAThirdLaunch, TheReviewPromptDimsTheOpeningUnderTheCampaign)
+{
+    ASSERT_TRUE(acceptTerms(10)) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return !findAll("Opening").empty(); }, 30)) << dumpTree();
+    advance(11);
+    tapOpeningBackground(1);
+    ASSERT_NE(tryFind("Opening[0]/EventLayer[0]/review"), nullptr) << dumpTree();
+    EXPECT_FALSE(UD::loadBool("AppLauncFlag"));
+    shot("4-review-and-campaign");
+    // The text's top, clear of both popups, seen through the prompt's dimming layer.
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/text", 0.5f, 0.95f, 128));
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
+    EXPECT_FALSE(isPressable("Opening[0]/EventLayer[0]/review/yes"));
+    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
+    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    EXPECT_TRUE(findAll("EventLayer").empty());
+    acceptDrawAndGoHome();
 }
 
 class ReturningPlayer : public StartupScenario {

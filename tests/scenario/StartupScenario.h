@@ -12,8 +12,11 @@
 #include "engine/platform/Configuration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/testing/HarnessTest.h"
 
 #include <cstdlib>
@@ -112,20 +115,55 @@ protected:
     {
         return waitFor([&] { return tryFind(path) != nullptr; }, seconds);
     }
-    // Answers the terms popup with yes once its button takes touches; false when it never goes.
+    // Answers the terms popup with yes once a player can press it and it takes touches; false
+    // (and why, when it could not be pressed) when it never goes.
     bool acceptTerms(double seconds = 5)
     {
         const std::string yes = "ResManage[0]/ResServer[0]/AgreementLayer[0]/btnYes";
         if (!waitForNode(yes, seconds))
             return false;
-        return waitFor([&] {
-            if (!tryFind(yes))
-                return true;
-            tap(yes);
-            return false;
-        }, seconds);
+        std::string why;
+        bool answered = waitFor(
+            [&] {
+                if (!tryFind(yes))
+                    return true;
+                if (isPressable(yes, &why))
+                    tap(yes);
+                return false;
+            },
+            seconds);
+        if (!answered && !why.empty())
+            ADD_FAILURE() << "cannot press " << yes << ": " << why;
+        return answered;
     }
     std::string sceneName() const { return getRunningScene() ? getRunningScene()->getName() : ""; }
+
+    // Whether the last picture drawn (a shot) shows the sprite at path's own picture at the
+    // point (fx, fy) of it, in fractions of its size from its bottom-left corner: nothing
+    // drawn over it there but, when `dimmed` is above 0, a black layer of that opacity. For
+    // pictures of their own file (no atlas frame).
+    ::testing::AssertionResult showsOwnPicture(const std::string& path, float fx, float fy, int dimmed = 0)
+    {
+        auto* sprite = dynamic_cast<engine::Sprite*>(find(path));
+        if (!sprite || !sprite->getTexture())
+            return ::testing::AssertionFailure() << path << " is no sprite with a picture";
+        const engine::Size size = sprite->getContentSize();
+        const int texelX = static_cast<int>(size.width * fx);
+        const int texelY = static_cast<int>(size.height * (1 - fy));
+        const engine::Color4B texel = sprite->getTexture()->getPixel(texelX, texelY);
+        const engine::Vec2 at = sprite->convertToWorldSpace(
+            engine::Vec2(static_cast<float>(texelX) + 0.5f, size.height - static_cast<float>(texelY) - 0.5f));
+        const engine::Color4B seen = engine::render::SoftwareRenderer::getInstance().getPixel(
+            static_cast<int>(at.x), static_cast<int>(at.y));
+        auto expected = [dimmed](uint8_t channel) { return channel * (255 - dimmed) / 255; };
+        auto near = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+        if (near(expected(texel.r), seen.r) && near(expected(texel.g), seen.g) && near(expected(texel.b), seen.b))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << path << " at (" << at.x << ", " << at.y << ") shows rgb(" << int(seen.r) << ", " << int(seen.g) << ", "
+            << int(seen.b) << "), expected rgb(" << expected(texel.r) << ", " << expected(texel.g) << ", "
+            << expected(texel.b) << ")";
+    }
 
     // Keeps a picture of the screen in build/test-artefacts/scenario/<suite>.<test>/.
     void shot(const std::string& name)

@@ -122,6 +122,34 @@ TEST_F(NodePathTest, MissesAndMalformedPathsAnswerNullWithAReason)
     EXPECT_EQ(NodePath::find(nullptr, "root"), nullptr);
 }
 
+// Names where they find the node, class and index where they do not (no name, or a name an
+// earlier sibling also bears); every path found leads back to its node.
+TEST_F(NodePathTest, PathOfNamesEachStepSoThatFindLeadsBack)
+{
+    auto* twin = engine::Node::create();
+    mRoot->addChild(twin, 3, "shared");
+    auto* unnamed = Marker::create();
+    mOther->addChild(unnamed);
+    const struct {
+        engine::Node* node;
+        const char* path;
+    } cases[] = {
+        { mRoot, "root" },
+        { mLeaf, "root/second/leaf" },
+        { twin, "root/Node[1]" },
+        { unnamed, "other/Marker[0]" },
+        { mScene, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(NodePath::pathOf(mScene, c.node), c.path);
+        EXPECT_EQ(NodePath::find(mScene, c.path), c.node);
+    }
+    auto* loose = engine::Node::create();
+    EXPECT_EQ(NodePath::pathOf(mScene, loose), "") << "outside the tree";
+    EXPECT_EQ(NodePath::pathOf(mRoot, mLeaf), "second/leaf");
+}
+
 TEST_F(NodePathTest, FindAllWalksEveryDepthInDrawOrder)
 {
     EXPECT_EQ(NodePath::findAll(mScene, "Marker"), (std::vector<engine::Node*>{mEarly, mFirst, mSecond}));

@@ -5,6 +5,7 @@
 #include "engine/base/TaskQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HarnessTest.h"
 
@@ -93,6 +94,60 @@ TEST_F(HarnessProbe, TapOnAMissingNodeFailsWithoutTouching)
     EXPECT_FALSE(tapped);
     frames(2);
     EXPECT_TRUE(probe()->heard().empty());
+}
+
+// Something drawn over the target: a tap by path refuses it and touches nothing, naming
+// both; the explicit call still touches.
+TEST_F(HarnessProbe, TapRefusesACoveredNodeAndTapCoveredSaysItIsMeant)
+{
+    probe()->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 640, 1136), 109, "dim");
+    std::string why;
+    EXPECT_FALSE(isPressable("ProbeLayer[0]/target", &why));
+    EXPECT_EQ(why, "covered at (125, 220) by ProbeLayer[0]/dim");
+    bool tapped = true;
+    EXPECT_NONFATAL_FAILURE(tapped = tap("ProbeLayer[0]/target"),
+        "cannot press ProbeLayer[0]/target: covered at (125, 220) by ProbeLayer[0]/dim");
+    EXPECT_FALSE(tapped);
+    bool dragged = true;
+    EXPECT_NONFATAL_FAILURE(dragged = drag("ProbeLayer[0]/dim", "ProbeLayer[0]/target", 0.1), "cannot press");
+    EXPECT_FALSE(dragged);
+    frames(2);
+    EXPECT_TRUE(probe()->heard().empty());
+
+    ASSERT_TRUE(tapCovered("ProbeLayer[0]/target"));
+    ASSERT_EQ(probe()->heard().size(), 2u);
+    EXPECT_FLOAT_EQ(probe()->heard()[0].location.x, 125);
+}
+
+TEST_F(HarnessProbe, TapRefusesAHiddenOrOffScreenNode)
+{
+    engine::Node* target = find("ProbeLayer[0]/target");
+    probe()->setVisible(false);
+    EXPECT_NONFATAL_FAILURE(tap("ProbeLayer[0]/target"), "hidden: ProbeLayer[0] is not visible");
+    probe()->setVisible(true);
+    target->setPosition(700, 200);
+    EXPECT_NONFATAL_FAILURE(tap("ProbeLayer[0]/target"), "centre (725, 220) is off screen");
+    frames(2);
+    EXPECT_TRUE(probe()->heard().empty());
+    target->setPosition(100, 200);
+    EXPECT_TRUE(isPressable("ProbeLayer[0]/target"));
+    EXPECT_FALSE(isPressable("ProbeLayer[0]/nothing"));
+}
+
+TEST_F(HarnessProbe, DragByPathGoesFromCentreToCentre)
+{
+    auto* end = engine::Node::create();
+    end->setContentSize(engine::Size(20, 20));
+    end->setPosition(300, 400);
+    probe()->addChild(end, 0, "end");
+    ASSERT_TRUE(drag("ProbeLayer[0]/target", "ProbeLayer[0]/end", 0.05));
+    const auto& heard = probe()->heard();
+    ASSERT_EQ(heard.size(), 5u);
+    EXPECT_FLOAT_EQ(heard.front().location.x, 125);
+    EXPECT_FLOAT_EQ(heard.front().location.y, 220);
+    EXPECT_EQ(heard.back().phase, Touch::Phase::ENDED);
+    EXPECT_FLOAT_EQ(heard.back().location.x, 310);
+    EXPECT_FLOAT_EQ(heard.back().location.y, 410);
 }
 
 TEST_F(HarnessProbe, DragMovesOncePerFrameAlongTheLine)

@@ -84,7 +84,7 @@ TEST_F(LoginBonusBoard, StampsTheDaysAndTheClaimCreditsTodaysReward)
     EXPECT_EQ(UD::loadString("LoginBonusDate"), "87400");
     EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 0);
 
-    tap(claim); // hidden and disabled: a second press grants nothing
+    tapCovered(claim); // hidden and disabled: a second press grants nothing
     EXPECT_EQ(diamonds(), before + 50);
     advance(0.9);
     EXPECT_EQ(running()->getName(), "ResManage");

@@ -12,8 +12,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Configuration.h"
+#include "engine/render/PressCheck.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/NodePath.h"
 #include "engine/scene/Scene.h"
 
 #include <zip.h>
@@ -40,6 +42,8 @@ protected:
         if (const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR"))
             if (std::filesystem::exists(std::string(package) + "/assets/data"))
                 engine::FileUtils::getInstance()->setPackageRoot(std::string(package) + "/assets/");
+        // The design screen the launch sets, so the layers lay out as on a phone.
+        engine::Director::getInstance()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
         std::filesystem::create_directories(mRoot.file("brask_android"));
         mServer = std::make_unique<testsupport::TestServer>(mRoot.path());
         auto& config = engine::Configuration::getInstance();
@@ -144,11 +148,22 @@ protected:
         return label ? label->getString() : "";
     }
 
-    // A tap at the middle of a node, in the running scene.
+    // A tap at the middle of a node, in the running scene, only where a player could press
+    // it (a test failure and no touch otherwise).
     static void tap(engine::Node* node)
     {
-        const engine::Size size = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        ASSERT_NE(node, nullptr);
+        std::string why;
+        if (!engine::render::PressCheck::isPressable(node, &why)) {
+            ADD_FAILURE() << "cannot press " << engine::NodePath::pathOf(running(), node) << ": " << why;
+            return;
+        }
+        tapCovered(node);
+    }
+    // The same touch where a player could not make it: hidden, covered or off screen.
+    static void tapCovered(engine::Node* node)
+    {
+        const engine::Vec2 at = engine::render::PressCheck::getCentre(node);
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->dispatchTouch(engine::Touch::Phase::BEGAN, 1, at, running());
         dispatcher->dispatchTouch(engine::Touch::Phase::ENDED, 1, at, running());
