@@ -231,21 +231,14 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         mapCells(
             blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, xFollowsU ? texelRow : 1);
 
-        PendingBlit blit {};
-        blit.pixels = pixels;
-        blit.redLow = redLow;
-        blit.color = modulation;
-        blit.firstRow = firstRow;
-        blit.endRow = endRow;
-        blit.firstColumn = firstColumn;
-        blit.endColumn = endColumn;
+        PendingBlit blit(pixels, redLow, modulation);
         blit.mapped = true;
         blit.adjacent = adjacent;
         blit.rowsAt = blitOffsets.size();
         blitOffsets.insert(blitOffsets.end(), blitRows.begin(), blitRows.end());
         blit.columnsAt = blitOffsets.size();
         blitOffsets.insert(blitOffsets.end(), blitColumns.begin(), blitColumns.end());
-        queueBlit(blit);
+        queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
         return true;
     }
 
@@ -255,7 +248,7 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     double det = ex1 * ey2 - ex2 * ey1;
     if (!(std::fabs(det) > 1e-9))
         return false;
-    PendingBlit blit {};
+    PendingBlit blit(pixels, redLow, modulation);
     blit.quad = AffineQuad { x[0], y[0], ey2 / det, -ex2 / det, -ey1 / det, ex1 / det, u[0], v[0], u[1] - u[0],
         u[3] - u[0], v[1] - v[0], v[3] - v[0] };
     double minX = std::min({ x[0], x[1], x[2], x[3] });
@@ -269,19 +262,16 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     if (firstColumn >= endColumn || firstRow >= endRow)
         return true;
 
-    blit.pixels = pixels;
-    blit.redLow = redLow;
-    blit.color = modulation;
+    queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
+    return true;
+}
+
+void SoftwareRenderer::Impl::queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn)
+{
     blit.firstRow = firstRow;
     blit.endRow = endRow;
     blit.firstColumn = firstColumn;
     blit.endColumn = endColumn;
-    queueBlit(blit);
-    return true;
-}
-
-void SoftwareRenderer::Impl::queueBlit(const PendingBlit& blit)
-{
     // What SDL has queued goes down first; what comes after it waits for layBlits().
     SDL_RenderFlush(renderer);
     pendingBlits.push_back(blit);

@@ -75,21 +75,28 @@ struct SoftwareRenderer::Impl {
         double u0, v0; // texel coordinates at bl
         double us, ut, vs, vt; // their change along s and t
     };
-    // A blit waiting to be laid: on the rows [firstRow, endRow) and columns [firstColumn,
-    // endColumn) of the picture, `pixels` through `color`.
+    // A blit waiting to be laid: `pixels` through `color` on the rows [firstRow, endRow) and
+    // columns [firstColumn, endColumn) of the picture.
     struct PendingBlit {
+        PendingBlit(const SDL_Surface* pixels_, bool redLow_, Color4B color_)
+            : pixels(pixels_)
+            , redLow(redLow_)
+            , color(color_)
+        {
+        }
         const SDL_Surface* pixels;
         bool redLow; // RGBA32 texels, else ARGB8888
         Color4B color;
-        int firstRow, endRow, firstColumn, endColumn;
+        int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
         // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
-        bool mapped;
-        bool adjacent; // columns one texel apart
-        std::size_t rowsAt, columnsAt;
+        bool mapped = false;
+        bool adjacent = false; // columns one texel apart
+        std::size_t rowsAt = 0, columnsAt = 0;
         // Otherwise.
-        AffineQuad quad;
+        AffineQuad quad {};
     };
-    void queueBlit(const PendingBlit& blit);
+    // Queues `blit` for the picture rows [firstRow, endRow) and columns [firstColumn, endColumn).
+    void queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn);
     // Lays the queued blits onto the picture, in bands on several threads when they are many.
     // Anything that has SDL draw onto the picture calls this first.
     void layBlits();
