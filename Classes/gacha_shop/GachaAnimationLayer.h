@@ -27,4 +27,6 @@ private:
     int mCharaID = 0;
     int mCharaLevel = 0;
     bool mDone = false;
+    // The accept button stays disabled after its first press, even when the save failed.
+    bool mAcceptTried = false;
 };
