@@ -45,7 +45,7 @@ bool isInScene(const Node* node, const Scene* running)
 // Ranks every node that carries a listener by draw order: children of negative z first, then
 // the node, then its other children (already sorted by z, then arrival).
 void rankInDrawOrder(const Node* node, const std::unordered_map<const Node*, std::size_t>& wanted,
-    std::unordered_map<const Node*, std::size_t>& ranks, std::size_t& next)
+                     std::unordered_map<const Node*, std::size_t>& ranks, std::size_t& next)
 {
     const auto& children = node->getChildren();
     std::size_t i = 0;
@@ -62,7 +62,7 @@ void rankInDrawOrder(const Node* node, const std::unordered_map<const Node*, std
 struct EventDispatcher::Impl {
     std::vector<EventListener*> listeners; // retained, in order of addition
     uint64_t nextOrder = 0;
-    std::map<int, Touch*> openTouches; // retained, by touch id
+    std::map<int, Touch*> openTouches;     // retained, by touch id
 
     // What an order of listeners was made from: it holds while none of these moves on.
     struct OrderKey {
@@ -180,8 +180,8 @@ struct EventDispatcher::Impl {
             rankInDrawOrder(running, wanted, ranks, next);
         }
         graph.erase(std::remove_if(graph.begin(), graph.end(),
-                        [&](const EventListener* l) { return !ranks.count(l->mNode.get()); }),
-            graph.end());
+                                   [&](const EventListener* l) { return !ranks.count(l->mNode.get()); }),
+                    graph.end());
         std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             const std::size_t rankA = ranks[a->mNode.get()], rankB = ranks[b->mNode.get()];
             if (rankA != rankB)
@@ -194,7 +194,7 @@ struct EventDispatcher::Impl {
             order.insert(order.end(), group->begin(), group->end());
         orderKey = currentKey(running);
         hasOrder = true;
-    }
+        }
 
     // The listeners that still hold touch `id`, first to last: those that claimed it at its
     // began, unless the order has changed since (then the claimers in today's order).
@@ -284,7 +284,7 @@ void EventDispatcher::queueTouch(Touch::Phase phase, int id, const Vec2& locatio
 {
     TouchQueue& queue = touchQueue();
     std::lock_guard<std::mutex> lock(queue.mutex);
-    queue.touches.push_back({ phase, id, location });
+    queue.touches.push_back({phase, id, location});
 }
 
 void EventDispatcher::dispatchQueuedTouches(Scene* running)
@@ -405,9 +405,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         if (!Impl::heard(listener.get(), running))
             continue;
         event.setCurrentTarget(listener->mNode.get());
-        const auto& handler = phase == Touch::Phase::MOVED ? touchListener->onTouchMoved
-            : phase == Touch::Phase::ENDED                 ? touchListener->onTouchEnded
-                                                           : touchListener->onTouchCancelled;
+        const auto& handler = phase == Touch::Phase::MOVED   ? touchListener->onTouchMoved
+                              : phase == Touch::Phase::ENDED ? touchListener->onTouchEnded
+                                                             : touchListener->onTouchCancelled;
         if (handler) {
             auto call = handler; // the handler may remove its own listener
             call(touch.get(), &event);

@@ -354,7 +354,7 @@ Color3B Node::getDisplayedColor() const
     if (mParent && mParent->mCascadeColor) {
         Color3B parent = mParent->getDisplayedColor();
         return Color3B(static_cast<uint8_t>(mColor.r * parent.r / 255), static_cast<uint8_t>(mColor.g * parent.g / 255),
-            static_cast<uint8_t>(mColor.b * parent.b / 255));
+                       static_cast<uint8_t>(mColor.b * parent.b / 255));
     }
     return mColor;
 }
@@ -377,11 +377,11 @@ AffineTransform Node::getNodeToParentTransform() const
     float cosR = std::cos(radians);
     float sinR = std::sin(radians);
     // Clockwise with y up.
-    AffineTransform rotate { cosR, -sinR, sinR, cosR, 0, 0 };
-    AffineTransform skew { 1, std::tan(mSkewY * toRadians), std::tan(mSkewX * toRadians), 1, 0, 0 };
-    AffineTransform scale { mScaleX, 0, 0, mScaleY, 0, 0 };
-    AffineTransform toAnchor { 1, 0, 0, 1, -anchor.x, -anchor.y };
-    AffineTransform toPosition { 1, 0, 0, 1, translation.x, translation.y };
+    AffineTransform rotate{cosR, -sinR, sinR, cosR, 0, 0};
+    AffineTransform skew{1, std::tan(mSkewY * toRadians), std::tan(mSkewX * toRadians), 1, 0, 0};
+    AffineTransform scale{mScaleX, 0, 0, mScaleY, 0, 0};
+    AffineTransform toAnchor{1, 0, 0, 1, -anchor.x, -anchor.y};
+    AffineTransform toPosition{1, 0, 0, 1, translation.x, translation.y};
     return toPosition.concat(rotate).concat(skew).concat(scale).concat(toAnchor);
 }
 

@@ -154,7 +154,7 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float delta);
-    void schedule(SEL_SCHEDULE selector); // every frame
+    void schedule(SEL_SCHEDULE selector);                       // every frame
     void schedule(SEL_SCHEDULE selector, float interval);
     void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
     void scheduleOnce(SEL_SCHEDULE selector, float delay);
@@ -166,7 +166,7 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
-    void pause(); // actions and timers
+    void pause();   // actions and timers
     void resume();
 
     EventDispatcher* getEventDispatcher() const;
@@ -186,7 +186,7 @@ protected:
     void insertChild(Node* child, int z);
     void sortChild(Node* child);
     void detachChild(Node* child, bool cleanup);
-    void markTransformDirty() { }
+    void markTransformDirty() {}
 
     Node* mParent = nullptr;
     std::vector<Node*> mChildren;

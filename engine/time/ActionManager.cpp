@@ -10,10 +10,10 @@
 namespace engine {
 
 struct ActionManager::Element {
-    Node* target = nullptr; // retained while the element exists
+    Node* target = nullptr;       // retained while the element exists
     std::vector<Action*> actions; // retained; null where one was removed during the target's step
     bool paused = false;
-    std::size_t slot = 0; // index in mOrder
+    std::size_t slot = 0;         // index in mOrder
 };
 
 ActionManager::ActionManager() = default;

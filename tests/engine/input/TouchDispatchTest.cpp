@@ -80,7 +80,7 @@ TEST_F(TouchDispatch, OnlyClaimersHearMovesAndTheEnd)
     touch(Phase::MOVED);
     touch(Phase::ENDED);
     touch(Phase::MOVED); // after the end: nobody
-    EXPECT_EQ(mHeard, (std::vector<std::string> { "top:began", "low:began", "low:moved", "low:ended" }));
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"top:began", "low:began", "low:moved", "low:ended"}));
 }
 
 TEST_F(TouchDispatch, SwallowingClaimerKeepsTheBeganFromListenersBelow)
@@ -90,7 +90,7 @@ TEST_F(TouchDispatch, SwallowingClaimerKeepsTheBeganFromListenersBelow)
     listenedNode(mLayer, "top", 1, true, true);
     touch(Phase::BEGAN);
     touch(Phase::ENDED);
-    EXPECT_EQ(mHeard, (std::vector<std::string> { "refuses:began", "top:began", "top:ended" }));
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"refuses:began", "top:began", "top:ended"}));
 }
 
 TEST_F(TouchDispatch, SceneGraphListenersAreHeardTopMostFirst)
@@ -102,13 +102,13 @@ TEST_F(TouchDispatch, SceneGraphListenersAreHeardTopMostFirst)
     listenedNode(a, "overA", 0);
     listenedNode(a, "farOverA", 3);
     touch(Phase::BEGAN);
-    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "B", "farOverA", "overA", "A", "belowA", "C" }));
+    EXPECT_EQ(heardBegan(), (std::vector<std::string>{"B", "farOverA", "overA", "A", "belowA", "C"}));
 
     mHeard.clear();
     touch(Phase::CANCELLED);
     under->setLocalZOrder(1); // a z change counts as a new arrival
     touch(Phase::BEGAN);
-    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "C", "B", "farOverA", "overA", "A", "belowA" }));
+    EXPECT_EQ(heardBegan(), (std::vector<std::string>{"C", "B", "farOverA", "overA", "A", "belowA"}));
 }
 
 // The order is kept between touches; every change of the tree or of the listeners must show in
@@ -165,7 +165,7 @@ TEST_F(TouchDispatch, HiddenNodesStillHearButNodesOutsideTheRunningSceneDoNot)
     Scene* other = Scene::create();
     listenedNode(other, "otherScene", 0);
     touch(Phase::BEGAN);
-    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "hidden" }));
+    EXPECT_EQ(heardBegan(), (std::vector<std::string>{"hidden"}));
     loose->release();
 }
 
@@ -176,7 +176,7 @@ TEST_F(TouchDispatch, FixedPrioritiesSurroundTheSceneGraph)
     mDispatcher.addEventListenerWithFixedPriority(recorder("first"), -10);
     mDispatcher.addEventListenerWithFixedPriority(recorder("second"), -1);
     touch(Phase::BEGAN);
-    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "first", "second", "graph", "after" }));
+    EXPECT_EQ(heardBegan(), (std::vector<std::string>{"first", "second", "graph", "after"}));
 }
 
 TEST_F(TouchDispatch, ListenersRemovedOrUnhookedDuringDispatchAreNotCalled)
@@ -200,11 +200,11 @@ TEST_F(TouchDispatch, ListenersRemovedOrUnhookedDuringDispatchAreNotCalled)
     mDispatcher.addEventListenerWithSceneGraphPriority(top, topNode);
 
     touch(Phase::BEGAN);
-    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "top" }));
+    EXPECT_EQ(heardBegan(), (std::vector<std::string>{"top"}));
     top->onTouchBegan = [](Touch*, Event*) { return false; };
     mHeard.clear();
     touch(Phase::BEGAN, 2);
-    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "late" }));
+    EXPECT_EQ(heardBegan(), (std::vector<std::string>{"late"}));
 }
 
 TEST_F(TouchDispatch, ListenerOfADestroyedNodeGoesAway)
@@ -230,7 +230,7 @@ TEST_F(TouchDispatch, QueuedTouchesArriveInOrderFromAnyThread)
     });
     feeder.join();
     mDispatcher.dispatchQueuedTouches(mScene);
-    EXPECT_EQ(mHeard, (std::vector<std::string> { "n:began", "n:moved", "n:ended" }));
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"n:began", "n:moved", "n:ended"}));
 }
 
 TEST_F(TouchDispatch, DiscardingDropsTheQueueAndCancelsAnOpenTouch)
@@ -242,7 +242,7 @@ TEST_F(TouchDispatch, DiscardingDropsTheQueueAndCancelsAnOpenTouch)
     mDispatcher.discardQueuedTouches();
     mDispatcher.dispatchQueuedTouches(mScene);
     touch(Phase::ENDED, 7);
-    EXPECT_EQ(mHeard, (std::vector<std::string> { "n:began", "n:cancelled" }));
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"n:began", "n:cancelled"}));
 }
 
 TEST_F(TouchDispatch, EventNamesTheListenersNodeAndCanStopPropagation)
