@@ -68,7 +68,7 @@ def pictures(t):
     p += [("puzzle/bg/bg_%s.png" % b, 640, 450) for b in backgrounds]
     p += [("puzzle/bg/bg_arena.png", 640, 450), ("puzzle/bg/bg_arena_vs.png", 640, 450)]
     p += [("puzzle/bg/bg_arena_daily%d.png" % d, 640, 450) for d in range(1, tb.ARENA_DAYS + 1)]
-    p += [("puzzle/header.png", 853, 80), ("puzzle/btn_auto.png", 80, 80),
+    p += [("puzzle/header.png", 640, 80), ("puzzle/btn_auto.png", 80, 80),
           ("puzzle/btn_auto_no.png", 80, 80), ("puzzle/btn_feaver.png",) + BUTTON,
           ("puzzle/bg_masu1.png", 640, 660), ("puzzle/bg_masu2.png", 600, 560),
           ("puzzle/block_white.png",) + ICON, ("puzzle/pazzle_dot.png", 24, 24),

@@ -18,6 +18,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import battle  # noqa: E402
 import catalog  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -54,6 +55,7 @@ def build_tree():
         folder = os.path.dirname(plist_path)
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
+    files.update(battle.pictures(t))
     return t, files
 
 

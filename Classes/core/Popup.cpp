@@ -6,6 +6,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+
+#include "Sound.h"
 
 using namespace engine;
 
@@ -42,4 +45,19 @@ Label* Popup::makeLabel(const std::string& text, float size)
     Label* label = Label::createWithTTF(text, kFont, size);
     label->enableOutline(kOutline, 3);
     return label;
+}
+
+ui::Button* Popup::addCloseButton(Node* frame, Node* popup)
+{
+    auto* close = ui::Button::create("btn_popupclose.png");
+    const Size size = frame->getContentSize();
+    close->setPosition(Vec2(size.width - 40, size.height - 40));
+    close->addTouchEventListener([popup](Ref*, ui::Widget::TouchEventType type) {
+        if (type != ui::Widget::TouchEventType::ENDED)
+            return;
+        Sound::playSE("se_touch");
+        popup->removeFromParent();
+    });
+    frame->addChild(close, 1, "close");
+    return close;
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 namespace engine {
+namespace ui {
+class Button;
+}
 class LayerColor;
 class Label;
 class Node;
@@ -23,4 +26,7 @@ public:
 
     // Popup text in the popup font, outlined in the popup colour.
     static engine::Label* makeLabel(const std::string& text, float size);
+
+    // The close button in the frame's top right corner: "se_touch", then the popup goes.
+    static engine::ui::Button* addCloseButton(engine::Node* frame, engine::Node* popup);
 };

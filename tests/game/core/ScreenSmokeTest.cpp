@@ -10,6 +10,11 @@
 #include "ResServer.h"
 #include "Splash.h"
 #include "Town/TownScene.h"
+#include "arena/Arena.h"
+#include "battle/Fight.h"
+#include "character/StatusLayer.h"
+#include "home/HelpLayer.h"
+#include "home/TutorialType2Layer.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 #include "home/EventLayer.h"
 #include "home/Main.h"
@@ -70,6 +75,14 @@ const std::vector<Screen>& screens()
         { "Main::create", [] { return Main::create(); } },
         { "WebViewADLayer::create", [] { return WebViewADLayer::create(engine::Vec2(0, 0)); } },
         { "TownScene::create", [] { return TownScene::create(); } },
+        // The battle in its three modes, its overlays and where an arena battle returns.
+        { "Fight::createScene", [] { return Fight::createScene(Fight::MODE_STAGE); } },
+        { "Fight::create", [] { return Fight::create(Fight::MODE_ARENA_AUTO); } },
+        { "HelpLayer::create", [] { return HelpLayer::create(2); } },
+        { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
+        { "StatusLayer::create", [] { return StatusLayer::create(); } },
+        { "Arena::createScene", [] { return Arena::createScene(); } },
+        { "Arena::create", [] { return Arena::create(); } },
     };
     return table;
 }

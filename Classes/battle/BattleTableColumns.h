@@ -1,0 +1,40 @@
+#pragma once
+
+// Columns of the tables "stage_master" and "spstage_master" (one row per stage).
+namespace StageMaster {
+constexpr int Id = 0;
+constexpr int Name = 1;
+constexpr int Background = 2;
+constexpr int Music = 3;
+constexpr int WavesToBoss = 4;
+} // namespace StageMaster
+
+// Columns of the character level tables "chara/chara_%d" (row level - 1).
+namespace CharaLevel {
+constexpr int HP = 6;
+constexpr int Attack = 7;
+constexpr int Defense = 8;
+constexpr int Speed = 9;
+} // namespace CharaLevel
+
+// Columns of table "chara_master" (row chara_id - 1) that the party reads.
+namespace CharaMasterParty {
+constexpr int IconId = 3;
+constexpr int SSId = 4;
+constexpr int Attribute = 5;
+constexpr int Rarity = 6;
+} // namespace CharaMasterParty
+
+// Table "evolution" (row count - 1): percent factors of HP, attack, defense and speed.
+namespace EvolutionTable {
+constexpr int HP = 1;
+constexpr int Attack = 2;
+constexpr int Defense = 3;
+constexpr int Speed = 4;
+} // namespace EvolutionTable
+
+// Table "skill_master" (row skill_id - 1).
+namespace SkillMaster {
+constexpr int Name = 1;
+constexpr int NeedNum = 16;
+} // namespace SkillMaster

@@ -1,0 +1,274 @@
+#pragma once
+
+#include "battle/board/Board.h"
+
+#include "engine/base/Types.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Layer.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class ClippingNode;
+class Scene;
+class Sprite;
+class Touch;
+} // namespace engine
+
+namespace ss {
+class Player;
+}
+
+// The battle screen in its three modes: 1 a story stage, 2 an arena battle, 3 an arena auto
+// battle. One class; its definitions are split by concern: the shell (Fight.cpp), the party
+// on the field (FightParty.cpp), the board (FightBoard.cpp), touches (FightTouch.cpp), energy
+// and super time (FightEnergy.cpp) and the turn engine (FightTurn.cpp).
+class Fight : public engine::Layer {
+public:
+    static constexpr int MODE_STAGE = 1;
+    static constexpr int MODE_ARENA = 2;
+    static constexpr int MODE_ARENA_AUTO = 3;
+
+    // Children of the battle layer that other screens and later steps look up.
+    static constexpr int TAG_BG_LEFT = 115;
+    static constexpr int TAG_BG_RIGHT = 116;
+    static constexpr int TAG_FEVER_BG_LEFT = 117;
+    static constexpr int TAG_FEVER_BG_RIGHT = 118;
+    static constexpr int TAG_COIN_FRAME = 108;
+    static constexpr int TAG_BOSS_BUTTON = 110;
+    static constexpr int TAG_BOSS_LABEL = 111;
+    static constexpr int TAG_TUTORIAL = 121;
+    static constexpr int TAG_BOARD_COVER = 137;
+    static constexpr int TAG_SKILL_FOOTER = 138;
+    static constexpr int TAG_AUTO_BUTTON = 141;
+    static constexpr int Z_OVERLAY = 109;
+    // Party widgets for slot s: body s, HP gauge 10 + s, second gauge 15 + s, fallen picture
+    // 40 + s, buff frame 45 + s, icon frame 100 + s.
+    static constexpr int TAG_HP_GAUGE = 10;
+    static constexpr int TAG_MP_GAUGE = 15;
+    static constexpr int TAG_LOST = 40;
+    static constexpr int TAG_BUFF_FRAME = 45;
+    static constexpr int TAG_ICON_FRAME = 100;
+    static constexpr int PARTY_PLACES = 4;
+
+    // One erase: [colour panels erased, then colours 1 to 5].
+    using MoveRecord = std::array<int, 6>;
+    struct TraceCell {
+        int x = 0;
+        int y = 0;
+        int iconId = 0;
+    };
+
+    static engine::Scene* createScene(int mode);
+    static Fight* create(int mode);
+    using engine::Layer::init;
+    virtual bool init(int mode);
+
+    ~Fight() override;
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+    // --- shell (Fight.cpp) ---
+    void setBG();
+    void setHeader();
+    void setBossButton();
+    void setHelpButton();
+    void setStatusButton();
+    void setSettingButton();
+    void setAutoButton();
+
+    // --- party on the field (FightParty.cpp) ---
+    void setUserCharacters();
+
+    // --- board (FightBoard.cpp) ---
+    void setPuzzle();
+    void setIcon(int count, bool initial);
+    int pazzleDrop_getRandom(int count);
+    std::vector<HexCell> checkChain();
+    void checkChainNum(std::vector<HexCell>& list, int colour, int col, int row);
+    void checkChainNum(std::vector<HexCell>& list, int colour, int col, int row, bool whole);
+    int checkSpecialPanel();
+    // (column, row) of the first special panel; (0, 0) when there is none, as the callers
+    // expect. hasSpecial() tells the two apart.
+    engine::Vec2 checkSpecial();
+    bool hasSpecial();
+    void hideIcon();
+    void showIcon();
+    // The kinds of the 39 cells as the panel records hold them.
+    Board board() const;
+    int panelKind(int col, int row) const;
+
+    // --- touches (FightTouch.cpp) ---
+    void setTouchListener();
+    void touchPanel(int col, int row, bool quiet);
+    void setTouchPanel(int col, int row, int direction, bool quiet);
+    void removeTouchPanel(bool keepLines);
+    void deletePanel(bool unused);
+    void resetPanel(int count);
+    void resetTouchInfo();
+    void resetWhiteSprite();
+    void showWhiteSpriteAll(float delay);
+    // Outlines every cell of a group of 3 or more of one colour while super time is on.
+    void showWhiteSpriteAllSet();
+
+    // --- energy, super time and the dispatch (FightEnergy.cpp) ---
+    void attack(std::map<int, int> counts, int index);
+    void updateEnergy(int count);
+    void useEnergy();
+    void startFever();
+    void showFeverView();
+    void hideFeverView();
+    void resetEnergyFlag();
+    void startPuzzle();
+    void stopPuzzle();
+    void logic(float dt);
+    void updateFeverBar(int count, bool flag);
+    void showCountDown(int seconds);
+    void decreaseSkillTime(int slot, float dt);
+
+    // --- turns, skills and outcome, as far as the board needs them (FightTurn.cpp) ---
+    void useSkill(bool isParty, int index, int panelCount);
+    void ssCallbackAttackEnd(ss::Player* player, int slot);
+    bool checkAlive(bool isParty, int index);
+    void ssCallbackSetTouchedWinEnd(ss::Player* body);
+    void setSkills(int slot);
+    void checkTutorial(bool removeOnly);
+    void setVictoryOrDefeat(bool victory, bool escaped);
+    void resetStageProgress();
+    void setUserCharaRunning();
+    void updateBG(float dt);
+    void updateFever(float dt);
+    void setEnemyCharacters();
+    void operateItems();
+    void operateAbilities();
+    void setFooter();
+    // Shows guide (type, step) in place of the current one.
+    void showTutorial(int type, int step);
+
+    // State the screen's steps share; public so that the turn engine's later parts and the
+    // tests read it as the screen does.
+    bool mStageNameCardFlag = true;
+    int32_t mBattleMode = 0;
+    bool mWaveActive = false;
+    bool mPuzzleAutoMode = false;
+    bool mPuzzleAutoModeNext = false;
+    bool mAutoFightDoing = false;
+    bool mAutoFightIgnore = false;
+    int32_t mSkillWindowSlot = -1;
+    bool mItemDropping = false;
+    int32_t mTargetEnemyIndex = -1;
+    bool mWaveCleared = false;
+    bool mAllEnemiesKilled = false;
+    bool mEggDropping = false;
+    bool mBossFlag = false;
+    float mRunSoundTimer = 0.f;
+    bool mSkillWindowOpen = false;
+    int32_t mBossBGMNo = 0;
+    float mSuperTimeThreshold = 5.0f;
+    bool mUpdateBusy = false;
+    int32_t mArenaBGMNo = 0;
+    int32_t currentTurnType = 0;
+    int32_t currentAttackerNum = 0;
+    std::map<int, std::vector<int32_t>> mUserCharaStatusSources;
+    std::map<int, std::vector<int32_t>> mUserCharaBDIcons;
+    std::map<int, int32_t> mUserCharaBDIconIndex;
+    std::map<int, bool> mUserCharaBusyFlags;
+    std::map<int, std::map<std::string, int32_t>> mEnemyCharaStatuses;
+    std::map<int, std::map<std::string, float>> mEnemyCharaBattleStatuses;
+    std::map<int, std::map<std::string, float>> mEnemyCharaSpeeds;
+    std::map<int, std::vector<std::map<std::string, std::string>>> mEnemyCharaSkills;
+    std::map<int, std::map<int, int32_t>> mEnemyCharaSkillStatus;
+    std::map<int, std::vector<int32_t>> mEnemyCharaStatusSources;
+    std::map<int, int32_t> mEnemyCharaStatus4Source;
+    std::map<int, std::map<int, int32_t>> mEnemyCharaSkillBDTurns;
+    std::map<int, std::vector<int32_t>> mEnemyCharaBDIcons;
+    std::map<int, int32_t> mEnemyCharaBDIconIndex;
+    std::map<int, std::map<int, int32_t>> mEnemyCharaSkillBDRates;
+    std::map<int, std::map<int, int32_t>> mEnemyCharaStatusResistances;
+    std::map<int, int32_t> mEnemyCharaSkillIndex;
+    std::map<int, int32_t> mEnemyCharaTurn;
+    std::string mStageName;
+    engine::Vec2 mLastTouchPosition;
+    Board::Offsets mBlastOffsetsNear;
+    Board::Offsets mBlastOffsetsCross;
+    Board::Offsets mBlastOffsetsColumn;
+    Board::Offsets mBlastOffsetsWide;
+    float energyMax = 10.0f;
+    float mSuperTimeDuration = 10.0f;
+    float mSuperTimeElapsed = 0.f;
+    bool mFeverStarted = false;
+    bool mFeverArmed = false;
+    std::vector<MoveRecord> mMoveQueue;
+    int32_t mMoveQueueIndex = 0;
+    bool mIsBuildingAttack = false;
+    bool mWaveEnding = false;
+    bool mPuzzleStopped = false;
+    float energy = 0.f;
+    engine::ClippingNode* mPanelLayer = nullptr; // retained
+    std::array<engine::Sprite*, HexCell::STORAGE> mPanelSprites {};
+    std::array<engine::ValueMap, HexCell::STORAGE> mPanels;
+    bool mIsGroupTap = false;
+    std::vector<HexCell> mGroupCells;
+    std::vector<HexCell> mOutlineGroup;
+    std::vector<HexCell> mOutlineVisited;
+    std::vector<TraceCell> mTraceCells;
+    std::vector<HexCell> mHintCells;
+    float mPanelOriginX = 21.0f;
+    float mPanelOriginY = 287.0f;
+    float mTouchRadius = 49.0f;
+    bool mIsTouching = false;
+    bool mIsTouchDone = false;
+    bool mIsMoving = false;
+    // Outline sprite of colour k (1-5) at storage index i: mWhiteSprites[k - 1][i].
+    std::array<std::array<engine::Sprite*, HexCell::STORAGE>, 5> mWhiteSprites {};
+    std::array<engine::Sprite*, 40> mTraceBlockSprites {};
+    std::array<engine::Sprite*, 40> mTraceDotSprites {};
+    std::array<engine::Sprite*, 40> mTraceLineSprites {};
+    std::array<engine::Sprite*, 40> mHintSprites {};
+    bool mIsHintShown = false;
+    bool mPuzzleRunning = true;
+    bool _isUsingEnergy = false;
+    int32_t _rengekiNum = 0;
+    std::map<int, int32_t> mAttackCounts;
+    // Raised when the enemies get the turn: a delayed turn end made for an older turn does
+    // nothing, so a move passes the turn once.
+    int32_t mTurnNumber = 0;
+    // Panels the gauge holds: energy is this x 0.2, counted whole so 25 panels make 5.0.
+    int32_t mEnergyPanels = 0;
+
+protected:
+    Fight();
+
+private:
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    // A touch taken away mid-trace ends like a release.
+    void onTouchCancelled(engine::Touch* touch);
+    // A busy party member drops the trace: true when the handler must stop.
+    bool dropTraceForBusyMember();
+    bool isAnyMemberBusy() const;
+    void onMemberTapped(int slot, ss::Player* body);
+    void moveFramesBack();
+    void playTouchAnimation(int colour);
+    // Takes a cell for a blast or a group tap: glow, dot and record, no line and no sound.
+    void takeBlastCell(const HexCell& cell, int kind);
+    void addTraceMarkers(std::size_t position, const HexCell& cell);
+    void setPanelKind(const HexCell& cell, int kind);
+    engine::Sprite* addPanelSprite(const HexCell& cell, int kind, float startHeight);
+    void runRewardAnimation(engine::Sprite* panel, const HexCell& cell);
+    void showHint();
+    void rescueBoard();
+    void flyEnergyIcon(int count);
+    void setSuperTimeDisplay(float value);
+    // After `delay` the player's actions are over, unless the enemies have had the turn since.
+    void passTurnAfter(float delay, bool releaseAutoFight);
+    void autoPlayMove();
+    void runEnemyPhase();
+    void endSuperTime();
+    void playBattleMusic();
+    std::string stageMasterTable() const;
+};

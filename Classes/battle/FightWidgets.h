@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/base/Types.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Label;
+class Node;
+class ProgressTimer;
+namespace ui {
+class Button;
+}
+} // namespace engine
+
+// The battle's text and button style.
+class FightWidgets {
+public:
+    FightWidgets() = delete;
+
+    // Text in the battle font outlined in its brown; a box when `box` is not zero.
+    static engine::Label* label(const std::string& text, float size, int outline,
+                                const engine::Size& box = engine::Size(0, 0),
+                                engine::TextHAlignment align = engine::TextHAlignment::LEFT);
+    // A button with one picture for normal and pressed; `onEnded` runs on the touch-ended phase.
+    // A horizontal bar of `picture` filling from the left, with `overlay` above it, both centred
+    // in `frame`; the bar is named `name`.
+    static engine::ProgressTimer* bar(engine::Node* frame, const std::string& picture, const std::string& overlay,
+                                      const std::string& name, float percent);
+    static engine::ui::Button* button(const std::string& picture, const std::string& disabled,
+                                      const std::function<void()>& onEnded);
+};
