@@ -23,6 +23,7 @@ import catalog  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import town  # noqa: E402
 
 APP = "brask_android"
 BANNER_FOLDER = "copperlantern"
@@ -34,6 +35,7 @@ ZIP_TIME = (1980, 1, 1, 0, 0, 0)
 
 # Archive name -> top folder of the tree it carries, in download order.
 ARCHIVES = [("csv", "csv"), ("ui", "ui"), ("sound", "sound"), ("ss", "ss")]
+ARCHIVES.append(("town", "town"))
 
 
 def build_tree():
@@ -56,6 +58,7 @@ def build_tree():
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
+    files.update(town.build())
     return t, files
 
 
