@@ -22,9 +22,10 @@ constexpr double FAR_OFF = 1e7;
 constexpr double SNAP = 1.0 / 1024;
 
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
-// the texels (a column or a row of them), so the texel word is rows[r] + columns[k]. `adjacent`
-// columns (one texel apart: a picture at its own size) blend straight from the texel row;
-// others are gathered into `gathered` first. Only picture rows in [bandFirst, bandEnd).
+// the texels (a column or a row of them), so the texel word is rows[r] + columns[k], or
+// rows[0] + r * rowStep for rows one texel apart. `adjacent` columns (one texel apart: a picture
+// at its own size) blend straight from the texel row; others are gathered into `gathered`
+// first. Only picture rows in [bandFirst, bandEnd).
 void blendCells(const SoftwareRenderer::Impl::PendingBlit& blit, const std::ptrdiff_t* rows,
     const std::ptrdiff_t* columns, std::vector<uint32_t>& gathered, uint32_t* to, int toPitchWords, int bandFirst,
     int bandEnd)
@@ -36,7 +37,8 @@ void blendCells(const SoftwareRenderer::Impl::PendingBlit& blit, const std::ptrd
     int firstRow = std::max(blit.firstRow, bandFirst);
     int endRow = std::min(blit.endRow, bandEnd);
     for (int row = firstRow; row < endRow; ++row) {
-        const uint32_t* source = texels + rows[row - blit.firstRow];
+        std::ptrdiff_t r = row - blit.firstRow;
+        const uint32_t* source = texels + (blit.rowStep ? rows[0] + r * blit.rowStep : rows[r]);
         uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + blit.firstColumn;
         if (blit.adjacent) {
             PixelBlend::blendSpan(source + columns[0], blit.redLow, target, columnCount, blit.color);
@@ -228,16 +230,20 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         bool adjacent = mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1,
                             columnTexels, xFollowsU ? 1 : texelRow)
             && xFollowsU;
-        mapCells(
-            blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, xFollowsU ? texelRow : 1);
+        std::ptrdiff_t rowStride = xFollowsU ? texelRow : 1;
+        bool rowsAdjacent
+            = mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, rowStride);
 
+        // Steps of one texel need only their first offset kept.
         PendingBlit blit(pixels, redLow, modulation);
         blit.mapped = true;
         blit.adjacent = adjacent;
+        blit.rowStep = rowsAdjacent ? rowStride : 0;
         blit.rowsAt = blitOffsets.size();
-        blitOffsets.insert(blitOffsets.end(), blitRows.begin(), blitRows.end());
+        blitOffsets.insert(blitOffsets.end(), blitRows.begin(), rowsAdjacent ? blitRows.begin() + 1 : blitRows.end());
         blit.columnsAt = blitOffsets.size();
-        blitOffsets.insert(blitOffsets.end(), blitColumns.begin(), blitColumns.end());
+        blitOffsets.insert(
+            blitOffsets.end(), blitColumns.begin(), adjacent ? blitColumns.begin() + 1 : blitColumns.end());
         queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
         return true;
     }

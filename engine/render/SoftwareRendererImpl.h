@@ -90,7 +90,8 @@ struct SoftwareRenderer::Impl {
         int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
         // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
         bool mapped = false;
-        bool adjacent = false; // columns one texel apart
+        bool adjacent = false; // columns one texel apart: only the first offset is kept
+        std::ptrdiff_t rowStep = 0; // rows one texel apart: their step, and only the first is kept
         std::size_t rowsAt = 0, columnsAt = 0;
         // Otherwise.
         AffineQuad quad {};
