@@ -1,6 +1,7 @@
 #include "engine/testing/Harness.h"
 
 #include "engine/base/TaskQueue.h"
+#include "engine/ui/EditBox.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -158,6 +159,19 @@ bool Harness::tapCentre(const Node* node)
         return false;
     Vec2 centre = render::PressCheck::getCentre(node);
     tapAt(centre.x, centre.y);
+    return true;
+}
+
+bool Harness::typeInto(const std::string& path, const std::string& text)
+{
+    auto* box = dynamic_cast<ui::EditBox*>(find(path));
+    if (!box || !tap(path) || ui::EditBox::getEditing() != box)
+        return false;
+    RefPtr<ui::EditBox> keep(box);
+    box->insertText(text);
+    frames(1);
+    box->pressReturn();
+    frames(1);
     return true;
 }
 

@@ -26,7 +26,10 @@
 #include "Town/StoryLayer.h"
 #include "Town/TownScene.h"
 #include "arena/Arena.h"
+#include "arena/LoadingLayer.h"
 #include "battle/Fight.h"
+#include "gacha_shop/Gacha.h"
+#include "gacha_shop/ShopLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
@@ -142,8 +145,13 @@ const std::vector<Screen>& screens()
         { "HelpLayer::create", [] { return HelpLayer::create(2); } },
         { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
         { "StatusLayer::create", [] { return StatusLayer::create(); } },
+        // The arena, its cover and the screens it opens.
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
+        { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
+        { "Gacha::createScene", [] { return Gacha::createScene(3); } },
+        { "Gacha::create", [] { return Gacha::create(3); } },
+        { "ShopLayer::create", [] { return ShopLayer::create(3); } },
     };
     return table;
 }
