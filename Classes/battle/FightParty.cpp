@@ -37,11 +37,6 @@ Vec2 hpGaugePlace(int slot)
     return Vec2(422.f - 112.f * static_cast<float>(slot), 630.f);
 }
 
-std::string animationFile(const std::string& id)
-{
-    return "ss/chara/chara" + id + "/chara" + id + ".ssbp";
-}
-
 } // namespace
 
 void Fight::setUserCharacters()
@@ -58,11 +53,11 @@ void Fight::setUserCharacters()
         const Vec2 body(visible.width * place.x, visible.height * place.y);
 
         std::string id = std::to_string(stats["SSID"]);
-        if (ss::ResourceManager::resolvePath(animationFile(id)).empty()) {
+        if (ss::ResourceManager::resolvePath(FightWidgets::animationFile(id)).empty()) {
             id = "0";
             stats["SSID"] = 0;
         }
-        ss::ResourceManager::getInstance()->addData(animationFile(id), ss::ResourceManager::s_null);
+        ss::ResourceManager::getInstance()->addData(FightWidgets::animationFile(id), ss::ResourceManager::s_null);
 
         auto* lost = Sprite::create("icon_lost.png");
         lost->setPosition(body);

@@ -28,6 +28,7 @@
 #include "arena/Arena.h"
 #include "arena/LoadingLayer.h"
 #include "battle/Fight.h"
+#include "battle/SettingLayer.h"
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/ShopLayer.h"
 #include "character/StatusLayer.h"
@@ -145,6 +146,7 @@ const std::vector<Screen>& screens()
         { "HelpLayer::create", [] { return HelpLayer::create(2); } },
         { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
         { "StatusLayer::create", [] { return StatusLayer::create(); } },
+        { "SettingLayer::create", [] { return SettingLayer::create(); } },
         // The arena, its cover and the screens it opens.
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
