@@ -18,6 +18,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import media  # noqa: E402
@@ -36,14 +37,22 @@ ZIP_TIME = (1980, 1, 1, 0, 0, 0)
 ARCHIVES = [("csv", "csv"), ("ui", "ui"), ("sound", "sound"), ("ss", "ss")]
 
 
+def build_tables():
+    """Every table of the set: the base tables with the arena's texts and rewards."""
+    t = tables.build_tables()
+    arena.add_tables(t)
+    return t
+
+
 def build_tree():
     """The resource tree as {relative path: bytes}."""
-    t = tables.build_tables()
+    t = build_tables()
     files = {}
     for name, table in t.items():
         files["csv/%s.csv" % name] = tables.csv_bytes(table)
     for path, w, h in catalog.pictures(t):
         files["ui/" + path] = placeholder.render(w, h, os.path.basename(path))
+    files.update(arena.pictures())
     for path, _is_music in catalog.sounds(t):
         files["sound/" + path] = media.tone_wav(path)
     for ssbp_path, anims, (w, h) in catalog.animations(t):

@@ -93,9 +93,10 @@ def colour_for(name):
     return (40 + (h & 0x7F), 40 + ((h >> 8) & 0x7F), 40 + ((h >> 16) & 0x7F))
 
 
-def encode_png(width, height, pixels):
-    """PNG bytes of an 8-bit RGB image; pixels is width * height * 3 bytes, rows top down."""
-    stride = width * 3
+def encode_png(width, height, pixels, channels=3):
+    """PNG bytes of an 8-bit RGB (channels 3) or RGBA (4) image; pixels is
+    width * height * channels bytes, rows top down."""
+    stride = width * channels
     raw = bytearray()
     for y in range(height):
         raw.append(0)  # filter: none
@@ -105,7 +106,7 @@ def encode_png(width, height, pixels):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 2 if channels == 3 else 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
             + chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
 
@@ -116,6 +117,11 @@ def _wrap(text, per_line):
 
 def render(width, height, label, background=None):
     """PNG bytes: background colour, a 2-pixel light border and label drawn centred."""
+    return encode_png(width, height, raster(width, height, label, background))
+
+
+def raster(width, height, label, background=None):
+    """The RGB pixels of render(), width * height * 3 bytes, rows top down."""
     if width < 1 or height < 1:
         raise ValueError("picture size must be positive: %dx%d" % (width, height))
     bg = background or colour_for(label)
@@ -165,4 +171,4 @@ def render(width, height, label, background=None):
                     if cell == "#":
                         fill(x0 + gx * scale, y0 + gy * scale,
                              x0 + (gx + 1) * scale, y0 + (gy + 1) * scale, ink)
-    return encode_png(width, height, px)
+    return px

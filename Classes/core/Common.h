@@ -2,7 +2,9 @@
 
 #include "TextFormat.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +82,18 @@ public:
     IntMap getCurrentPVPRecord();
     std::vector<IntMap> getCurrentArenaEnemyCharacters();
     std::vector<FloatMap> getCurrentArenaEnemyCharactersFloat();
+
+    // --- ranking cache (CommonRanking.cpp) ---
+    enum class RankingResult { Received, Empty, Failed };
+    // Downloads the ranking of arena kind arenaMode (1 daily, 2 weekly, 3 PVP) and writes it to
+    // the settings store, then calls callback once: Received after every key is written, Empty
+    // for an empty body (nothing written), Failed when no answer came, an error status or a
+    // body that is no ranking answer, or the server refused the player (nothing written, the
+    // alert raised). Another kind sends nothing and never calls.
+    void receiveRankingData(std::function<void(RankingResult)> callback, int arenaMode);
+    // A player name as stored and shown: bytes below 0x20 and 0x7F dropped, then cut to at most
+    // maxBytes without splitting a UTF-8 character.
+    static std::string cleanName(const std::string& name, std::size_t maxBytes = std::string::npos);
 
     // --- party battle data (built by the battle's party code) ---
     void setUserCharaStatuses();

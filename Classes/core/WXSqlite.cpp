@@ -137,9 +137,9 @@ void WXSqlite::createDB()
         return;
     if (!createFile(getDBPath3(), "data/data3.sql"))
         return;
-    std::string path4 = getDBPath4();
-    removeDatabaseFile(path4);
-    createFile(path4, "data/data4.sql");
+    // Kept like the others: rebuilding it at every start lost the PVP record and let the last
+    // period's reward be claimed again.
+    createFile(getDBPath4(), "data/data4.sql");
 }
 
 std::vector<WXSqlite::Row> WXSqlite::selectData(const std::string& columns,

@@ -30,7 +30,7 @@ public:
     std::string getDBPath3();
     std::string getDBPath4();
 
-    // Builds the missing files and rebuilds "data4.sqlite". Run by the first getInstance;
+    // Builds the missing files; existing ones are kept. Run by the first getInstance;
     // tests run it again after pointing the writable directory elsewhere.
     void createDB();
 

@@ -1,11 +1,18 @@
 #include "home/Main.h"
 
+#include "Sound.h"
+#include "Town/BootScene.h"
+#include "UD.h"
 #include "WXSqlite.h"
+#include "arena/Arena.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/time/ActionManager.h"
+#include "engine/ui/Button.h"
 
 #include <string>
 
@@ -54,7 +61,38 @@ bool Main::init()
         addChild(bg, 0, "bg");
     }
     setHeader();
+    setMenu();
     return true;
+}
+
+void Main::setMenu()
+{
+    using engine::ui::Widget;
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* arena = engine::ui::Button::create("btn_arena.png", "btn_arena.png");
+    arena->setPosition(engine::Vec2(visible.width * 0.75f, visible.height * 0.3f));
+    arena->addTouchEventListener([](engine::Ref*, Widget::TouchEventType type) {
+        if (type != Widget::TouchEventType::ENDED)
+            return;
+        Sound::playSE("se_touch");
+        auto* director = engine::Director::getInstance();
+        director->replaceScene(engine::TransitionFade::create(1.0f, Arena::createScene()));
+    });
+    addChild(arena, 5, "arenaButton");
+
+    auto* town = engine::ui::Button::create("btn_tab6.png", "btn_tab6.png");
+    town->setAnchorPoint(engine::Vec2(1, 0));
+    town->setPosition(engine::Vec2(visible.width, 0));
+    town->addTouchEventListener([this](engine::Ref*, Widget::TouchEventType type) {
+        if (type != Widget::TouchEventType::ENDED)
+            return;
+        Sound::playSE("se_touch");
+        unscheduleUpdate();
+        engine::Director::getInstance()->getActionManager()->removeAllActions();
+        UD::saveString("CurrentBGM", "");
+        engine::Director::getInstance()->replaceScene(BootScene::createScene());
+    });
+    addChild(town, 5, "townTab");
 }
 
 void Main::setHeader()

@@ -6,8 +6,8 @@ namespace engine {
 class Scene;
 }
 
-// The home screen: for now its background and the currency header, which the start-up's
-// hand-overs land on and Common's currency changes refresh.
+// The home screen: for now its background, the currency header (which the start-up's
+// hand-overs land on and Common's currency changes refresh), the arena button and the town tab.
 class Main : public engine::Layer {
 public:
     // A new scene named "Main" holding a new home screen.
@@ -20,4 +20,6 @@ public:
 
 private:
     void setHeader();
+    // The arena button and the tab bar's town tab.
+    void setMenu();
 };

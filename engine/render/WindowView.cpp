@@ -4,6 +4,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/EditBox.h"
 
 #include <SDL.h>
 
@@ -172,7 +173,21 @@ void WindowView::pollEvents()
                 mImpl->show(getViewPortRect());
             }
             break;
+        case SDL_TEXTINPUT:
+            if (auto* box = ui::EditBox::getEditing())
+                box->insertText(event.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (auto* box = ui::EditBox::getEditing()) {
+                // While a text box edits, the keys are its own.
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                    box->pressReturn();
+                else if (event.key.keysym.sym == SDLK_BACKSPACE)
+                    box->deleteBackward();
+                else if (event.key.keysym.sym == SDLK_ESCAPE)
+                    box->closeKeyboard();
+                break;
+            }
             if (event.key.repeat)
                 break;
             if (event.key.keysym.sym == SDLK_ESCAPE)

@@ -59,6 +59,9 @@ public:
     // For tests whose point is what such a touch does.
     bool tapCovered(const std::string& path);
     void tapAt(float x, float y);
+    // Taps the edit box at path, types text into it as the keyboard would and presses its
+    // return key; false when there is no box or the tap did not start its editing.
+    bool typeInto(const std::string& path, const std::string& text);
     // Began at (x1, y1), then one move per frame along the line for `seconds`, the last at
     // (x2, y2), then the ended in the frame after.
     void drag(float x1, float y1, float x2, float y2, double seconds);

@@ -198,7 +198,7 @@ class GeneratedSet(unittest.TestCase):
                     self.assertIn(pic, self.tree, "%s: %s" % (path, pic))
 
     def test_tables_read_back_through_the_games_splitter(self):
-        t = tables.build_tables()
+        t = generate.build_tables()
         for name, table in t.items():
             rows = read_csv_like_game(self.tree["csv/%s.csv" % name])
             expected = [[str(f) for f in row] for row in table["rows"]]

@@ -7,6 +7,7 @@
 POST /version.php?a=brask_android  -> DIR/version.json with string members
 GET  /brask_android/NAME.zip       -> the resource archives
 GET  /apps/...                     -> terms page, help pages and banners
+GET  /cgi-bin/sp_btl/add.cgi, /brask*/ID.json -> the ranking server (ranking.py)
 
 --version-body answers the version request with TEXT as it is (an empty answer, broken
 JSON, members of other types); --fail-after cuts every archive after N bytes of its body
@@ -24,6 +25,9 @@ import posixpath
 import sys
 import time
 import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ranking  # noqa: E402
 
 APP = "brask_android"
 
@@ -166,7 +170,7 @@ HANDLERS = [
     ("/version.php", ("POST", "GET"), DevHandler.handle_version),
     ("/%s/" % APP, ("GET",), DevHandler.handle_file),
     ("/apps/", ("GET",), DevHandler.handle_file),
-]
+] + ranking.handlers()
 
 
 class DevServer(http.server.ThreadingHTTPServer):
@@ -191,6 +195,7 @@ def main(argv=None):
     parser.add_argument("--version-body", help="answer the version request with this text as it is")
     parser.add_argument("--fail-after", type=int, metavar="N",
                         help="cut every archive after N bytes and drop the connection")
+    ranking.add_arguments(parser)
     args = parser.parse_args(argv)
     if not os.path.isdir(args.root):
         parser.error("no such folder: %s" % args.root)
@@ -198,6 +203,7 @@ def main(argv=None):
         parser.error("--fail-after needs a number of bytes, 0 or more")
     server = DevServer(args.port, args.root, args.appver, args.live_date, args.version_body,
                        args.fail_after)
+    server.ranking = ranking.service_from(args)
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

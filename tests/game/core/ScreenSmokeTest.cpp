@@ -9,11 +9,15 @@
 #include "ResManage.h"
 #include "ResServer.h"
 #include "Splash.h"
-#include "Town/TownScene.h"
+#include "Town/BootScene.h"
 #include "arena/Arena.h"
+#include "arena/LoadingLayer.h"
+#include "gacha_shop/Gacha.h"
+#include "gacha_shop/ShopLayer.h"
+#include "home/HelpLayer.h"
+#include "Town/TownScene.h"
 #include "battle/Fight.h"
 #include "character/StatusLayer.h"
-#include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 #include "home/EventLayer.h"
@@ -83,6 +87,13 @@ const std::vector<Screen>& screens()
         { "StatusLayer::create", [] { return StatusLayer::create(); } },
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
+        // The arena, its cover and the screens it opens.
+        { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
+        { "Gacha::createScene", [] { return Gacha::createScene(3); } },
+        { "Gacha::create", [] { return Gacha::create(3); } },
+        { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        { "BootScene::createScene", [] { return BootScene::createScene(); } },
+        { "BootScene::create", [] { return BootScene::create(); } },
     };
     return table;
 }

@@ -98,7 +98,7 @@ TEST_F(WXSqliteTest, ScriptsProvideTheRowsTheGameReads)
     EXPECT_EQ(missions.size(), 6u);
 }
 
-TEST_F(WXSqliteTest, SecondStartKeepsThreeFilesAndRebuildsThePvpFile)
+TEST_F(WXSqliteTest, SecondStartKeepsEveryFileWithThePvpRecord)
 {
     auto* db = WXSqlite::getInstance();
     ASSERT_TRUE(db->insertData("user_character", "chara_id, level, deck_number, leader_flag",
@@ -114,8 +114,8 @@ TEST_F(WXSqliteTest, SecondStartKeepsThreeFilesAndRebuildsThePvpFile)
     EXPECT_EQ(db->selectData("count", "character_evolution", "1").size(), 1u);
     auto pvp = db->selectData("point, win, lose", "arena_pvp", "id = 1");
     ASSERT_EQ(pvp.size(), 1u);
-    EXPECT_EQ(pvp[0].at("point"), 0);
-    EXPECT_EQ(pvp[0].at("win"), 0);
+    EXPECT_EQ(pvp[0].at("point"), 50);
+    EXPECT_EQ(pvp[0].at("win"), 2);
 }
 
 TEST_F(WXSqliteTest, SelectReadsIntegersOnlyInTheDatabaseOrder)

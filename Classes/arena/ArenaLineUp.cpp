@@ -1,0 +1,18 @@
+#include "arena/Arena.h"
+
+// Tickets, the header and the line-ups come with the arena's battles; until then the set-up
+// calls these and they add nothing.
+
+void Arena::setStamina() {}
+
+void Arena::setHeader() {}
+
+void Arena::setEnemyCharacters() {}
+
+void Arena::setVsIcon() {}
+
+void Arena::setUserCharaIcons() {}
+
+void Arena::setPVPEnemyCharacters() {}
+
+void Arena::setRestartConfirmationPopup(int /*charaID*/) {}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Label;
+class Sprite;
+namespace ui {
+class Button;
+}
+} // namespace engine
+
+// The arena's building blocks: pictures that stay in the tree when their file is missing, the
+// outlined arena labels and the one-picture buttons that act on touch end.
+class ArenaWidgets {
+public:
+    ArenaWidgets() = delete;
+
+    // The picture, or an empty sprite (logged) when it cannot be loaded.
+    static engine::Sprite* sprite(const std::string& picture);
+    static engine::Label* label(const std::string& text, float size);
+    // Normal and pressed show picture; onEnded runs after the effect "se_touch".
+    static engine::ui::Button* button(const std::string& picture, std::function<void()> onEnded);
+};

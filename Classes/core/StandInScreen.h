@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+// What the stand-ins of screens still to come show: a title line and one button that leaves.
+class StandInScreen {
+public:
+    StandInScreen() = delete;
+
+    // The title centred on parent and the button "btn_back.png" below it; leave runs on
+    // touch end after the effect "se_touch".
+    static void build(engine::Node* parent, const std::string& title, const std::function<void()>& leave);
+};
