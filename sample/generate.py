@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
+import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
@@ -41,6 +42,7 @@ def build_tables():
     """Every table of the set: the base tables with the arena's texts and rewards."""
     t = tables.build_tables()
     arena.add_tables(t)
+    home.add_tables(t)
     return t
 
 
@@ -65,6 +67,7 @@ def build_tree():
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
+    files.update(home.pictures(t))
     return t, files
 
 

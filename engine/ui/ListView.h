@@ -16,7 +16,9 @@ namespace engine::ui {
 class ListView : public Layout {
 public:
     enum class Direction { VERTICAL };
-    enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL };
+    // In a vertical list TOP, BOTTOM and CENTER_VERTICAL centre the items across, as
+    // CENTER_HORIZONTAL does.
+    enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
 
     static ListView* create();
     bool init() override;
@@ -48,6 +50,7 @@ public:
 
 protected:
     ListView() = default;
+    bool clipsChildren() const override { return true; }
 
 private:
     void layOut();

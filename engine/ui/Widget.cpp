@@ -76,7 +76,17 @@ bool Widget::isSwallowTouches() const
 bool Widget::hitTest(const Vec2& worldPoint) const
 {
     const Vec2 local = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, mContentSize.width, mContentSize.height).containsPoint(local);
+    if (!Rect(0, 0, mContentSize.width, mContentSize.height).containsPoint(local))
+        return false;
+    for (const Node* node = getParent(); node; node = node->getParent()) {
+        const auto* box = dynamic_cast<const Widget*>(node);
+        if (box && box->clipsChildren()) {
+            const Size& size = box->getContentSize();
+            if (!Rect(0, 0, size.width, size.height).containsPoint(box->convertToNodeSpace(worldPoint)))
+                return false;
+        }
+    }
+    return true;
 }
 
 void Widget::setHighlighted(bool highlighted)

@@ -62,6 +62,8 @@ protected:
     Widget() = default;
     // The look follows enabled, bright and highlighted.
     virtual void onPressStateChanged() {}
+    // A widget that shows its children only inside its box also lets them be touched only there.
+    virtual bool clipsChildren() const { return false; }
     void setHighlighted(bool highlighted);
     void emit(TouchEventType type);
 

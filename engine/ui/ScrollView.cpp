@@ -1,0 +1,144 @@
+#include "engine/ui/ScrollView.h"
+
+#include "engine/input/Touch.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+ScrollView* ScrollView::create()
+{
+    auto* view = new ScrollView();
+    if (!view->init()) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool ScrollView::init()
+{
+    if (!Layout::init())
+        return false;
+    setTouchEnabled(true);
+    mStencil = DrawNode::create();
+    mClipper = ClippingNode::create(mStencil);
+    addChild(mClipper);
+    mInner = Node::create();
+    mClipper->addChild(mInner);
+    fitStencil();
+    return true;
+}
+
+ScrollView::~ScrollView() = default;
+
+void ScrollView::fitStencil()
+{
+    const Size& box = getContentSize();
+    mStencil->clear();
+    mStencil->drawSolidRect(Vec2::ZERO, Vec2(box.width, box.height), Color4F(1, 1, 1, 1));
+}
+
+void ScrollView::setContentSize(const Size& size)
+{
+    Layout::setContentSize(size);
+    if (!mInner)
+        return;
+    fitStencil();
+    setInnerContainerSize(mInner->getContentSize());
+}
+
+void ScrollView::setInnerContainerSize(const Size& size)
+{
+    const Size& box = getContentSize();
+    mInner->setContentSize(Size(std::max(size.width, box.width), std::max(size.height, box.height)));
+    setInnerContainerPosition(mInner->getPosition());
+}
+
+const Size& ScrollView::getInnerContainerSize() const
+{
+    return mInner->getContentSize();
+}
+
+Vec2 ScrollView::minPosition() const
+{
+    const Size& box = getContentSize();
+    const Size& inner = mInner->getContentSize();
+    return Vec2(std::min(0.f, box.width - inner.width), std::min(0.f, box.height - inner.height));
+}
+
+void ScrollView::setInnerContainerPosition(const Vec2& position)
+{
+    const Vec2 low = minPosition();
+    mInner->setPosition(std::clamp(position.x, low.x, 0.f), std::clamp(position.y, low.y, 0.f));
+    onInnerMoved();
+}
+
+const Vec2& ScrollView::getInnerContainerPosition() const
+{
+    return mInner->getPosition();
+}
+
+void ScrollView::scrollToRight(float seconds, bool /*attenuated*/)
+{
+    const Vec2 target(minPosition().x, mInner->getPosition().y);
+    if (seconds <= 0) {
+        mAutoTime = 0;
+        setInnerContainerPosition(target);
+        return;
+    }
+    mAutoFrom = mInner->getPosition();
+    mAutoTo = target;
+    mAutoTime = seconds;
+    mAutoElapsed = 0;
+    scheduleUpdate();
+}
+
+void ScrollView::jumpToLeft()
+{
+    mAutoTime = 0;
+    setInnerContainerPosition(Vec2(0, mInner->getPosition().y));
+}
+
+void ScrollView::jumpToRight()
+{
+    scrollToRight(0, false);
+}
+
+void ScrollView::jumpToTop()
+{
+    mAutoTime = 0;
+    setInnerContainerPosition(Vec2(mInner->getPosition().x, minPosition().y));
+}
+
+void ScrollView::update(float delta)
+{
+    if (mAutoTime <= 0) {
+        unscheduleUpdate();
+        return;
+    }
+    mAutoElapsed = std::min(mAutoTime, mAutoElapsed + delta);
+    const float t = mAutoElapsed / mAutoTime;
+    setInnerContainerPosition(mAutoFrom + (mAutoTo - mAutoFrom) * t);
+    if (t >= 1) {
+        mAutoTime = 0;
+        unscheduleUpdate();
+    }
+}
+
+void ScrollView::onTouchMoved(Touch* touch, Event* event)
+{
+    const Vec2 step = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+    mAutoTime = 0;
+    const Vec2& at = mInner->getPosition();
+    if (mDirection == Direction::HORIZONTAL)
+        setInnerContainerPosition(Vec2(at.x + step.x, at.y));
+    else
+        setInnerContainerPosition(Vec2(at.x, at.y + step.y));
+    Layout::onTouchMoved(touch, event);
+}
+
+} // namespace engine::ui
