@@ -109,9 +109,10 @@ def add_tables(t):
         row += [subtitle, is_open]
 
     items = t["item_master"]
-    items["rows"].append([len(items["rows"]) + 1] + list(NOWHERE_ITEM) + ["item_%d" % (len(items["rows"]) + 1)])
+    items["rows"].append([len(items["rows"]) + 1] + list(NOWHERE_ITEM) + [""])
     items["header"] = [items["header"][0] + ",box", items["header"][1] + ",string"]
     for row, box in zip(items["rows"], ITEM_BOXES + ["3"]):
+        row[14] = str(row[0])  # the picture is "item/item_%s.png"
         row.append(box)
 
     t["helpwebview"]["rows"] = [[i + 1, title, HELP_BASE + "help_%d.html" % (i + 1)]

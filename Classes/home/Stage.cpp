@@ -181,8 +181,11 @@ void Stage::addDropIcons(Layout* row, const Common::Table& items, int column, co
         });
         icon->setScale(0.5f);
         icon->setPosition(at);
+        // The picture goes black, its id label stays readable on it.
         if (!owned)
-            icon->setColor(engine::Color3B(0, 0, 0));
+            for (engine::Node* picture : {icon->getRendererNormal(), icon->getRendererClicked()})
+                if (picture)
+                    picture->setColor(engine::Color3B(0, 0, 0));
         row->addChild(icon, 0, "drop" + std::to_string(k));
         engine::Label* label = Popup::makeLabel(common->formatText(62, {std::to_string(itemId)}), 28);
         label->setPosition(icon->getContentSize().width * 0.5f, 2);
