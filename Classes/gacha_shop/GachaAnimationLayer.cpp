@@ -1,5 +1,7 @@
 #include "gacha_shop/GachaAnimationLayer.h"
 
+#include "gacha_shop/Gacha.h"
+
 #include "Common.h"
 #include "Sound.h"
 #include "UD.h"
@@ -69,11 +71,13 @@ void GachaAnimationLayer::setPresentation()
         label->setPosition(size.width / 2, size.height * 0.65f);
         popup->addChild(label, 0, "name");
     }
+    // Only the first run keeps the drawn character; any later presentation ends in the gacha.
+    mFirstRun = UD::loadInt("TutorialID") < 1;
     auto* ok = engine::ui::Button::create("btn_yes.png");
-    ok->setPosition(engine::Vec2(size.width * 0.3f, size.height * 0.2f));
+    ok->setPosition(engine::Vec2(size.width * (mFirstRun ? 0.3f : 0.5f), size.height * 0.2f));
     ok->addClickEventListener([this](engine::Ref*) { accept(); });
-    popup->addChild(ok, 1, "accept");
-    if (mKind == KIND_TUTORIAL) {
+    popup->addChild(ok, 1, mFirstRun ? "accept" : "ok");
+    if (mFirstRun) {
         auto* again = engine::ui::Button::create("btn_no.png");
         again->setPosition(engine::Vec2(size.width * 0.7f, size.height * 0.2f));
         again->addClickEventListener([this](engine::Ref*) { redraw(); });
@@ -88,7 +92,12 @@ void GachaAnimationLayer::accept()
         return;
     mDone = true;
     Sound::playSE("se_touch");
-    if (mKind == KIND_TUTORIAL) {
+    if (!mFirstRun) {
+        if (auto* gacha = Gacha::createScene(mKind))
+            engine::Director::getInstance()->replaceScene(gacha);
+        return;
+    }
+    {
         if (!insertLeader())
             engine::log("tutorial draw: the leader could not be saved");
         UD::saveInt("TutorialID", 1);

@@ -75,6 +75,9 @@ bool HelpLayer::init(int page)
     view->setContentSize(Size(560, 745));
     view->setPosition(Vec2(fs.width * 0.5f, fs.height * 0.476f));
     view->setScalesPageToFit(true);
+    // Pages are shown as their text, in the game's font.
+    view->setTextFont("font/LOGOG_UG.TTF", 24);
+    view->setTextColor(engine::Color4B(0, 0, 0, 255));
     view->setVisible(false);
     frame->addChild(view, 0, "webView");
     view->setOnShouldStartLoading([this](WebView* sender, const std::string& url) {
