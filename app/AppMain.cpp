@@ -5,7 +5,9 @@
 
 #include "AppDelegate.h"
 #include "AppEntry.h"
+#include "DatabaseKey.h"
 #include "StoreHandler_android.h"
+#include "WXSqlite.h"
 #include "host/HostRuntime.h"
 #include "host/JniHelper.h"
 
@@ -78,6 +80,14 @@ int AppMain::run(const CommandLine& commandLine)
         configuration.loadFile(commandLine.getConfig());
     else if (files->isFileExist(writable + "config.json"))
         configuration.loadFile(writable + "config.json");
+
+    // The databases are keyed before anything is saved: a pass phrase that cannot be kept would
+    // key a save that no later start could open.
+    WXSqlite::getInstance();
+    if (DatabaseKey::getStatus() == DatabaseKey::Status::Unwritable) {
+        std::fprintf(stderr, "brightmoor: cannot keep the database pass phrase in %spassphrase\n", writable.c_str());
+        return 1;
+    }
 
     std::optional<std::vector<ScriptRunner::Step>> steps;
     if (!commandLine.getScript().empty()) {

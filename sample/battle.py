@@ -15,7 +15,8 @@ import placeholder
 import tables as tb
 
 # Attribute / panel colours 1-5: fire, water, wood, light, dark.
-COLOURS = {1: (225, 60, 40), 2: (50, 120, 230), 3: (60, 180, 70), 4: (240, 210, 50), 5: (150, 70, 200)}
+# Fire leans to orange so that it stands out on the board's red ground.
+COLOURS = {1: (255, 125, 30), 2: (50, 120, 230), 3: (60, 180, 70), 4: (245, 225, 80), 5: (150, 70, 200)}
 GREY = (120, 120, 130)
 PANEL = 100
 CHARA = 160

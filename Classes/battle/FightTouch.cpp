@@ -326,9 +326,10 @@ void Fight::removeTouchPanel(bool keepLines)
         if (i > 0 && !keepLines)
             removeMarker(mTraceLineSprites[i]);
     }
-    if (mHintCells.size() > 2 && mIsHintShown) {
-        for (std::size_t i = 0; i < mHintCells.size() && i < mHintSprites.size(); ++i)
-            removeMarker(mHintSprites[i]);
+    // Every marker goes, also when a later refill found a shorter chain than the one shown.
+    if (mIsHintShown) {
+        for (Sprite*& marker : mHintSprites)
+            removeMarker(marker);
         mIsHintShown = false;
     }
 }

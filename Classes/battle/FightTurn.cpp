@@ -58,10 +58,14 @@ void Fight::update(float dt)
                 counts[colour] = colour == 0 ? 0 : record[static_cast<std::size_t>(colour)];
             mAttackCounts = counts;
             attack(counts, mMoveQueueIndex);
-        } else if (_rengekiNum <= 0 && currentAttackerNum <= 0) {
-            // A blast that met no colour panel: nobody attacks and nothing charges, so the
-            // move ends the player's turn as a move without attack does.
-            passTurnAfter(0.3f, false);
+        } else {
+            // A blast that met no colour panel: nobody attacks and nothing charges. It still
+            // counts as its super-time tap, and with nothing else to finish the move it ends
+            // the player's turn as a move without attack does; else the board stayed shut.
+            if (_rengekiNum > 0)
+                --_rengekiNum;
+            if (_rengekiNum <= 0 && !isAnyMemberBusy())
+                passTurnAfter(0.3f, false);
         }
         ++mMoveQueueIndex;
         mIsBuildingAttack = false;

@@ -83,40 +83,91 @@ std::string DatabaseKey::deriveHex(const std::string& passPhrase)
     return hex;
 }
 
-std::string DatabaseKey::loadOrCreatePassPhrase(const std::string& path)
+namespace {
+
+// What prepare() settled, for the source it was settled for.
+std::string gSource;
+std::string gKey;
+DatabaseKey::Status gStatus = DatabaseKey::Status::Ready;
+// The last derivation: the same pass phrase is not derived twice.
+std::string gDerivedFrom;
+std::string gDerived;
+
+std::string keyFor(const std::string& phrase)
+{
+    if (phrase != gDerivedFrom || gDerived.empty()) {
+        gDerived = "x'" + DatabaseKey::deriveHex(phrase) + "'";
+        gDerivedFrom = phrase;
+    }
+    return gDerived;
+}
+
+std::string readPassPhrase(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string phrase = trimmed(text.str());
-        if (!phrase.empty())
-            return phrase;
-        engine::log("passphrase file %s is empty; drawing a new one", path.c_str());
+    if (!in)
+        return "";
+    std::stringstream text;
+    text << in.rdbuf();
+    return trimmed(text.str());
+}
+
+} // namespace
+
+std::string DatabaseKey::source()
+{
+    std::string configured = engine::Configuration::getInstance().getString("db_pass_phrase", "");
+    return configured.empty() ? "file:" + engine::FileUtils::getInstance()->getWritablePath() + "passphrase"
+                              : "config:" + configured;
+}
+
+DatabaseKey::Status DatabaseKey::prepare(bool databasesExist)
+{
+    gSource = source();
+    gKey.clear();
+    gStatus = Status::Ready;
+    if (gSource.rfind("config:", 0) == 0) {
+        gKey = keyFor(gSource.substr(7));
+        return gStatus;
     }
-    std::string phrase = drawPassPhrase();
-    if (phrase.empty() || !writePrivateFile(path, phrase + "\n"))
-        engine::log("could not keep the database pass phrase in %s", path.c_str());
-    return phrase;
+    const std::string path = gSource.substr(5);
+    std::string phrase = readPassPhrase(path);
+    if (phrase.empty() && databasesExist) {
+        engine::log("the database pass phrase %s is missing or empty: the player databases cannot be opened and are "
+                    "left as they are; put the passphrase file back to recover them",
+            path.c_str());
+        gStatus = Status::Missing;
+        return gStatus;
+    }
+    if (phrase.empty()) {
+        phrase = drawPassPhrase();
+        if (phrase.empty() || !writePrivateFile(path, phrase + "\n")) {
+            engine::log("could not keep the database pass phrase in %s", path.c_str());
+            gStatus = Status::Unwritable;
+            return gStatus;
+        }
+    }
+    gKey = keyFor(phrase);
+    return gStatus;
+}
+
+void DatabaseKey::refuse(const std::string& database)
+{
+    engine::log(
+        "the database pass phrase does not open %s: the player databases are left as they are", database.c_str());
+    gKey.clear();
+    gStatus = Status::Refused;
+}
+
+DatabaseKey::Status DatabaseKey::getStatus()
+{
+    return gStatus;
 }
 
 const std::string& DatabaseKey::keyText()
 {
-    // The source is remembered so a changed configuration or writable directory (tests)
-    // derives again; otherwise the derivation runs once per process.
-    static std::string cachedSource;
-    static std::string cachedKey;
-
-    auto& configuration = engine::Configuration::getInstance();
-    std::string configured = configuration.getString("db_pass_phrase", "");
-    std::string source = configured.empty()
-        ? "file:" + engine::FileUtils::getInstance()->getWritablePath() + "passphrase"
-        : "config:" + configured;
-    if (source == cachedSource && !cachedKey.empty())
-        return cachedKey;
-
-    std::string phrase = configured.empty() ? loadOrCreatePassPhrase(source.substr(5)) : configured;
-    cachedKey = "x'" + deriveHex(phrase) + "'";
-    cachedSource = source;
-    return cachedKey;
+    // Settled again only when the configuration or the writable directory changed (tests).
+    if (source() != gSource)
+        prepare(false);
+    return gKey;
 }

@@ -37,26 +37,57 @@ struct Currencies {
     int crystal = 0;
 };
 
+// A column of a selected row, 0 when it is NULL or not there.
+int valueOf(const WXSqlite::Row& row, const char* column)
+{
+    auto it = row.find(column);
+    return it == row.end() ? 0 : it->second;
+}
+
 Currencies readCurrencies()
 {
     Currencies amounts;
     auto rows = WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1");
     if (rows.empty())
         return amounts;
-    const WXSqlite::Row& row = rows.front();
-    auto value = [&row](const char* column) {
-        auto it = row.find(column);
-        return it == row.end() ? 0 : it->second;
-    };
-    amounts.coin = value("coin");
-    amounts.diamond = value("diamond");
-    amounts.crystal = value("crystal");
+    amounts.coin = valueOf(rows.front(), "coin");
+    amounts.diamond = valueOf(rows.front(), "diamond");
+    amounts.crystal = valueOf(rows.front(), "crystal");
     return amounts;
 }
 
 void fadeToMain()
 {
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, Main::createScene()));
+}
+
+// The claim's record in the player database, written in the reward's own transaction: the
+// settings keys after it may be lost to a kill, the record and the reward never apart.
+const char* const kClaimTable
+    = "CREATE TABLE IF NOT EXISTS login_bonus (id INTEGER PRIMARY KEY, date INTEGER NOT NULL, day INTEGER NOT NULL)";
+
+struct ClaimRecord {
+    int date = 0;
+    int day = 0;
+};
+
+ClaimRecord lastClaim()
+{
+    ClaimRecord record;
+    auto rows = WXSqlite::getInstance()->selectData("date, day", "login_bonus", "id = 1");
+    if (rows.empty())
+        return record;
+    record.date = valueOf(rows.front(), "date");
+    record.day = valueOf(rows.front(), "day");
+    return record;
+}
+
+// The settings keys of a received day, as the claim leaves them.
+void recordReceived(int day, int judged)
+{
+    UD::saveInt("LoginBonusNum", day);
+    UD::saveString("LoginBonusDate", std::to_string(judged));
+    UD::saveInt("LoginBonusJudged", 0);
 }
 
 } // namespace
@@ -108,6 +139,14 @@ void ResManage::gotoNext()
     }
     const int judged = UD::loadInt("LoginBonusJudged");
     if (judged < 1) {
+        fadeToMain();
+        return;
+    }
+    // Paid already, and the start that paid it ended before its settings keys were written.
+    const ClaimRecord claimed = lastClaim();
+    if (claimed.date == judged) {
+        log("login bonus of %i was received already", judged);
+        recordReceived(claimed.day, judged);
         fadeToMain();
         return;
     }
@@ -163,27 +202,44 @@ void ResManage::claim(int day, int kind, int amount, int judged)
         label->setString(std::to_string(value));
         label->setTextColor(Color4B::WHITE);
     };
-    const std::string raise = std::to_string(amount);
+    // The label inside each currency frame bears its column's name.
+    const char* column = nullptr;
+    int frameTag = 0;
+    int shown = 0;
     switch (kind) {
     case kRewardCoin:
-        WXSqlite::getInstance()->updateData("user_parameter", "coin = coin + " + raise, "id = 1");
-        showAmount(TAG_COIN_FRAME, "coin", before.coin + amount);
+        column = "coin";
+        frameTag = TAG_COIN_FRAME;
+        shown = before.coin + amount;
         break;
     case kRewardDiamond:
-        WXSqlite::getInstance()->updateData("user_parameter", "diamond = diamond + " + raise, "id = 1");
-        showAmount(TAG_DIAMOND_FRAME, "diamond", before.diamond + amount);
+        column = "diamond";
+        frameTag = TAG_DIAMOND_FRAME;
+        shown = before.diamond + amount;
         break;
     case kRewardCrystal:
-        WXSqlite::getInstance()->updateData("user_parameter", "crystal = crystal + " + raise, "id = 1");
-        showAmount(TAG_CRYSTAL_FRAME, "crystal", before.crystal + amount);
+        column = "crystal";
+        frameTag = TAG_CRYSTAL_FRAME;
+        shown = before.crystal + amount;
         break;
     default:
         break; // an unknown kind grants nothing but still counts as received
     }
-
-    UD::saveInt("LoginBonusNum", day);
-    UD::saveString("LoginBonusDate", std::to_string(judged));
-    UD::saveInt("LoginBonusJudged", 0);
+    const std::string date = std::to_string(judged);
+    std::vector<std::string> statements { kClaimTable };
+    // Granted only when this date is not recorded yet, whoever asks.
+    if (column)
+        statements.push_back(std::string("UPDATE user_parameter SET ") + column + " = " + column + " + "
+            + std::to_string(amount)
+            + " WHERE id = 1 AND NOT EXISTS (SELECT 1 FROM login_bonus WHERE id = 1 AND date = " + date + ")");
+    statements.push_back(
+        "INSERT OR REPLACE INTO login_bonus (id, date, day) VALUES (1, " + date + ", " + std::to_string(day) + ")");
+    // A failed write grants and records nothing: the board comes again at the next start.
+    if (WXSqlite::getInstance()->runInTransaction("login_bonus", statements)) {
+        if (column)
+            showAmount(frameTag, column, shown);
+        recordReceived(day, judged);
+    }
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] { fadeToMain(); }), nullptr));
 }
 

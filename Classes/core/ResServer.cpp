@@ -4,7 +4,6 @@
 
 #include "AgreementLayer.h"
 #include "AppUpdateLayer.h"
-#include "Common.h"
 #include "Popup.h"
 #include "ResManage.h"
 #include "ResServerApp.h"
@@ -24,6 +23,10 @@
 #include "engine/ui/Button.h"
 
 #include <rapidjson/document.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 using namespace engine;
 using resserver::kApp;
@@ -195,10 +198,19 @@ void ResServer::onGetServerInfoComplete(HttpClient*, HttpResponse* response)
         addChild(AppUpdateLayer::create(), 109);
         return;
     }
+    // Without a set and with nothing to install there is no game to open: as a failed download.
+    if (old.empty() && (answer.version.empty() || answer.resource.empty())) {
+        log("ResServer: no resource set installed and none offered");
+        errGetServerInfo();
+        return;
+    }
     judgeLoginBonus(day);
 
-    if (answer.version != old && !answer.resource.empty()) {
+    // A set stored under an empty version could not be told from none: such an answer installs nothing.
+    if (!answer.version.empty() && answer.version != old && !answer.resource.empty()) {
         UD::saveString("ResManageVersionNew", answer.version);
+        // Unset before the tree goes, so an interrupted update never passes for an installed set.
+        UD::saveString("ResManageVersion", "");
         removeLocalResource();
         mZipIndex = 0;
         mZipCount = static_cast<int>(answer.resource.size());
@@ -306,5 +318,7 @@ std::string ResServer::trim(const std::string& text)
 
 int ResServer::stoi(const std::string& text)
 {
-    return Common::getInstance()->stoi(text);
+    // Not through Common: its first use reads the tables, which the update may be about to bring.
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }

@@ -18,9 +18,11 @@ struct DownloadTask;
 // <writable>/resource/ with a meter, judges the login bonus of this start, and hands over to
 // ResManage::gotoNext once both the check and the agreement are settled.
 //
-// An update counts as installed only when every entry of every archive was written: any
-// failure shows the network-error popup and leaves "ResManageVersion" as it was, so the next
-// start downloads the whole set again.
+// An update counts as installed only when every entry of every archive was written:
+// "ResManageVersion" is emptied before the old tree goes and stored again only then, so a
+// failure (the network-error popup) or a kill leaves no version, the next start downloads the
+// whole set again and an offline one stops at the popup. Without an installed set, an answer
+// that offers nothing to install is the popup as well.
 class ResServer : public engine::Layer {
 public:
     // The members of the version answer the game reads, each "" when missing or of another type.

@@ -50,6 +50,8 @@ void ResServer::dlResourceDo()
     char text[256];
     if (mZipIndex > mZipCount) {
         UD::saveString("ResManageVersion", UD::loadString("ResManageVersionNew"));
+        // The upgrade values come from tables this update may have changed.
+        Common::getInstance()->initialize();
         setLoadingText("完了しました");
         setProgressText("");
         runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {

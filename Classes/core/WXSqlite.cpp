@@ -7,6 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
 using engine::FileUtils;
 
 namespace {
@@ -83,12 +88,15 @@ std::string WXSqlite::pathForTable(const std::string& table)
 
 sqlite3* WXSqlite::openKeyed(const std::string& path)
 {
+    // Without a usable key no file is opened: an unkeyed open would make or change a plain one.
+    const std::string& key = DatabaseKey::keyText();
+    if (key.empty())
+        return nullptr;
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
-    const std::string& key = DatabaseKey::keyText();
     sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     return db;
 }
@@ -97,7 +105,11 @@ bool WXSqlite::createFile(const std::string& path, const char* scriptName)
 {
     if (FileUtils::getInstance()->isFileExist(path))
         return true;
-    sqlite3* db = openKeyed(path);
+    // Built under another name and renamed into place, so a file under the real name is always
+    // complete: a start killed half-way leaves only the partial file, which the next one drops.
+    const std::string partial = path + "-building";
+    removeDatabaseFile(partial);
+    sqlite3* db = openKeyed(partial);
     if (!db) {
         engine::log("DATABASE OPEN ERROR");
         return false;
@@ -112,8 +124,9 @@ bool WXSqlite::createFile(const std::string& path, const char* scriptName)
         // An empty batch would "succeed" and leave a file without tables behind.
         engine::log("ERROR CREATE SQL: %s", "script missing or empty");
     } else {
+        // One transaction: one sync for the whole script instead of one per statement.
         char* error = nullptr;
-        if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        if (sqlite3_exec(db, ("BEGIN;\n" + script + "\nCOMMIT;").c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
             engine::log("ERROR CREATE SQL: %s", error ? error : sqlite3_errmsg(db));
         } else {
             engine::log("CREATE TABLES AND INSERT DATA DONE");
@@ -122,24 +135,51 @@ bool WXSqlite::createFile(const std::string& path, const char* scriptName)
         sqlite3_free(error);
     }
     sqlite3_close(db);
-    // A half-built file would pass for complete at every later start; drop it so the next
-    // start builds it again.
+    if (built && std::rename(partial.c_str(), path.c_str()) != 0) {
+        engine::log("ERROR CREATE SQL: %s cannot be renamed", partial.c_str());
+        built = false;
+    }
     if (!built)
-        removeDatabaseFile(path);
+        removeDatabaseFile(partial);
     return true;
 }
 
 void WXSqlite::createDB()
 {
-    if (!createFile(getDBPath(), "data/data.sql"))
+    // The files that keep the player's state across runs, with their scripts.
+    const std::pair<std::string, const char*> kept[] = {
+        { getDBPath(), "data/data.sql" },
+        { getDBPath2(), "data/data2.sql" },
+        { getDBPath3(), "data/data3.sql" },
+    };
+    auto* files = FileUtils::getInstance();
+    const bool existing = std::any_of(
+        std::begin(kept), std::end(kept), [files](const auto& file) { return files->isFileExist(file.first); });
+    // Files the key cannot open stay exactly as they are, for the player to recover.
+    if (DatabaseKey::prepare(existing) != DatabaseKey::Status::Ready)
         return;
-    if (!createFile(getDBPath2(), "data/data2.sql"))
-        return;
-    if (!createFile(getDBPath3(), "data/data3.sql"))
-        return;
+    for (const auto& [path, script] : kept) {
+        if (files->isFileExist(path) && !opensWithKey(path)) {
+            DatabaseKey::refuse(path);
+            return;
+        }
+    }
+    for (const auto& [path, script] : kept)
+        if (!createFile(path, script))
+            return;
     // Kept like the others: rebuilding it at every start lost the PVP record and let the last
     // period's reward be claimed again.
     createFile(getDBPath4(), "data/data4.sql");
+}
+
+bool WXSqlite::opensWithKey(const std::string& path)
+{
+    sqlite3* db = openKeyed(path);
+    if (!db)
+        return false;
+    const bool ok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 std::vector<WXSqlite::Row> WXSqlite::selectData(const std::string& columns,
@@ -208,6 +248,29 @@ bool WXSqlite::execute(const std::string& table, const std::string& sql, const c
     bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
     if (!ok)
         engine::log("%s ERROR: %s", verb, error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+bool WXSqlite::runInTransaction(const std::string& table, const std::vector<std::string>& statements)
+{
+    std::string sql = "BEGIN IMMEDIATE;\n";
+    for (const std::string& statement : statements)
+        sql += statement + ";\n";
+    sql += "COMMIT;";
+    sqlite3* db = openKeyed(pathForTable(table));
+    if (!db) {
+        engine::log("DATABASE OPEN ERROR");
+        return false;
+    }
+    char* error = nullptr;
+    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok) {
+        engine::log("TRANSACTION ERROR: %s", error ? error : sqlite3_errmsg(db));
+        // Closing would roll back as well; said here so nothing of it can land.
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
     sqlite3_free(error);
     sqlite3_close(db);
     return ok;

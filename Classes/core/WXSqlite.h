@@ -24,6 +24,8 @@ public:
     bool insertData(const std::string& table, const std::string& columns,
                     const std::string& values);
     bool deleteData(const std::string& table, const std::string& where);
+    // Runs the statements on the file of `table` in one transaction: all of them land or none.
+    bool runInTransaction(const std::string& table, const std::vector<std::string>& statements);
 
     std::string getDBPath();
     std::string getDBPath2();
@@ -43,5 +45,6 @@ private:
     sqlite3* openKeyed(const std::string& path);
     // False when the open failed, which ends the creation step.
     bool createFile(const std::string& path, const char* script);
+    bool opensWithKey(const std::string& path);
     bool execute(const std::string& table, const std::string& sql, const char* verb);
 };

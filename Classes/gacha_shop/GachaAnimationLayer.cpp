@@ -88,22 +88,24 @@ void GachaAnimationLayer::setPresentation()
 void GachaAnimationLayer::accept()
 {
     // A second tap during the fade would insert the character twice.
-    if (mDone)
+    if (mDone || mAcceptTried)
         return;
-    mDone = true;
+    mAcceptTried = true;
     Sound::playSE("se_touch");
     if (!mFirstRun) {
         if (auto* gacha = Gacha::createScene(mKind))
             engine::Director::getInstance()->replaceScene(gacha);
         return;
     }
-    {
-        if (!insertLeader())
-            engine::log("tutorial draw: the leader could not be saved");
-        UD::saveInt("TutorialID", 1);
-        for (int type = 2; type <= 8; ++type)
-            UD::saveInt(("TutorialIDType" + std::to_string(type)).c_str(), 1);
+    // Without the leader the tutorial must be offered again: store no counter, stay here.
+    if (!insertLeader()) {
+        engine::log("tutorial draw: the leader could not be saved");
+        return;
     }
+    UD::saveInt("TutorialID", 1);
+    for (int type = 2; type <= 8; ++type)
+        UD::saveInt(("TutorialIDType" + std::to_string(type)).c_str(), 1);
+    mDone = true;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, Main::createScene()));
 }
 

@@ -29,4 +29,6 @@ private:
     int mCharaLevel = 0;
     bool mDone = false;
     bool mFirstRun = false;
+    // The accept button stays disabled after its first press, even when the save failed.
+    bool mAcceptTried = false;
 };

@@ -138,7 +138,10 @@ void EventLayer::showCampaign()
 void EventLayer::claimCampaign()
 {
     Sound::playSE("se_touch");
-    WXSqlite::getInstance()->insertData("campaign", "id", "1");
+    // The row marks the campaign done for good: without it nothing is granted and the popup stays.
+    if (!WXSqlite::getInstance()->insertData("campaign", "id", "1"))
+        return;
+    Common::getInstance()->changeDiamond(true, 10);
     auto drawn = playGacha();
     auto* scene = engine::Director::getInstance()->getRunningScene();
     if (auto* draw = GachaAnimationLayer::create(1, drawn["charaID"], drawn["charaLevel"]); draw && scene)

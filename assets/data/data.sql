@@ -75,6 +75,13 @@ CREATE TABLE campaign (
   id INTEGER PRIMARY KEY
 );
 
+-- The last login bonus received: its server date and table day, kept with the reward.
+CREATE TABLE login_bonus (
+  id INTEGER PRIMARY KEY,
+  date INTEGER NOT NULL,
+  day INTEGER NOT NULL
+);
+
 CREATE TABLE arena (
   id INTEGER PRIMARY KEY,
   round INTEGER NOT NULL DEFAULT 1,

@@ -141,23 +141,26 @@ TEST_F(HostFixture, PurchaseWithoutBoundNativeIsDropped)
     EXPECT_EQ(poll(), 1);
 }
 
-TEST_F(HostFixture, NotificationsReplaceByIdAndCancelAcrossBothMethods)
+// The game's reminders and the town's share ids 1 to 3: each method keeps its own, a later one
+// of the same method replaces, and the one cancel method reaches the id in both.
+TEST_F(HostFixture, NotificationsAreKeptApartByMethodAndCancelledInEach)
 {
     const char* set = "setLocalNotification";
     const char* show = "showLocalNotification";
     const char* signature = "(Ljava/lang/String;II)V";
     callHost<void>(set, signature, "デイリー", 3600, 1);
     callHost<void>(set, signature, "チケット", 7200, 2);
-    callHost<void>(show, signature, "町の収穫", 600, 1); // replaces the main game's id 1
+    callHost<void>(show, signature, "町の収穫", 600, 1); // beside the main game's id 1
     callHost<void>(show, signature, "町の倉庫", 900, 4);
+    callHost<void>(set, signature, "デイリー2", 1800, 1); // replaces the game's own id 1
     EXPECT_EQ(hosttest::notifications(),
-        (std::vector<std::string> { "1|600|町の収穫|showLocalNotification", "2|7200|チケット|setLocalNotification",
-            "4|900|町の倉庫|showLocalNotification" }));
+        (std::vector<std::string> { "1|1800|デイリー2|setLocalNotification", "2|7200|チケット|setLocalNotification",
+            "1|600|町の収穫|showLocalNotification", "4|900|町の倉庫|showLocalNotification" }));
 
-    callHost<void>("cancelLocalNotification", "(I)V", 1); // set by show
-    callHost<void>("cancelLocalNotification", "(I)V", 2); // set by set
+    callHost<void>("cancelLocalNotification", "(I)V", 1); // in both
     callHost<void>("cancelLocalNotification", "(I)V", 3); // never set
-    EXPECT_EQ(hosttest::notifications(), (std::vector<std::string> { "4|900|町の倉庫|showLocalNotification" }));
+    EXPECT_EQ(hosttest::notifications(),
+        (std::vector<std::string> { "2|7200|チケット|setLocalNotification", "4|900|町の倉庫|showLocalNotification" }));
 }
 
 std::string readFile(const std::string& path)

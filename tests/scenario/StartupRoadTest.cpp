@@ -217,7 +217,7 @@ TEST_F(OfflineWithSet, BackgroundAndForegroundAtHome)
     advance(0.6);
     hosttest::callHost<void>("clearReceived", "()V");
     engine::Application::getInstance()->simulateBackground();
-    // The sample's reminders of types 2 and 3, then the town's four (ids 2 and 3 replaced).
+    // The sample's reminders of types 2 and 3, then the town's four, each kept beside the other.
     auto calls = hosttest::receivedCalls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].rfind("setLocalNotification|", 0), 0u) << calls[0];
@@ -226,8 +226,12 @@ TEST_F(OfflineWithSet, BackgroundAndForegroundAtHome)
     for (int i = 2; i < 6; ++i)
         EXPECT_EQ(calls[i].rfind("showLocalNotification|", 0), 0u) << calls[i];
     auto kept = hosttest::notifications();
-    ASSERT_EQ(kept.size(), 4u);
-    EXPECT_EQ(kept[0], "1|36000|収穫できる建物があるニャ！|showLocalNotification");
+    ASSERT_EQ(kept.size(), 6u);
+    EXPECT_EQ(kept[0].substr(0, 2), "2|");
+    EXPECT_EQ(kept[0].substr(kept[0].size() - 21), "|setLocalNotification");
+    EXPECT_EQ(kept[1].substr(0, 2), "3|");
+    EXPECT_EQ(kept[2], "1|36000|収穫できる建物があるニャ！|showLocalNotification");
+    EXPECT_EQ(kept[5].substr(0, 9), "4|432000|");
     EXPECT_EQ(advance(2.0), 0) << "no frame while away";
 
     hosttest::callHost<void>("clearReceived", "()V");

@@ -13,6 +13,8 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "sample"))
 
+import battle  # noqa: E402
+import catalog  # noqa: E402
 import generate  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
@@ -248,6 +250,46 @@ class GeneratedSet(unittest.TestCase):
             self.assertTrue(by_id.get(i), i)
         self.assertEqual(by_id[106].count("%d"), 2)
         self.assertEqual(by_id[5].count("%d"), 1)
+
+
+def rgba_pixel(data, x, y):
+    """The (r, g, b, a) of an unfiltered 8-bit RGBA PNG as the sample writes them."""
+    w, _h = png_size(data)
+    if data[25] != 6:
+        raise ValueError("not RGBA")
+    idat = data.index(b"IDAT")
+    length = struct.unpack(">I", data[idat - 4:idat])[0]
+    raw = zlib.decompress(data[idat + 4:idat + 4 + length])
+    at = y * (1 + 4 * w) + 1 + 4 * x
+    return tuple(raw[at:at + 4])
+
+
+class BattlePictures(unittest.TestCase):
+    """Board pictures a player reads by eye."""
+
+    @classmethod
+    def setUpClass(cls):
+        t = tables.build_tables()
+        cls.tree = {}
+        cls.tree.update(battle.pictures(t))
+        for path, w, h in catalog.pictures(t):
+            cls.tree.setdefault("ui/" + path, placeholder.render(w, h, os.path.basename(path)))
+
+    def test_panels_are_hexagons_in_their_colour_with_clear_corners(self):
+        centres = set()
+        for name in ["puzzle_icon%d.png" % k for k in range(1, 6)] + \
+                    ["puzzle_icon%d_1.png" % k for k in range(6, 14)]:
+            data = self.tree["ui/puzzle/" + name]
+            self.assertEqual(rgba_pixel(data, 1, 1)[3], 0, name)
+            self.assertEqual(rgba_pixel(data, 50, 10)[3], 255, name)
+            centres.add(data)
+        self.assertEqual(len(centres), 13, "every kind looks different")
+        fire, water = (rgba_pixel(self.tree["ui/puzzle/puzzle_icon%d.png" % k], 20, 50) for k in (1, 2))
+        self.assertGreater(fire[0], fire[2])
+        self.assertGreater(water[2], water[0])
+
+    def test_header_is_as_wide_as_the_screen(self):
+        self.assertEqual(png_size(self.tree["ui/puzzle/header.png"]), (640, 80))
 
 
 if __name__ == "__main__":

@@ -193,6 +193,9 @@ TEST_F(FightScenario, SuperTimeButtonRefusesThenRunsGroupTapsAndDispatchesAfterw
     for (const HexCell& cell : kColumnChain)
         EXPECT_TRUE(mFight->mWhiteSprites[0][cell.index()]->isVisible()) << "the group is outlined";
     EXPECT_FALSE(mFight->mWhiteSprites[1][HexCell(0, 3).index()]->isVisible());
+    const float fever = find("Fight[0]/#118")->getPositionX();
+    frames(1);
+    EXPECT_FLOAT_EQ(find("Fight[0]/#118")->getPositionX(), fever + 64) << "the fever backgrounds scroll";
     advance(2.0);
     EXPECT_FLOAT_EQ(mFight->mSuperTimeElapsed, 0.f);
 
@@ -229,6 +232,51 @@ TEST_F(FightScenario, SuperTimeButtonRefusesThenRunsGroupTapsAndDispatchesAfterw
     EXPECT_EQ(mFight->_rengekiNum, 0);
     advance(2.0);
     EXPECT_EQ(mFight->energy, 0.f);
+}
+
+TEST_F(FightScenario, BlastThatMeetsNoColourPanelStillGivesTheTurnBack)
+{
+    // A blast in the corner whose two neighbours are specials: it erases only itself.
+    layBoard({ { HexCell(0, 0).index(), 9 }, { HexCell(0, 1).index(), 6 }, { HexCell(1, 0).index(), 7 } });
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    readyWave();
+    frames(1);
+    clearLog();
+    tapCell(HexCell(0, 0));
+    frames(1);
+    EXPECT_TRUE(logContains("hideIcon : 5"));
+    ASSERT_EQ(mFight->mMoveQueue.size(), 1u);
+    EXPECT_EQ(mFight->mMoveQueue[0], (Fight::MoveRecord { 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(mFight->panelKind(0, 0), 6) << "the special above stays and falls";
+    EXPECT_EQ(mFight->panelKind(1, 0), 7);
+    EXPECT_TRUE(coverShown());
+    // Nobody attacks and nothing charges: the turn passes and the board opens again.
+    const double back = timeUntil([&] { return !coverShown(); }, 2);
+    EXPECT_NEAR(back, 0.6, 3.5 * kFrame);
+    EXPECT_FALSE(mFight->mAutoFightDoing);
+    EXPECT_EQ(mFight->currentTurnType, 0);
+}
+
+TEST_F(FightScenario, AutoPlayWaitsWithoutAMoveAndFiresTheFirstSpecial)
+{
+    layBoard({}, {}, 1); // the arena's music takes the first draw
+    ASSERT_TRUE(open(Fight::MODE_ARENA_AUTO));
+    // The opening refill rescued the dead board; take the rescue back: no chain, no special.
+    ASSERT_EQ(mFight->panelKind(3, 2), 12);
+    mFight->mPanels[HexCell(3, 2).index()]["ICON_ID"] = engine::Value(static_cast<float>(checkered(HexCell(3, 2))));
+    ASSERT_FALSE(mFight->hasSpecial());
+    readyWave();
+    frames(3);
+    EXPECT_TRUE(mFight->mMoveQueue.empty());
+    EXPECT_FALSE(mFight->mAutoFightDoing) << "no move was made, so nothing waits for one";
+
+    // A special at the origin is a special, not "none".
+    mFight->mPanels[HexCell(0, 0).index()]["ICON_ID"] = engine::Value(8.0f);
+    frames(1);
+    ASSERT_EQ(mFight->mMoveQueue.size(), 1u);
+    // Its neighbours (0, 1) and (1, 0): water and wood.
+    EXPECT_EQ(mFight->mMoveQueue[0], (Fight::MoveRecord { 2, 0, 1, 1, 0, 0 }));
+    EXPECT_TRUE(mFight->mAutoFightDoing);
 }
 
 TEST_F(FightScenario, TouchTakenAwayMidTraceEndsLikeAShortRelease)

@@ -30,6 +30,13 @@ TEST_P(FightModes, OpensWithHeaderButtonsPartyAndACoveredBoard)
     sounds();
     ASSERT_TRUE(open(mode));
     EXPECT_EQ(sceneName(), "Fight");
+    // The panels wait 0.3 s above the board, each row 50 lower than the one above it.
+    EXPECT_FLOAT_EQ(mFight->mPanelSprites[HexCell(0, 0).index()]->getPositionY(), 1200);
+    EXPECT_FLOAT_EQ(mFight->mPanelSprites[HexCell(2, 5).index()]->getPositionY(), 950);
+    const float ground = find("Fight[0]/#115")->getPositionX();
+    frames(1);
+    EXPECT_FLOAT_EQ(find("Fight[0]/#115")->getPositionX(), mode == Fight::MODE_STAGE ? ground - 32 : ground)
+        << "the ground scrolls while the party runs in";
     advance(1.0); // the panels have fallen in
     shot("opening");
 
@@ -276,6 +283,47 @@ TEST_F(FightScenario, HeaderOverlaysGuidesAndTheSkillWindow)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getText(), "スキルはキャラをタップして使おう");
     EXPECT_EQ(UD::loadInt("TutorialIDType4"), 5);
+}
+
+
+class PartyOnTheField : public FightScenario {
+protected:
+    void seed(const std::string& dir) override
+    {
+        FightScenario::seed(dir);
+        // Level 5 of charas 1 and 2 at the label's width limit; chara 3 without its animation.
+        for (const auto& [chara, hp] : { std::pair<int, int> { 1, 10000 }, { 2, 9999 } }) {
+            std::string table = "level,a,b,c,d,e,hp,attack,defense,speed\nint,int,int,int,int,int,float,float,float,float\n";
+            for (int level = 1; level <= 5; ++level)
+                table += std::to_string(level) + ",0,0,0,0,0," + std::to_string(hp) + ",10,10,1.0\n";
+            std::ofstream(dir + "resource/csv/chara/chara_" + std::to_string(chara) + ".csv") << table;
+        }
+        std::filesystem::remove_all(dir + "resource/ss/chara/chara3");
+    }
+};
+
+TEST_F(PartyOnTheField, HpLabelsNarrowFromTenThousandAndAMissingAnimationUsesThePlaceholder)
+{
+    layBoard({});
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    struct Case {
+        int slot;
+        const char* text;
+        float scaleX, x;
+    } cases[] = { { 0, "10000", 0.7f, -40 }, { 1, "9999", 1.0f, -48 } };
+    for (const Case& c : cases) {
+        auto* label = dynamic_cast<engine::Label*>(find("Fight[0]/#" + std::to_string(10 + c.slot) + "/hp"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.text);
+        EXPECT_FLOAT_EQ(label->getScaleX(), c.scaleX) << c.text;
+        EXPECT_FLOAT_EQ(label->getPositionX(), c.x) << c.text;
+        EXPECT_FLOAT_EQ(label->getPositionY(), 11) << c.text;
+    }
+    EXPECT_EQ(Common::getInstance()->mUserCharaStatuses[2]["SSID"], 0);
+    auto* body = dynamic_cast<ss::Player*>(find("Fight[0]/#2"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getDataKey(), "chara0");
+    EXPECT_EQ(body->getPlayAnimeName(), "chara0/run");
 }
 
 } // namespace

@@ -166,7 +166,7 @@ TEST_F(AppDelegateLifecycle, BackgroundSchedulesRemindersAndForegroundOnlyCancel
     std::vector<std::string> expected { "setLocalNotification|ログイン|86400|2", "setLocalNotification|冒険|259200|3" };
     expected.insert(expected.end(), kTownReminders.begin(), kTownReminders.end());
     EXPECT_EQ(receivedSince(start), expected);
-    EXPECT_EQ(hosttest::notifications().size(), 4u) << "ids 2 and 3 are shared by game and town";
+    EXPECT_EQ(hosttest::notifications().size(), 6u) << "the game's ids 2 and 3 are kept beside the town's";
 
     // The frame loop is stopped: time passes, the splash does not hand over.
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());

@@ -106,4 +106,52 @@ TEST_F(LoginBonusBoard, AnEmptyTableShowsNoBoard)
     EXPECT_FALSE(board);
 }
 
+// A start killed after the reward landed but before its settings keys did: the next start
+// finds the claim recorded with the reward and pays nothing again.
+TEST_F(LoginBonusBoard, AClaimWhoseKeysWereLostIsNotPaidTwice)
+{
+    writeCsv("loginbonus", "day,kind,amount\nint,int,int\n1,1,100\n2,1,100\n3,1,100\n4,2,50\n");
+    const int before = diamonds();
+    const std::string settings = writable() + "UserDefault.xml";
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    startHub();
+    ASSERT_TRUE(runUntil([] { return hub() && hub()->getChildByName("btnClaim"); }));
+    const std::string unclaimed = settings + ".unclaimed";
+    std::filesystem::copy_file(settings, unclaimed);
+    tap(hub()->getChildByName("btnClaim"));
+    ASSERT_EQ(diamonds(), before + 50);
+
+    engine::Director::getInstance()->purge();
+    std::filesystem::copy_file(unclaimed, settings, std::filesystem::copy_options::overwrite_existing);
+    engine::UserDefault::getInstance()->reload();
+    ASSERT_EQ(UD::loadInt("LoginBonusNum"), 3) << "the keys as the killed start left them";
+    startHub();
+    bool board = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            board = board || (hub() && hub()->getChildByName("btnClaim"));
+            return running()->getName() == "Main";
+        },
+        3));
+    EXPECT_FALSE(board);
+    EXPECT_EQ(diamonds(), before + 50);
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 4);
+    EXPECT_EQ(UD::loadString("LoginBonusDate"), "87400");
+    EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 0);
+}
+
+TEST_F(LoginBonusBoard, AFailedWriteGrantsAndRecordsNothing)
+{
+    writeCsv("loginbonus", "day,kind,amount\nint,int,int\n1,1,100\n2,1,100\n3,1,100\n4,2,50\n");
+    const int before = diamonds();
+    refuseInserts("login_bonus");
+    startHub();
+    ASSERT_TRUE(runUntil([] { return hub() && hub()->getChildByName("btnClaim"); }));
+    tap(hub()->getChildByName("btnClaim"));
+    EXPECT_EQ(diamonds(), before);
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 3);
+    EXPECT_EQ(UD::loadString("LoginBonusDate"), "1000") << "the board comes again at the next start";
+    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 2));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "AppUpdateLayer.h"
+#include "Common.h"
 #include "Opening.h"
 
 #include "engine/platform/FileUtils.h"
@@ -42,11 +43,12 @@ TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
         const std::string text = loadingText();
         if (!text.empty() && (texts.empty() || texts.back() != text))
             texts.push_back(text);
-        if (text.find("(2/2)") != std::string::npos && UD::loadString("ResManageVersion") != "v1")
+        // Neither the old version (its tree is gone) nor the new one (not complete yet).
+        if (text.find("(2/2)") != std::string::npos && !UD::loadString("ResManageVersion").empty())
             versionEarly = true;
         return text == "完了しました";
     }));
-    EXPECT_FALSE(versionEarly) << "the version is stored only after the last archive";
+    EXPECT_FALSE(versionEarly) << "no version is stored while the set is incomplete";
     EXPECT_EQ(texts,
         (std::vector<std::string> {
             "読み込み中(1/2)…しばらくお待ち下さい", "読み込み中(2/2)…しばらくお待ち下さい", "完了しました" }));
@@ -116,12 +118,77 @@ TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)
         engine::Director::getInstance()->replaceScene(ResManage::createScene());
         frame();
         ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
-        EXPECT_EQ(UD::loadString("ResManageVersion"), "v1") << "the next start downloads again";
+        EXPECT_EQ(UD::loadString("ResManageVersion"), "") << "the tree is gone: no set counts as installed";
         EXPECT_EQ(UD::loadString("ResManageVersionNew"), "v2");
         advance(2.5);
         EXPECT_NE(updater(), nullptr) << "the start-up does not go on";
         EXPECT_NE(loadingText(), "完了しました");
     }
+}
+
+TEST_F(ResServerUpdate, AnInterruptedUpdateThenAnOfflineStartShowsThePopup)
+{
+    UD::saveInt("TutorialID", 1);
+    UD::saveString("ResManageVersion", "v1");
+    writeFile("resource/csv/old.csv", "from the old set");
+    serveVersion("v2", { "csv", "gone" });
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+    startHub();
+    ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
+
+    mServer->stop();
+    engine::Director::getInstance()->replaceScene(ResManage::createScene());
+    frame();
+    ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr || running()->getName() != "ResManage"; }, 3));
+    EXPECT_NE(errorPopup(), nullptr) << "not into the game on a half-replaced tree";
+    EXPECT_EQ(running()->getName(), "ResManage");
+}
+
+// A first run with nothing installed and nothing usable to install stops as a failed download
+// would, and judges no login bonus from the answer.
+TEST_F(ResServerUpdate, AFirstRunWithNothingToInstallShowsThePopup)
+{
+    const std::pair<const char*, std::string> answers[] = {
+        { "not JSON", "{\"version\": [" },
+        { "version empty", R"({"version":"","appver":"1","date":"5000","resource":["csv"]})" },
+        { "no archives", R"({"version":"v2","appver":"1","date":"5000","resource":[]})" },
+    };
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+    for (const auto& [what, answer] : answers) {
+        SCOPED_TRACE(what);
+        serveAnswer(answer);
+        UD::saveString("LoginBonusDate", "");
+        engine::Director::getInstance()->replaceScene(ResManage::createScene());
+        frame();
+        ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr || running()->getName() != "ResManage"; }, 3));
+        EXPECT_NE(errorPopup(), nullptr);
+        advance(1.5);
+        EXPECT_EQ(running()->getName(), "ResManage") << "no opening without a resource set";
+        EXPECT_EQ(UD::loadString("ResManageVersion"), "");
+        EXPECT_EQ(UD::loadString("LoginBonusDate"), "");
+        EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
+    }
+}
+
+// Common is first made before anything is installed; the tables an update brings count at once.
+TEST_F(ResServerUpdate, UpgradeValuesAreReadAgainAfterAnUpdate)
+{
+    Common::getInstance()->initialize();
+    ASSERT_EQ(Common::getInstance()->mCoinLimit, 0);
+    std::string defaults = "name,value\nstring,int\n";
+    for (int row = 0; row < 9; ++row)
+        defaults += "row" + std::to_string(row) + "," + std::to_string(100 + row) + "\n";
+    serveVersion("v2", { "csv" });
+    serveZip("csv", { { "csv/", "" }, { "csv/default.csv", defaults } });
+    UD::saveInt("TutorialID", 1);
+    startHub();
+    ASSERT_TRUE(runUntil([] { return loadingText() == "完了しました"; }));
+    const Common* common = Common::getInstance();
+    EXPECT_EQ(common->mCoinLimit, 100);
+    EXPECT_EQ(common->mFeverStandBy, 102);
+    EXPECT_EQ(common->mFeverDuration, 103);
+    EXPECT_EQ(common->mFeverCoinDropRate, 104);
+    EXPECT_EQ(common->mItemDropRate, 108);
 }
 
 TEST_F(ResServerUpdate, ThePopupsCloseButtonRebuildsTheScreenAfterASecond)
@@ -201,16 +268,23 @@ TEST_F(ResServerUpdate, ANewerAppBuildShowsThePromptAndChangesNothingElse)
     ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
 }
 
-TEST_F(ResServerUpdate, InvalidJsonWithASetGoesOnWithTheInstalledSet)
+TEST_F(ResServerUpdate, InvalidJsonOrNoVersionWithASetGoesOnWithTheInstalledSet)
 {
-    UD::saveInt("TutorialID", 1);
-    UD::saveString("ResManageVersion", "v1");
-    writeFile("resource/csv/kepcsv", "kept");
-    serveAnswer("{not json");
-    startHub();
-    ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
-    EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
-    EXPECT_TRUE(fs::exists(resource("csv/kepcsv")));
+    // An empty version would be stored as no set at all: it installs nothing either.
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+    for (const char* answer : { "{not json", R"({"version":"","appver":"1","date":"1000","resource":["csv"]})" }) {
+        SCOPED_TRACE(answer);
+        UD::saveInt("TutorialID", 1);
+        UD::saveString("ResManageVersion", "v1");
+        writeFile("resource/csv/kepcsv", "kept");
+        serveAnswer(answer);
+        engine::Director::getInstance()->replaceScene(ResManage::createScene());
+        frame();
+        ASSERT_TRUE(runUntil([] { return running()->getName() == "Main"; }, 3));
+        EXPECT_EQ(UD::loadString("ResManageVersion"), "v1");
+        EXPECT_TRUE(fs::exists(resource("csv/kepcsv")));
+        EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
+    }
 }
 
 TEST_F(ResServerUpdate, AnAnswerAfterTheLayerIsGoneDoesNothing)

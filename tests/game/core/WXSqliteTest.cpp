@@ -271,3 +271,67 @@ TEST_F(WXSqliteTest, ConfiguredPassPhraseKeysTheFiles)
     EXPECT_EQ(WXSqlite::getInstance()->selectData("id", "user_parameter", "1").size(), 1u);
     engine::Configuration::getInstance().clear();
 }
+
+// The four files byte for byte, to show that nothing touched them.
+std::vector<std::string> databaseBytes(const std::string& dir)
+{
+    std::vector<std::string> bytes;
+    for (const char* name : { "data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite" })
+        bytes.push_back(fileHead(dir + name, 1 << 20));
+    return bytes;
+}
+
+// A pass phrase that is gone or does not open the databases: one clear line, and the files stay
+// exactly as they are for the player to recover; with the right one back everything is there.
+TEST_F(WXSqliteTest, DatabasesThePassPhraseCannotOpenAreLeftAlone)
+{
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "coin = 4321", "id = 1"));
+    const std::string phrase = writable() + "passphrase";
+    const std::string kept = fileHead(phrase, 64);
+    struct Case {
+        const char* what;
+        const char* phrase; // nullptr: the file is gone
+        const char* line;
+    };
+    const Case cases[] = {
+        { "missing", nullptr, "is missing or empty" },
+        { "empty", "\n", "is missing or empty" },
+        { "another one", "zzzzzzzzzzzz\n", "does not open" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(phrase);
+        if (c.phrase)
+            std::ofstream(phrase) << c.phrase;
+        const std::vector<std::string> before = databaseBytes(writable());
+        engine::LogCapture log;
+        WXSqlite::getInstance()->createDB();
+        EXPECT_FALSE(WXSqlite::getInstance()->updateData("user_parameter", "coin = 0", "id = 1"));
+        EXPECT_TRUE(WXSqlite::getInstance()->selectData("coin", "user_parameter", "id = 1").empty());
+        EXPECT_FALSE(WXSqlite::getInstance()->insertData("campaign", "id", "1"));
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& line) { return line.find(c.line) != std::string::npos; }),
+            1);
+        EXPECT_EQ(databaseBytes(writable()), before);
+        EXPECT_EQ(fileHead(phrase, 64), c.phrase ? c.phrase : "") << "the pass phrase file is not replaced";
+    }
+
+    std::ofstream(phrase, std::ios::trunc) << kept;
+    WXSqlite::getInstance()->createDB();
+    EXPECT_EQ(valueOf(WXSqlite::getInstance()->selectData("coin", "user_parameter", "id = 1"), 0, "coin"), 4321);
+}
+
+// A first start whose pass phrase cannot be written makes no database with a key of one run.
+TEST_F(WXSqliteTest, PassPhraseThatCannotBeKeptMakesNoDatabase)
+{
+    const std::string dir = mDir.file("fresh") + "/";
+    // Where a new phrase is written first, taken by a folder.
+    std::filesystem::create_directories(dir + "passphrase.tmp");
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    WXSqlite::getInstance()->createDB();
+    EXPECT_EQ(DatabaseKey::getStatus(), DatabaseKey::Status::Unwritable);
+    EXPECT_FALSE(WXSqlite::getInstance()->insertData("campaign", "id", "1"));
+    for (const char* name : { "passphrase", "data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite" })
+        EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+}

@@ -47,7 +47,9 @@ public final class DesktopHost {
 
     private static final Object lock = new Object();
     private static final List<String> received = new ArrayList<>();
-    private static final Map<Integer, Notification> notifications = new TreeMap<>();
+    // One id space per scheduling method: the game's reminders ("setLocalNotification") and the
+    // town's ("showLocalNotification") use the same small numbers and must not replace each other.
+    private static final Map<String, Map<Integer, Notification>> notifications = new TreeMap<>();
     private static String writableDir = "";
     private static String userId = null;
     private static int storeOutcome = STORE_BOUGHT;
@@ -89,13 +91,18 @@ public final class DesktopHost {
         }
     }
 
-    /** The scheduled notifications by id, as "id|delaySeconds|message|method" lines. */
+    /**
+     * The scheduled notifications by scheduling method, then id, as
+     * "id|delaySeconds|message|method" lines.
+     */
     public static String[] getNotifications() {
         synchronized (lock) {
             List<String> lines = new ArrayList<>();
-            for (Map.Entry<Integer, Notification> e : notifications.entrySet()) {
-                Notification n = e.getValue();
-                lines.add(e.getKey() + "|" + n.delaySeconds + "|" + n.message + "|" + n.method);
+            for (Map<Integer, Notification> space : notifications.values()) {
+                for (Map.Entry<Integer, Notification> e : space.entrySet()) {
+                    Notification n = e.getValue();
+                    lines.add(e.getKey() + "|" + n.delaySeconds + "|" + n.message + "|" + n.method);
+                }
             }
             return lines.toArray(new String[0]);
         }
@@ -149,8 +156,12 @@ public final class DesktopHost {
 
     public static void cancelLocalNotification(int id) {
         record("cancelLocalNotification", Integer.toString(id));
+        // The game and the town cancel through this one method with bare ids: the id goes in
+        // every space, each space keeping the others' notifications.
         synchronized (lock) {
-            notifications.remove(id);
+            for (Map<Integer, Notification> space : notifications.values()) {
+                space.remove(id);
+            }
         }
     }
 
@@ -290,7 +301,8 @@ public final class DesktopHost {
 
     private static void schedule(String method, String message, int delaySeconds, int id) {
         synchronized (lock) {
-            notifications.put(id, new Notification(method, message == null ? "" : message, delaySeconds));
+            notifications.computeIfAbsent(method, m -> new TreeMap<>())
+                    .put(id, new Notification(method, message == null ? "" : message, delaySeconds));
         }
         log("notification " + id + " in " + delaySeconds + " s: " + message);
     }
