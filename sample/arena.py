@@ -46,7 +46,6 @@ SMALL = (120, 50)
 
 PICTURES = [
     ("bg_arena.png",) + BG, ("bg_arena_vs.png",) + BG,
-    ("frame_arena_present.png", 600, 820), ("frame_arena_presentget.png", 600, 760),
     ("btn_arenapresent.png",) + SMALL, ("btn_arenagacha.png",) + SMALL,
     ("btn_arenaitem.png",) + SMALL, ("btn_arena_weekly.png",) + TAB,
     ("btn_arena_daily.png",) + TAB, ("btn_arena_vs.png",) + TAB, ("btn_arena_kyoto.png",) + TAB,
@@ -92,11 +91,45 @@ def frame(width, height, name, bands=FRAME_BANDS):
     return placeholder.encode_png(width, height, rgba, channels=4)
 
 
+# Panels: (width, height) and caption boxes (left, top, width, height, text) in picture pixels,
+# standing where the real pictures print what the numbers mean. The reward panel (centred on
+# the screen) has its amount columns at screen x 247, 345 and 448 and its rank rows from
+# screen y 862 down by 46; the result popup its amounts at screen x 115, 237 and 358, y 557.
+PANELS = {
+    "frame_arena_present.png": ((600, 820), [
+        (222, 40, 70, 26, "DIA"), (320, 40, 70, 26, "CRY"), (423, 40, 70, 26, "COIN"),
+        (8, 85, 96, 26, "1st"), (8, 131, 96, 26, "2nd"), (8, 177, 96, 26, "3rd"),
+        (8, 223, 96, 26, "4-10"), (8, 269, 96, 26, "11-50"), (8, 380, 96, 26, "JOIN")]),
+    "frame_arena_presentget.png": ((600, 760), [
+        (95, 330, 80, 26, "DIA"), (217, 330, 80, 26, "CRY"), (338, 330, 80, 26, "COIN")]),
+}
+
+
+def panel(size, name, captions):
+    """An opaque panel: the name in a strip along the top, caption boxes on a plain body."""
+    width, height = size
+    body = placeholder.colour_for(name)
+    rgb = bytearray(bytes(body) * (width * height))
+
+    def paste(left, top, w, h, label):
+        box = placeholder.raster(w, h, label)
+        for y in range(h):
+            start = ((top + y) * width + left) * 3
+            rgb[start:start + w * 3] = box[y * w * 3:(y + 1) * w * 3]
+
+    paste(0, 0, width, 30, name)
+    for left, top, w, h, label in captions:
+        paste(left, top, w, h, label)
+    return placeholder.encode_png(width, height, rgb)
+
+
 def pictures():
     """{path below the tree: PNG bytes} of the arena's pictures."""
     files = {"ui/" + path: placeholder.render(w, h, path) for path, w, h in PICTURES}
     for name in FRAMES:
         files["ui/" + name] = frame(BG[0], BG[1], name)
+    for name, (size, captions) in PANELS.items():
+        files["ui/" + name] = panel(size, name, captions)
     for name in MARKS:
         files["ui/" + name] = frame(110, 110, name.split("/")[-1], MARK_BANDS)
     return files

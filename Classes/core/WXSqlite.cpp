@@ -146,11 +146,14 @@ bool WXSqlite::createFile(const std::string& path, const char* scriptName)
 
 void WXSqlite::createDB()
 {
-    // The files that keep the player's state across runs, with their scripts.
+    // The files that keep the player's state across runs, with their scripts. The PVP file is
+    // kept like the others: rebuilding it at every start lost the PVP record and let the last
+    // period's reward be claimed again.
     const std::pair<std::string, const char*> kept[] = {
         { getDBPath(), "data/data.sql" },
         { getDBPath2(), "data/data2.sql" },
         { getDBPath3(), "data/data3.sql" },
+        { getDBPath4(), "data/data4.sql" },
     };
     auto* files = FileUtils::getInstance();
     const bool existing = std::any_of(
@@ -167,9 +170,6 @@ void WXSqlite::createDB()
     for (const auto& [path, script] : kept)
         if (!createFile(path, script))
             return;
-    // Kept like the others: rebuilding it at every start lost the PVP record and let the last
-    // period's reward be claimed again.
-    createFile(getDBPath4(), "data/data4.sql");
 }
 
 bool WXSqlite::opensWithKey(const std::string& path)

@@ -2,7 +2,6 @@
 
 #include "engine/base/TaskQueue.h"
 #include "engine/ui/EditBox.h"
-
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -163,6 +162,19 @@ bool Harness::tapCentre(const Node* node)
     return true;
 }
 
+bool Harness::typeInto(const std::string& path, const std::string& text)
+{
+    auto* box = dynamic_cast<ui::EditBox*>(find(path));
+    if (!box || !tap(path) || ui::EditBox::getEditing() != box)
+        return false;
+    RefPtr<ui::EditBox> keep(box);
+    box->insertText(text);
+    frames(1);
+    box->pressReturn();
+    frames(1);
+    return true;
+}
+
 bool Harness::tap(const std::string& path)
 {
     return tapCentre(findPressable(path));
@@ -182,19 +194,6 @@ bool Harness::drag(const std::string& fromPath, const std::string& toPath, doubl
     Vec2 start = render::PressCheck::getCentre(from);
     Vec2 end = render::PressCheck::getCentre(to);
     drag(start.x, start.y, end.x, end.y, seconds);
-    return true;
-}
-
-bool Harness::typeInto(const std::string& path, const std::string& text)
-{
-    auto* box = dynamic_cast<ui::EditBox*>(find(path));
-    if (!box || !tap(path) || ui::EditBox::getEditing() != box)
-        return false;
-    RefPtr<ui::EditBox> keep(box);
-    box->insertText(text);
-    frames(1);
-    box->pressReturn();
-    frames(1);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HarnessTest.h"
+#include "engine/ui/EditBox.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -117,6 +118,28 @@ TEST_F(HarnessProbe, TapRefusesACoveredNodeAndTapCoveredSaysItIsMeant)
     ASSERT_TRUE(tapCovered("ProbeLayer[0]/target"));
     ASSERT_EQ(probe()->heard().size(), 2u);
     EXPECT_FLOAT_EQ(probe()->heard()[0].location.x, 125);
+}
+
+// Typing goes through a tap on the box, then the keyboard's text and its return key.
+TEST_F(HarnessProbe, TypeIntoTapsTheBoxTypesAndPressesReturn)
+{
+    struct Delegate : engine::ui::EditBoxDelegate {
+        void editBoxEditingDidBegin(engine::ui::EditBox*) override { calls.push_back("began"); }
+        void editBoxTextChanged(engine::ui::EditBox*, const std::string& text) override { calls.push_back(text); }
+        void editBoxEditingDidEnd(engine::ui::EditBox*) override { calls.push_back("ended"); }
+        void editBoxReturn(engine::ui::EditBox*) override { calls.push_back("return"); }
+        std::vector<std::string> calls;
+    } delegate;
+    auto* box = engine::ui::EditBox::create(engine::Size(140, 50), "");
+    box->setPosition(engine::Vec2(320, 600));
+    box->setDelegate(&delegate);
+    probe()->addChild(box, 1, "name");
+    ASSERT_TRUE(typeInto("ProbeLayer[0]/name", "あb"));
+    EXPECT_EQ(box->getText(), "あb");
+    EXPECT_EQ(engine::ui::EditBox::getEditing(), nullptr);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began", "あb", "ended", "return"}));
+    EXPECT_FALSE(typeInto("ProbeLayer[0]/target", "x")); // no edit box there
+    box->setDelegate(nullptr);
 }
 
 TEST_F(HarnessProbe, TapRefusesAHiddenOrOffScreenNode)

@@ -261,7 +261,7 @@ TEST_F(WXSqliteTest, PassPhraseIsDrawnOnceAndKeptPrivate)
 TEST_F(WXSqliteTest, ConfiguredPassPhraseKeysTheFiles)
 {
     engine::Configuration::getInstance().setString("db_pass_phrase", "k3yk3yk3yk3y");
-    for (const char* name : {"data.sqlite", "data2.sqlite", "data3.sqlite", "passphrase"})
+    for (const char* name : {"data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite", "passphrase"})
         std::filesystem::remove(writable() + name);
     WXSqlite::getInstance()->createDB();
     EXPECT_FALSE(std::filesystem::exists(writable() + "passphrase"));
