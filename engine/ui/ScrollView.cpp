@@ -5,6 +5,7 @@
 #include "engine/scene/DrawNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -129,7 +130,7 @@ void ScrollView::update(float delta)
     }
 }
 
-void ScrollView::onTouchMoved(Touch* touch, Event* event)
+void ScrollView::dragBy(Touch* touch)
 {
     const Vec2 step = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     mAutoTime = 0;
@@ -138,7 +139,65 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event)
         setInnerContainerPosition(Vec2(at.x + step.x, at.y));
     else
         setInnerContainerPosition(Vec2(at.x, at.y + step.y));
+}
+
+void ScrollView::startPress(Touch* touch)
+{
+    mPressStart = touch->getLocation();
+    mDragging = false;
+    onPressStarted(mPressStart);
+}
+
+void ScrollView::endPress(Touch* touch)
+{
+    if (!mDragging)
+        onPressEnded(touch->getLocation());
+    mDragging = false;
+}
+
+bool ScrollView::onTouchBegan(Touch* touch, Event* event)
+{
+    if (!Layout::onTouchBegan(touch, event))
+        return false;
+    startPress(touch);
+    return true;
+}
+
+void ScrollView::onTouchMoved(Touch* touch, Event* event)
+{
+    const Vec2 moved = touch->getLocation() - mPressStart;
+    if (std::hypot(moved.x, moved.y) > DRAG_THRESHOLD)
+        mDragging = true;
+    dragBy(touch);
     Layout::onTouchMoved(touch, event);
+}
+
+void ScrollView::onTouchEnded(Touch* touch, Event* event)
+{
+    Layout::onTouchEnded(touch, event);
+    endPress(touch);
+}
+
+bool ScrollView::interceptTouch(TouchEventType phase, Widget*, Touch* touch)
+{
+    switch (phase) {
+    case TouchEventType::BEGAN:
+        startPress(touch);
+        return false;
+    case TouchEventType::MOVED: {
+        if (!mTouchEnabled)
+            return false;
+        const Vec2 moved = touch->getLocation() - mPressStart;
+        if (!mDragging && std::hypot(moved.x, moved.y) <= DRAG_THRESHOLD)
+            return false;
+        mDragging = true;
+        dragBy(touch);
+        return true;
+    }
+    default:
+        endPress(touch);
+        return false;
+    }
 }
 
 } // namespace engine::ui

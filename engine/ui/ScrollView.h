@@ -46,8 +46,15 @@ public:
     void jumpToTop();
     bool isAutoScrolling() const { return mAutoTime > 0; }
 
+    // A press inside the view that moves further than this scrolls it: the pressed child is
+    // cancelled, and the press is no selection.
+    static constexpr float DRAG_THRESHOLD = 10;
+
     void setContentSize(const Size& size) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    bool interceptTouch(TouchEventType phase, Widget* sender, Touch* touch) override;
     void update(float delta) override;
     std::string getDescription() const override { return "ScrollView"; }
 
@@ -56,9 +63,16 @@ protected:
     bool clipsChildren() const override { return true; }
     // Called after the container moved or was resized.
     virtual void onInnerMoved() {}
+    // A press inside the view began at a world point, and ended there without a drag.
+    virtual void onPressStarted(const Vec2& /*worldPoint*/) {}
+    virtual void onPressEnded(const Vec2& /*worldPoint*/) {}
 
 private:
     void fitStencil();
+    // Moves the container by the touch's last step along the direction.
+    void dragBy(Touch* touch);
+    void startPress(Touch* touch);
+    void endPress(Touch* touch);
     // The lowest x and y the container may take.
     Vec2 minPosition() const;
 
@@ -72,6 +86,8 @@ private:
     Vec2 mAutoTo;
     float mAutoTime = 0;
     float mAutoElapsed = 0;
+    Vec2 mPressStart;
+    bool mDragging = false;
 };
 
 } // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/base/Ref.h"
+
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -111,19 +113,44 @@ void Widget::emit(TouchEventType type)
     }
 }
 
+Widget* Widget::getClippingAncestor() const
+{
+    for (Node* node = getParent(); node; node = node->getParent())
+        if (auto* box = dynamic_cast<Widget*>(node); box && box->clipsChildren())
+            return box;
+    return nullptr;
+}
+
 bool Widget::onTouchBegan(Touch* touch, Event*)
 {
     if (!mEnabled || !mTouchEnabled || !isVisibleInTree() || !hitTest(touch->getLocation()))
         return false;
     mTouchBeganPosition = touch->getLocation();
+    mTouchTaken = false;
+    RefPtr<Widget> keep(this);
     setHighlighted(true);
     emit(TouchEventType::BEGAN);
+    if (Widget* box = getClippingAncestor())
+        box->interceptTouch(TouchEventType::BEGAN, this, touch);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*)
 {
     mTouchMovePosition = touch->getLocation();
+    RefPtr<Widget> keep(this);
+    Widget* box = getClippingAncestor();
+    if (mTouchTaken) {
+        if (box)
+            box->interceptTouch(TouchEventType::MOVED, this, touch);
+        return;
+    }
+    if (box && box->interceptTouch(TouchEventType::MOVED, this, touch)) {
+        mTouchTaken = true;
+        setHighlighted(false);
+        emit(TouchEventType::CANCELED);
+        return;
+    }
     setHighlighted(hitTest(mTouchMovePosition));
     emit(TouchEventType::MOVED);
 }
@@ -131,8 +158,18 @@ void Widget::onTouchMoved(Touch* touch, Event*)
 void Widget::onTouchEnded(Touch* touch, Event*)
 {
     mTouchEndPosition = touch->getLocation();
+    RefPtr<Widget> keep(this);
     setHighlighted(false);
+    Widget* box = getClippingAncestor();
+    if (mTouchTaken) {
+        if (box)
+            box->interceptTouch(TouchEventType::ENDED, this, touch);
+        return;
+    }
     emit(hitTest(mTouchEndPosition) ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    // The handler may have taken this widget out of the box.
+    if (Widget* still = getClippingAncestor(); still && still == box)
+        box->interceptTouch(TouchEventType::ENDED, this, touch);
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*)
