@@ -1,9 +1,8 @@
 // ui::ListView on the scroll view: rows centred across, a press that becomes a drag (the row's
 // button cancelled, no selection), the selection of a plain press, and items removed from
 // inside a row's own handler.
-#include "engine/input/EventDispatcher.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "WidgetScene.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "support/TempDir.h"
@@ -22,13 +21,12 @@ using T = Widget::TouchEventType;
 
 namespace {
 
-class ListViewOnScroll : public ::testing::Test {
+class ListViewOnScroll : public WidgetScene {
 protected:
     void SetUp() override
     {
+        WidgetScene::SetUp();
         testpng::writePng(mDir.file("row.png"), 200, 80);
-        mScene = Scene::create();
-        mScene->retain();
         mList = ListView::create();
         mList->setContentSize(Size(300, 200));
         mList->setGravity(ListView::Gravity::CENTER_VERTICAL);
@@ -48,20 +46,9 @@ protected:
         }
         mList->addEventListener([this](Ref*, ListView::EventType type) { mSelections.push_back(type); });
     }
-    void TearDown() override
-    {
-        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-        mScene->release();
-        AutoreleasePool::getInstance().clear();
-    }
-    void touch(Phase phase, float x, float y)
-    {
-        Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 1, Vec2(x, y), mScene);
-    }
     Vec2 centreOf(Node* row) const { return row->convertToWorldSpace(Vec2(100, 40)); }
 
     testsupport::TempDir mDir{"listview"};
-    Scene* mScene = nullptr;
     ListView* mList = nullptr;
     std::vector<Button*> mRows;
     std::vector<T> mPhases;

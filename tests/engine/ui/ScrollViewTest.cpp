@@ -1,8 +1,7 @@
 // ui::ScrollView: the inner container's size and place, the cut to the box for touches, the
 // drag along its direction and the scroll to the right end at constant speed.
-#include "engine/input/EventDispatcher.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "WidgetScene.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "support/TempDir.h"
@@ -18,13 +17,12 @@ using Phase = Touch::Phase;
 
 namespace {
 
-class ScrollViewTest : public ::testing::Test {
+class ScrollViewTest : public WidgetScene {
 protected:
     void SetUp() override
     {
+        WidgetScene::SetUp();
         testpng::writePng(mDir.file("cell.png"), 40, 40);
-        mScene = Scene::create();
-        mScene->retain();
         mView = ScrollView::create();
         mView->setDirection(ScrollView::Direction::HORIZONTAL);
         mView->setContentSize(Size(100, 40));
@@ -40,25 +38,9 @@ protected:
         });
         mView->getInnerContainer()->addChild(mFar);
     }
-    void TearDown() override
-    {
-        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-        mScene->release();
-        AutoreleasePool::getInstance().clear();
-    }
-    void touch(Phase phase, float x, float y)
-    {
-        Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 1, Vec2(x, y), mScene);
-    }
-    void press(float x, float y)
-    {
-        touch(Phase::BEGAN, x, y);
-        touch(Phase::ENDED, x, y);
-    }
     float innerX() const { return mView->getInnerContainerPosition().x; }
 
     testsupport::TempDir mDir{"scrollview"};
-    Scene* mScene = nullptr;
     ScrollView* mView = nullptr;
     Button* mFar = nullptr;
     int mPressed = 0;
