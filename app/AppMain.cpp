@@ -7,6 +7,7 @@
 #include "AppEntry.h"
 #include "DatabaseKey.h"
 #include "StoreHandler_android.h"
+#include "Town/Common/NativeUtility.h"
 #include "WXSqlite.h"
 #include "host/HostRuntime.h"
 #include "host/JniHelper.h"
@@ -107,8 +108,8 @@ int AppMain::run(const CommandLine& commandLine)
     // The host activity first: the game's bridges call into it from the launch on.
     if (!host::HostRuntime::start(writable))
         engine::logTag("brightmoor", "no host activity; host calls do nothing");
-    else
-        StoreHandler_android::registerNatives();
+    else if (StoreHandler_android::registerNatives())
+        kesh::NativeUtility::registerNatives();
     AppDelegate* app = brightmoorAppInit(host::JniHelper::getEnv());
 
     // A window only on a real display; CI and ssh sessions run headless.

@@ -57,9 +57,7 @@ PICTURES = [
 # the height, from the bottom), see-through elsewhere.
 FRAMES = ["frame_arena.png", "frame_arena_daily.png", "frame_arena_vs.png"]
 FRAME_BANDS = [(0.93, 1.0), (0.18, 0.31)]
-# The attribute mark lies over a character's icon: a strip along the top, so the icon shows.
-MARKS = ["box/box_zokusei_%d.png" % a for a in range(1, 6)]
-MARK_BANDS = [(0.8, 1.0)]
+
 
 
 def add_tables(t):
@@ -130,6 +128,4 @@ def pictures():
         files["ui/" + name] = frame(BG[0], BG[1], name)
     for name, (size, captions) in PANELS.items():
         files["ui/" + name] = panel(size, name, captions)
-    for name in MARKS:
-        files["ui/" + name] = frame(110, 110, name.split("/")[-1], MARK_BANDS)
     return files

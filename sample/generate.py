@@ -25,6 +25,7 @@ import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import town  # noqa: E402
 
 APP = "brask_android"
 BANNER_FOLDER = "copperlantern"
@@ -36,6 +37,7 @@ ZIP_TIME = (1980, 1, 1, 0, 0, 0)
 
 # Archive name -> top folder of the tree it carries, in download order.
 ARCHIVES = [("csv", "csv"), ("ui", "ui"), ("sound", "sound"), ("ss", "ss")]
+ARCHIVES.append(("town", "town"))
 
 
 def build_tables():
@@ -68,6 +70,7 @@ def build_tree():
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
+    files.update(town.build())
     return t, files
 
 

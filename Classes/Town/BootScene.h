@@ -6,10 +6,18 @@ namespace engine {
 class Scene;
 }
 
-// The town's first scene; for now its title and the way back home.
+// The first of the town's two splash screens, started by the home screen's town tab; a second
+// after it is shown it hands over to the intro scene.
 class BootScene : public engine::Layer {
 public:
     static engine::Scene* createScene();
     static BootScene* create();
+    ~BootScene() override;
     bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    void changeScene(float dt);
+
+private:
+    BootScene() = default;
 };

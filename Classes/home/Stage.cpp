@@ -21,7 +21,7 @@
 #include "engine/time/ActionInterval.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Layout;
 using engine::ui::ListView;
-using engine::ui::ScrollView;
+using engine::ui::UiScrollView;
 
 namespace {
 
@@ -200,8 +200,8 @@ void Stage::addMarquee(Layout* row, const std::string& subtitle)
     engine::Label* label = Popup::makeLabel(subtitle, 20);
     label->setAnchorPoint(Vec2(0, 0.5f));
     const Size text = label->getContentSize();
-    ScrollView* view = ScrollView::create();
-    view->setDirection(ScrollView::Direction::HORIZONTAL);
+    UiScrollView* view = UiScrollView::create();
+    view->setDirection(UiScrollView::Direction::HORIZONTAL);
     view->setTouchEnabled(false);
     view->setScrollBarEnabled(false);
     view->setContentSize(Size(kMarqueeWidth, text.height));
@@ -219,7 +219,7 @@ void Stage::startMarquee(engine::Node* scroller)
 {
     engine::WeakRef<engine::Node> view(scroller);
     runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([view] {
-        if (auto* shown = dynamic_cast<ScrollView*>(view.get()))
+        if (auto* shown = dynamic_cast<UiScrollView*>(view.get()))
             shown->scrollToRight(10.0f, false);
     })));
 }
@@ -230,7 +230,7 @@ void Stage::updateTextScroll(float)
     if (!list)
         return;
     for (engine::ui::Widget* row : list->getItems()) {
-        auto* view = dynamic_cast<ScrollView*>(row->getChildByTag(SCROLLER_TAG));
+        auto* view = dynamic_cast<UiScrollView*>(row->getChildByTag(SCROLLER_TAG));
         if (!view)
             continue;
         const float left = view->getInnerContainerSize().width - view->getContentSize().width

@@ -155,6 +155,18 @@ void WindowView::toggleBackground()
         app->simulateForeground();
 }
 
+void WindowView::queueWheelPinch(const Vec2& centre, int notches)
+{
+    float spread = 50.f * std::pow(1.1f, static_cast<float>(notches));
+    const int fingers[2] = { MOUSE_TOUCH_ID + 1, MOUSE_TOUCH_ID + 2 };
+    const Touch::Phase phases[3] = { Touch::Phase::BEGAN, Touch::Phase::MOVED, Touch::Phase::ENDED };
+    for (auto phase : phases) {
+        float half = phase == Touch::Phase::BEGAN ? 50.f : spread;
+        for (int i = 0; i < 2; ++i)
+            EventDispatcher::queueTouch(phase, fingers[i], centre + Vec2(i ? half : -half, 0));
+    }
+}
+
 void WindowView::pollEvents()
 {
     if (!mImpl)
@@ -218,6 +230,15 @@ void WindowView::pollEvents()
                 EventDispatcher::queueTouch(Touch::Phase::ENDED, MOUSE_TOUCH_ID, windowToDesign(*this, point));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Vec2 point(static_cast<float>(x), static_cast<float>(y));
+            if (mInBackground || mTouching || event.wheel.y == 0 || !isOnPicture(*this, point))
+                break;
+            queueWheelPinch(windowToDesign(*this, point), event.wheel.y);
+            break;
+        }
         default:
             break;
         }

@@ -36,6 +36,9 @@ public:
     static Vec2 windowToDesign(const GLView& view, const Vec2& windowPoint);
     // True when the window pixel lies on the picture rather than on a border.
     static bool isOnPicture(const GLView& view, const Vec2& windowPoint);
+    // The wheel as a pinch about `centre` (design points): two fingers 100 points apart
+    // spread by a tenth for each notch up, close by a tenth for each notch down.
+    static void queueWheelPinch(const Vec2& centre, int notches);
 
 private:
     struct Impl;

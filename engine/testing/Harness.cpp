@@ -211,6 +211,23 @@ void Harness::drag(float x1, float y1, float x2, float y2, double seconds)
     frames(1);
 }
 
+void Harness::pinch(float x, float y, float fromDistance, float toDistance, double seconds)
+{
+    const int moves = std::max(1, static_cast<int>(std::ceil(seconds / frameInterval() - EPSILON)));
+    auto place = [&](Touch::Phase phase, float spread) {
+        EventDispatcher::queueTouch(phase, 0, Vec2(x - spread / 2, y));
+        EventDispatcher::queueTouch(phase, 1, Vec2(x + spread / 2, y));
+    };
+    place(Touch::Phase::BEGAN, fromDistance);
+    frames(1);
+    for (int i = 1; i <= moves; ++i) {
+        place(Touch::Phase::MOVED, fromDistance + (toDistance - fromDistance) * static_cast<float>(i) / moves);
+        frames(1);
+    }
+    place(Touch::Phase::ENDED, toDistance);
+    frames(1);
+}
+
 Scene* Harness::getRunningScene() const
 {
     return Director::getInstance()->getRunningScene();

@@ -65,6 +65,9 @@ public:
     // Began at (x1, y1), then one move per frame along the line for `seconds`, the last at
     // (x2, y2), then the ended in the frame after.
     void drag(float x1, float y1, float x2, float y2, double seconds);
+    // Two fingers on a level line about (x, y), `fromDistance` apart, spread (or closed) to
+    // `toDistance` with one move each per frame for `seconds`, then both lifted.
+    void pinch(float x, float y, float fromDistance, float toDistance, double seconds);
     // From the centre of one node to the centre of another, both checked as tap() checks.
     bool drag(const std::string& fromPath, const std::string& toPath, double seconds);
     // Whether tap(path) would touch; why not in `why`. No test failure.

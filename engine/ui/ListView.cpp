@@ -19,7 +19,7 @@ ListView* ListView::create()
 
 bool ListView::init()
 {
-    if (!ScrollView::init())
+    if (!UiScrollView::init())
         return false;
     setDirection(Direction::VERTICAL);
     layOut();
@@ -64,7 +64,7 @@ void ListView::removeAllItems()
 
 void ListView::setContentSize(const Size& size)
 {
-    ScrollView::setContentSize(size);
+    UiScrollView::setContentSize(size);
     if (getInnerContainer())
         layOut();
 }

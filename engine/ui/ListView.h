@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiScrollView.h"
 
 #include <cstddef>
 #include <functional>
@@ -8,11 +8,11 @@
 
 namespace engine::ui {
 
-// A vertical list of widgets on a scroll view, first at the top, with a margin between them.
+// A vertical list of widgets on a widget scroll view, first at the top, with a margin between them.
 // Shown and touched only inside its own box; dragging scrolls it while the items reach past
 // the box. A press on an item is its selection: START when it begins, END when it ends without
 // having dragged the list.
-class ListView : public ScrollView {
+class ListView : public UiScrollView {
 public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
     enum class EventType { ON_SELECTED_ITEM_START, ON_SELECTED_ITEM_END };

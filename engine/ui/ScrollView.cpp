@@ -1,18 +1,32 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/DrawNode.h"
+#include "engine/time/ActionInstant.h"
+#include "engine/time/ActionInterval.h"
+#include "engine/time/ActionTransform.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
+namespace {
 
-ScrollView* ScrollView::create()
+constexpr float kScrollSeconds = 0.15f;
+constexpr int kOffsetActionTag = 0x5c011;
+
+float distance(const Vec2& a, const Vec2& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {
     auto* view = new ScrollView();
-    if (!view->init()) {
+    if (!view->initWithViewSize(viewSize, container)) {
         delete view;
         return nullptr;
     }
@@ -20,184 +34,194 @@ ScrollView* ScrollView::create()
     return view;
 }
 
-bool ScrollView::init()
+ScrollView::~ScrollView()
 {
-    if (!Layout::init())
+    if (mListener)
+        mListener->release();
+}
+
+bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
+{
+    if (!Layer::init())
         return false;
-    setTouchEnabled(true);
-    mStencil = DrawNode::create();
-    mClipper = ClippingNode::create(mStencil);
-    addChild(mClipper);
-    mInner = Node::create();
-    mClipper->addChild(mInner);
-    fitStencil();
+    mViewSize = viewSize;
+    Node::setContentSize(viewSize);
+    setContainer(container ? container : Node::create());
+    mListener = EventListenerTouchOneByOne::create();
+    mListener->retain();
+    mListener->setSwallowTouches(true);
+    mListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    mListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    mListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    mListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     return true;
 }
 
-ScrollView::~ScrollView() = default;
-
-void ScrollView::fitStencil()
+void ScrollView::setContainer(Node* container)
 {
-    const Size& box = getContentSize();
-    mStencil->clear();
-    mStencil->drawSolidRect(Vec2::ZERO, Vec2(box.width, box.height), Color4F(1, 1, 1, 1));
+    if (!container || container == mContainer)
+        return;
+    if (mContainer)
+        removeChild(mContainer);
+    mContainer = container;
+    mContainer->setIgnoreAnchorPointForPosition(false);
+    mContainer->setAnchorPoint(Vec2(0, 0));
+    addChild(mContainer);
+    mContainer->setPosition(0, 0);
+}
+
+void ScrollView::setViewSize(const Size& size)
+{
+    mViewSize = size;
+    Node::setContentSize(size);
 }
 
 void ScrollView::setContentSize(const Size& size)
 {
-    Layout::setContentSize(size);
-    if (!mInner)
-        return;
-    fitStencil();
-    setInnerContainerSize(mInner->getContentSize());
-}
-
-void ScrollView::setInnerContainerSize(const Size& size)
-{
-    const Size& box = getContentSize();
-    mInner->setContentSize(Size(std::max(size.width, box.width), std::max(size.height, box.height)));
-    setInnerContainerPosition(mInner->getPosition());
-}
-
-const Size& ScrollView::getInnerContainerSize() const
-{
-    return mInner->getContentSize();
-}
-
-Vec2 ScrollView::minPosition() const
-{
-    const Size& box = getContentSize();
-    const Size& inner = mInner->getContentSize();
-    return Vec2(std::min(0.f, box.width - inner.width), std::min(0.f, box.height - inner.height));
-}
-
-void ScrollView::setInnerContainerPosition(const Vec2& position)
-{
-    const Vec2 low = minPosition();
-    mInner->setPosition(std::clamp(position.x, low.x, 0.f), std::clamp(position.y, low.y, 0.f));
-    onInnerMoved();
-}
-
-const Vec2& ScrollView::getInnerContainerPosition() const
-{
-    return mInner->getPosition();
-}
-
-void ScrollView::scrollToRight(float seconds, bool /*attenuated*/)
-{
-    const Vec2 target(minPosition().x, mInner->getPosition().y);
-    if (seconds <= 0) {
-        mAutoTime = 0;
-        setInnerContainerPosition(target);
-        return;
-    }
-    mAutoFrom = mInner->getPosition();
-    mAutoTo = target;
-    mAutoTime = seconds;
-    mAutoElapsed = 0;
-    scheduleUpdate();
-}
-
-void ScrollView::jumpToLeft()
-{
-    mAutoTime = 0;
-    setInnerContainerPosition(Vec2(0, mInner->getPosition().y));
-}
-
-void ScrollView::jumpToRight()
-{
-    scrollToRight(0, false);
-}
-
-void ScrollView::jumpToTop()
-{
-    mAutoTime = 0;
-    setInnerContainerPosition(Vec2(mInner->getPosition().x, minPosition().y));
-}
-
-void ScrollView::update(float delta)
-{
-    if (mAutoTime <= 0) {
-        unscheduleUpdate();
-        return;
-    }
-    mAutoElapsed = std::min(mAutoTime, mAutoElapsed + delta);
-    const float t = mAutoElapsed / mAutoTime;
-    setInnerContainerPosition(mAutoFrom + (mAutoTo - mAutoFrom) * t);
-    if (t >= 1) {
-        mAutoTime = 0;
-        unscheduleUpdate();
+    if (mContainer) {
+        mContainer->setContentSize(size);
+        mContainer->setPosition(clamped(mContainer->getPosition()));
     }
 }
 
-void ScrollView::dragBy(Touch* touch)
+const Size& ScrollView::getContentSize() const
 {
-    const Vec2 step = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
-    mAutoTime = 0;
-    const Vec2& at = mInner->getPosition();
-    if (mDirection == Direction::HORIZONTAL)
-        setInnerContainerPosition(Vec2(at.x + step.x, at.y));
-    else
-        setInnerContainerPosition(Vec2(at.x, at.y + step.y));
+    return mContainer ? mContainer->getContentSize() : mViewSize;
 }
 
-void ScrollView::startPress(Touch* touch)
+Vec2 ScrollView::minContainerOffset() const
 {
-    mPressStart = touch->getLocation();
-    mDragging = false;
-    onPressStarted(mPressStart);
+    float z = getZoomScale();
+    Size content = getContentSize();
+    return Vec2(
+        std::min(0.f, mViewSize.width - content.width * z), std::min(0.f, mViewSize.height - content.height * z));
 }
 
-void ScrollView::endPress(Touch* touch)
+Vec2 ScrollView::maxContainerOffset() const
 {
-    if (!mDragging)
-        onPressEnded(touch->getLocation());
-    mDragging = false;
+    return Vec2(0, 0);
 }
 
-bool ScrollView::onTouchBegan(Touch* touch, Event* event)
+Vec2 ScrollView::clamped(const Vec2& offset) const
 {
-    if (!Layout::onTouchBegan(touch, event))
+    Vec2 low = minContainerOffset();
+    Vec2 high = maxContainerOffset();
+    return Vec2(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y));
+}
+
+void ScrollView::setContentOffset(const Vec2& offset, bool animated)
+{
+    Vec2 target = mBounceable ? offset : clamped(offset);
+    mContainer->stopActionByTag(kOffsetActionTag);
+    if (animated) {
+        auto* move = Sequence::create(MoveTo::create(kScrollSeconds, target), CallFunc::create([this] {
+            if (mDelegate)
+                mDelegate->scrollViewDidScroll(this);
+        }));
+        move->setTag(kOffsetActionTag);
+        mContainer->runAction(move);
+        return;
+    }
+    mContainer->setPosition(target);
+    if (mDelegate)
+        mDelegate->scrollViewDidScroll(this);
+}
+
+Vec2 ScrollView::getContentOffset() const
+{
+    return mContainer->getPosition();
+}
+
+float ScrollView::getZoomScale() const
+{
+    return mContainer ? mContainer->getScale() : 1.f;
+}
+
+void ScrollView::setZoomScale(float scale, bool /*animated*/)
+{
+    zoomAbout(scale, Vec2(mViewSize.width / 2, mViewSize.height / 2));
+}
+
+// Keeps the content point under `viewPoint` (view coordinates) in place.
+void ScrollView::zoomAbout(float scale, const Vec2& viewPoint)
+{
+    scale = std::clamp(scale, mMinScale, mMaxScale);
+    float old = getZoomScale();
+    if (scale == old)
+        return;
+    Vec2 offset = getContentOffset();
+    Vec2 content((viewPoint.x - offset.x) / old, (viewPoint.y - offset.y) / old);
+    mContainer->setScale(scale);
+    if (mDelegate)
+        mDelegate->scrollViewDidZoom(this);
+    setContentOffset(Vec2(viewPoint.x - content.x * scale, viewPoint.y - content.y * scale));
+}
+
+bool ScrollView::onTouchBegan(Touch* touch, Event*)
+{
+    if (!isVisibleInTree() || mTouches.size() >= 2)
         return false;
-    startPress(touch);
+    Vec2 local = convertToNodeSpace(touch->getLocation());
+    if (local.x < 0 || local.y < 0 || local.x > mViewSize.width || local.y > mViewSize.height)
+        return false;
+    mTouches.push_back(touch);
+    if (mTouches.size() == 1) {
+        mDragging = true;
+        mTouchMoved = false;
+    } else {
+        mDragging = false;
+        mPinchDistance = distance(mTouches[0]->getLocation(), mTouches[1]->getLocation());
+        mPinchScale = getZoomScale();
+    }
     return true;
 }
 
-void ScrollView::onTouchMoved(Touch* touch, Event* event)
+void ScrollView::onTouchMoved(Touch* touch, Event*)
 {
-    const Vec2 moved = touch->getLocation() - mPressStart;
-    if (std::hypot(moved.x, moved.y) > DRAG_THRESHOLD)
-        mDragging = true;
-    dragBy(touch);
-    Layout::onTouchMoved(touch, event);
+    if (std::find(mTouches.begin(), mTouches.end(), touch) == mTouches.end())
+        return;
+    if (mTouches.size() == 1 && mDragging) {
+        mTouchMoved = true;
+        setContentOffset(getContentOffset() + touch->getDelta());
+    } else if (mTouches.size() == 2 && mPinchDistance > 0) {
+        Vec2 a = mTouches[0]->getLocation();
+        Vec2 b = mTouches[1]->getLocation();
+        Vec2 middle = convertToNodeSpace(Vec2((a.x + b.x) / 2, (a.y + b.y) / 2));
+        zoomAbout(mPinchScale * distance(a, b) / mPinchDistance, middle);
+    }
 }
 
-void ScrollView::onTouchEnded(Touch* touch, Event* event)
+void ScrollView::forgetTouch(Touch* touch)
 {
-    Layout::onTouchEnded(touch, event);
-    endPress(touch);
+    mTouches.erase(std::remove(mTouches.begin(), mTouches.end(), touch), mTouches.end());
+    if (mTouches.empty()) {
+        mDragging = false;
+        mTouchMoved = false;
+    }
 }
 
-bool ScrollView::interceptTouch(TouchEventType phase, Widget*, Touch* touch)
+void ScrollView::onTouchEnded(Touch* touch, Event*)
 {
-    switch (phase) {
-    case TouchEventType::BEGAN:
-        startPress(touch);
-        return false;
-    case TouchEventType::MOVED: {
-        if (!mTouchEnabled)
-            return false;
-        const Vec2 moved = touch->getLocation() - mPressStart;
-        if (!mDragging && std::hypot(moved.x, moved.y) <= DRAG_THRESHOLD)
-            return false;
-        mDragging = true;
-        dragBy(touch);
-        return true;
-    }
-    default:
-        endPress(touch);
-        return false;
-    }
+    forgetTouch(touch);
+}
+
+void ScrollView::onTouchCancelled(Touch* touch, Event*)
+{
+    forgetTouch(touch);
+}
+
+void ScrollView::onEnter()
+{
+    Layer::onEnter();
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener, this);
+}
+
+void ScrollView::onExit()
+{
+    getEventDispatcher()->removeEventListener(mListener);
+    mTouches.clear();
+    mDragging = false;
+    Layer::onExit();
 }
 
 } // namespace engine::ui

@@ -1,93 +1,96 @@
 #pragma once
 
-#include "engine/ui/Layout.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Layer.h"
+
+#include <vector>
 
 namespace engine {
-class ClippingNode;
-class DrawNode;
+class Event;
+class EventListenerTouchOneByOne;
+class Touch;
 } // namespace engine
 
 namespace engine::ui {
 
-// A box that shows a larger inner container through itself, cut to the box: a child outside
-// the box is neither drawn nor touched. Dragging moves the container along the direction
-// while touch is on; the container stays between its two ends.
-class ScrollView : public Layout {
-public:
-    enum class Direction { VERTICAL, HORIZONTAL };
+class ScrollView;
 
-    static ScrollView* create();
-    bool init() override;
+// Told after the content moved or zoomed.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* view) = 0;
+    virtual void scrollViewDidZoom(ScrollView* view) = 0;
+};
+
+// A window of `viewSize` onto a larger container: one finger drags the container, two pinch
+// it between the zoom limits. The offset is the container's position inside the view; the
+// content size is the container's unzoomed size. Without bouncing the offset always stays
+// where the content covers the view. The touch handlers are virtual so a subclass can take
+// taps apart from drags; its listener is heard while the view is on the running scene.
+class ScrollView : public Layer {
+public:
+    static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    virtual bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
     ~ScrollView() override;
 
-    void setDirection(Direction direction) { mDirection = direction; }
-    Direction getDirection() const { return mDirection; }
-    // No bar is drawn either way; kept so callers can say so.
-    void setScrollBarEnabled(bool enabled) { mScrollBar = enabled; }
-    bool isScrollBarEnabled() const { return mScrollBar; }
-    // Kept for callers; the container stops at its ends.
-    void setBounceEnabled(bool enabled) { mBounce = enabled; }
-    bool isBounceEnabled() const { return mBounce; }
+    void setContainer(Node* container);
+    Node* getContainer() const { return mContainer; }
+    void setDelegate(ScrollViewDelegate* delegate) { mDelegate = delegate; }
+    ScrollViewDelegate* getDelegate() const { return mDelegate; }
 
-    // Children of the view go here; its lower-left corner is the position.
-    Node* getInnerContainer() const { return mInner; }
-    // Never smaller than the box.
-    void setInnerContainerSize(const Size& size);
-    const Size& getInnerContainerSize() const;
-    // Clamped so the container covers the box.
-    void setInnerContainerPosition(const Vec2& position);
-    const Vec2& getInnerContainerPosition() const;
-
-    // Moves to the right end in seconds at constant speed (attenuated is not supported and
-    // reads as constant speed), or at once for 0 s.
-    void scrollToRight(float seconds, bool attenuated);
-    void jumpToLeft();
-    void jumpToRight();
-    void jumpToTop();
-    bool isAutoScrolling() const { return mAutoTime > 0; }
-
-    // A press inside the view that moves further than this scrolls it: the pressed child is
-    // cancelled, and the press is no selection.
-    static constexpr float DRAG_THRESHOLD = 10;
-
+    const Size& getViewSize() const { return mViewSize; }
+    void setViewSize(const Size& size);
+    // The container's unzoomed size.
     void setContentSize(const Size& size) override;
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    bool interceptTouch(TouchEventType phase, Widget* sender, Touch* touch) override;
-    void update(float delta) override;
+    const Size& getContentSize() const;
+
+    void setContentOffset(const Vec2& offset, bool animated = false);
+    Vec2 getContentOffset() const;
+    // Zooms about the centre of the view.
+    void setZoomScale(float scale, bool animated = false);
+    float getZoomScale() const;
+    void setMinScale(float scale) { mMinScale = scale; }
+    void setMaxScale(float scale) { mMaxScale = scale; }
+    float getMinScale() const { return mMinScale; }
+    float getMaxScale() const { return mMaxScale; }
+    void setBounceable(bool bounceable) { mBounceable = bounceable; }
+    bool isBounceable() const { return mBounceable; }
+    // The offsets that keep the zoomed content over the view.
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+
+    // A single finger is down on the view.
+    bool isDragging() const { return mDragging; }
+    bool isTouchMoved() const { return mTouchMoved; }
+    std::size_t getTouchCount() const { return mTouches.size(); }
+
+    virtual bool onTouchBegan(Touch* touch, Event* event);
+    virtual void onTouchMoved(Touch* touch, Event* event);
+    virtual void onTouchEnded(Touch* touch, Event* event);
+    virtual void onTouchCancelled(Touch* touch, Event* event);
+
+    void onEnter() override;
+    void onExit() override;
     std::string getDescription() const override { return "ScrollView"; }
 
 protected:
     ScrollView() = default;
-    bool clipsChildren() const override { return true; }
-    // Called after the container moved or was resized.
-    virtual void onInnerMoved() {}
-    // A press inside the view began at a world point, and ended there without a drag.
-    virtual void onPressStarted(const Vec2& /*worldPoint*/) {}
-    virtual void onPressEnded(const Vec2& /*worldPoint*/) {}
+    Vec2 clamped(const Vec2& offset) const;
+    void zoomAbout(float scale, const Vec2& viewPoint);
+    void forgetTouch(Touch* touch);
 
-private:
-    void fitStencil();
-    // Moves the container by the touch's last step along the direction.
-    void dragBy(Touch* touch);
-    void startPress(Touch* touch);
-    void endPress(Touch* touch);
-    // The lowest x and y the container may take.
-    Vec2 minPosition() const;
-
-    ClippingNode* mClipper = nullptr; // child
-    DrawNode* mStencil = nullptr;     // held by the clipper
-    Node* mInner = nullptr;           // child of the clipper
-    Direction mDirection = Direction::VERTICAL;
-    bool mScrollBar = true;
-    bool mBounce = false;
-    Vec2 mAutoFrom;
-    Vec2 mAutoTo;
-    float mAutoTime = 0;
-    float mAutoElapsed = 0;
-    Vec2 mPressStart;
+    Size mViewSize;
+    Node* mContainer = nullptr; // child
+    ScrollViewDelegate* mDelegate = nullptr;
+    EventListenerTouchOneByOne* mListener = nullptr; // retained
+    std::vector<Touch*> mTouches; // not retained: the dispatcher's, while down
+    float mMinScale = 1, mMaxScale = 1;
+    bool mBounceable = true;
     bool mDragging = false;
+    bool mTouchMoved = false;
+    float mPinchDistance = 0;
+    float mPinchScale = 1;
 };
 
 } // namespace engine::ui

@@ -88,6 +88,7 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
     EXPECT_EQ(UD::loadInt("AgreementYes"), 1);
     EXPECT_EQ(UD::loadString("ResManageVersion"), sampleVersion());
     EXPECT_TRUE(std::filesystem::is_regular_file(writablePath() + "resource/csv/first_gacha.csv"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(writablePath() + "resource/town/data/rank.plist")) << "the town's archive";
 
     // The text scrolls for 10 s; a touch before that is refused.
     auto* opening = findAll("Opening").front();

@@ -8,7 +8,10 @@
 #include "engine/render/ScreenshotAtStop.h"
 #include "engine/render/WindowFrontEnd.h"
 #include "engine/render/WindowView.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +53,29 @@ TEST_F(ShowAllMapping, WindowPixelsBecomeDesignPoints)
         EXPECT_NEAR(design.x, c.design.x, 0.01);
         EXPECT_NEAR(design.y, c.design.y, 0.01);
     }
+}
+
+// The wheel zooms what a pinch zooms: a notch up spreads two fingers by a tenth.
+TEST(WheelPinch, ANotchZoomsByATenthAboutThePointer)
+{
+    auto* director = Director::getInstance();
+    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
+    auto* scene = Scene::create();
+    director->runWithScene(scene);
+    auto* view = ui::ScrollView::create(Size(640, 1136));
+    view->setContentSize(Size(2000, 3000));
+    view->setMinScale(0.3f);
+    view->setMaxScale(2.0f);
+    scene->addChild(view);
+    director->mainLoop(1.0f / 60);
+    WindowView::queueWheelPinch(Vec2(320, 568), 1);
+    director->getEventDispatcher()->dispatchQueuedTouches(scene);
+    EXPECT_NEAR(view->getZoomScale(), 1.1f, 1e-5);
+    WindowView::queueWheelPinch(Vec2(100, 100), -2);
+    director->getEventDispatcher()->dispatchQueuedTouches(scene);
+    EXPECT_NEAR(view->getZoomScale(), 1.1f / 1.21f, 1e-5);
+    EXPECT_EQ(view->getTouchCount(), 0u) << "both fingers are lifted";
+    director->purge();
 }
 
 // Puts SDL_VIDEODRIVER back as it was, so no later test in this process sees ours.

@@ -1,117 +1,102 @@
-// ui::ScrollView: the inner container's size and place, the cut to the box for touches, the
-// drag along its direction and the scroll to the right end at constant speed.
-#include "WidgetScene.h"
-
-#include "engine/ui/Button.h"
+// The zoomable scroll view: one finger drags within the content, two pinch within the zoom
+// limits, and the delegate hears of both.
 #include "engine/ui/ScrollView.h"
-#include "support/TempDir.h"
-#include "support/TestPng.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
-using ui::Button;
-using ui::ScrollView;
-using ui::Widget;
 using Phase = Touch::Phase;
 
 namespace {
 
-class ScrollViewTest : public WidgetScene {
+class ScrollViewTest : public ::testing::Test, public ui::ScrollViewDelegate {
 protected:
     void SetUp() override
     {
-        WidgetScene::SetUp();
-        testpng::writePng(mDir.file("cell.png"), 40, 40);
-        mView = ScrollView::create();
-        mView->setDirection(ScrollView::Direction::HORIZONTAL);
-        mView->setContentSize(Size(100, 40));
-        mView->setInnerContainerSize(Size(500, 40));
-        mView->setPosition(Vec2(200, 300)); // box (200, 300) .. (300, 340)
+        Director::getInstance()->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
+        mScene = Scene::create();
+        Director::getInstance()->runWithScene(mScene);
+        mView = ui::ScrollView::create(Size(400, 300));
+        mView->setPosition(100, 100);
+        mView->setContentSize(Size(1000, 800));
+        mView->setMinScale(0.5f);
+        mView->setMaxScale(2.0f);
+        mView->setBounceable(false);
+        mView->setDelegate(this);
         mScene->addChild(mView);
-        // Stands at 420..460 of the container: outside the box until the view has scrolled.
-        mFar = Button::create(mDir.file("cell.png"), mDir.file("cell.png"));
-        mFar->setPosition(Vec2(440, 20));
-        mFar->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-            if (type == Widget::TouchEventType::ENDED)
-                ++mPressed;
-        });
-        mView->getInnerContainer()->addChild(mFar);
+        Director::getInstance()->mainLoop(1.0f / 60);
     }
-    float innerX() const { return mView->getInnerContainerPosition().x; }
+    void TearDown() override { Director::getInstance()->purge(); }
+    void scrollViewDidScroll(ui::ScrollView*) override { ++mScrolls; }
+    void scrollViewDidZoom(ui::ScrollView*) override { ++mZooms; }
+    void touch(Phase phase, int id, float x, float y)
+    {
+        Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, id, Vec2(x, y), mScene);
+    }
 
-    testsupport::TempDir mDir{"scrollview"};
-    ScrollView* mView = nullptr;
-    Button* mFar = nullptr;
-    int mPressed = 0;
+    Scene* mScene = nullptr;
+    ui::ScrollView* mView = nullptr;
+    int mScrolls = 0;
+    int mZooms = 0;
 };
 
-TEST_F(ScrollViewTest, ContainerCoversTheBoxAndStaysBetweenItsEnds)
+TEST_F(ScrollViewTest, OneFingerDragsAndStopsAtTheEdges)
 {
-    EXPECT_EQ(mView->getInnerContainerSize(), Size(500, 40));
-    mView->setInnerContainerSize(Size(50, 10));
-    EXPECT_EQ(mView->getInnerContainerSize(), Size(100, 40)) << "never smaller than the box";
-    mView->setInnerContainerSize(Size(500, 40));
+    mView->setContentOffset(Vec2(-100, -100));
+    touch(Phase::BEGAN, 0, 200, 200);
+    EXPECT_TRUE(mView->isDragging());
+    touch(Phase::MOVED, 0, 150, 230);
+    EXPECT_EQ(mView->getContentOffset(), Vec2(-150, -70));
+    EXPECT_TRUE(mView->isTouchMoved());
+    touch(Phase::MOVED, 0, 400, 400); // past the top-left corner of the content
+    EXPECT_EQ(mView->getContentOffset(), Vec2(0, 0));
+    touch(Phase::MOVED, 0, -900, -900);
+    EXPECT_EQ(mView->getContentOffset(), Vec2(-600, -500)) << "the content still covers the view";
+    touch(Phase::ENDED, 0, -900, -900);
+    EXPECT_FALSE(mView->isDragging());
+    EXPECT_GE(mScrolls, 4);
 
-    struct Case {
-        float x;
-        float expected;
-    };
-    for (const Case& c : {Case{-150, -150}, Case{30, 0}, Case{-900, -400}}) {
-        mView->setInnerContainerPosition(Vec2(c.x, 0));
-        EXPECT_FLOAT_EQ(innerX(), c.expected) << "asked " << c.x;
-    }
-    mView->jumpToLeft();
-    EXPECT_FLOAT_EQ(innerX(), 0);
+    touch(Phase::BEGAN, 0, 50, 50); // outside the view
+    EXPECT_FALSE(mView->isDragging());
+    touch(Phase::ENDED, 0, 50, 50);
 }
 
-TEST_F(ScrollViewTest, ScrollsToTheRightEndAtConstantSpeed)
+TEST_F(ScrollViewTest, TwoFingersPinchAboutTheirMiddleWithinTheLimits)
 {
-    mView->scrollToRight(10.0f, false);
-    EXPECT_TRUE(mView->isAutoScrolling());
-    mView->update(2.5f);
-    EXPECT_FLOAT_EQ(innerX(), -100);
-    mView->update(2.5f);
-    EXPECT_FLOAT_EQ(innerX(), -200) << "the same distance in the same time";
-    mView->update(7.0f);
-    EXPECT_FLOAT_EQ(innerX(), -400) << "stops at the right end";
-    EXPECT_FALSE(mView->isAutoScrolling());
-    EXPECT_FLOAT_EQ(mView->getInnerContainerSize().width - mView->getContentSize().width + innerX(), 0);
-    mView->jumpToLeft();
-    EXPECT_FLOAT_EQ(innerX(), 0);
+    mView->setContentOffset(Vec2(-200, -200));
+    touch(Phase::BEGAN, 0, 250, 250);
+    touch(Phase::BEGAN, 1, 350, 250);
+    EXPECT_FALSE(mView->isDragging()) << "two fingers pinch";
+    touch(Phase::MOVED, 1, 400, 250); // 100 -> 150 apart
+    EXPECT_FLOAT_EQ(mView->getZoomScale(), 1.5f);
+    // The content point under the middle stays there (up to the moved finger's half).
+    touch(Phase::MOVED, 0, 100, 250); // 300 apart: capped at 2.0
+    EXPECT_FLOAT_EQ(mView->getZoomScale(), 2.0f);
+    touch(Phase::MOVED, 0, 390, 250); // 10 apart: capped at 0.5
+    EXPECT_FLOAT_EQ(mView->getZoomScale(), 0.5f);
+    touch(Phase::ENDED, 0, 390, 250);
+    touch(Phase::ENDED, 1, 400, 250);
+    EXPECT_GE(mZooms, 3);
+    // Zoomed out to 500 x 400 the content still covers the 400 x 300 view.
+    Vec2 offset = mView->getContentOffset();
+    EXPECT_EQ(mView->minContainerOffset(), Vec2(-100, -100));
+    EXPECT_TRUE(offset.x >= -100 && offset.x <= 0 && offset.y >= -100 && offset.y <= 0) << offset.x << "," << offset.y;
 }
 
-TEST_F(ScrollViewTest, AChildOutsideTheBoxTakesNoTouch)
+TEST_F(ScrollViewTest, ZoomAboutTheCentreAndAnAnimatedOffset)
 {
-    mView->setTouchEnabled(false);
-    // The child's own box lies at 620..660 on screen, outside the view.
-    press(640, 320);
-    EXPECT_EQ(mPressed, 0);
-    mView->jumpToRight(); // the child now stands at 220..260
-    press(240, 320);
-    EXPECT_EQ(mPressed, 1);
-
-    mView->setInnerContainerPosition(Vec2(-360, 0)); // child at 260..300, half of it cut at 300
-    press(290, 320);
-    EXPECT_EQ(mPressed, 2);
-    mView->setInnerContainerPosition(Vec2(-330, 0)); // child at 290..330
-    press(310, 320);
-    EXPECT_EQ(mPressed, 2) << "the part beyond the box edge is not touched";
-}
-
-TEST_F(ScrollViewTest, DragsAlongItsDirectionOnlyWhileTouchIsOn)
-{
-    touch(Phase::BEGAN, 280, 310);
-    touch(Phase::MOVED, 230, 330);
-    touch(Phase::ENDED, 230, 330);
-    EXPECT_FLOAT_EQ(innerX(), -50);
-    EXPECT_FLOAT_EQ(mView->getInnerContainerPosition().y, 0) << "a horizontal view does not move up";
-
-    mView->setTouchEnabled(false);
-    touch(Phase::BEGAN, 280, 310);
-    touch(Phase::MOVED, 230, 310);
-    touch(Phase::ENDED, 230, 310);
-    EXPECT_FLOAT_EQ(innerX(), -50);
+    mView->setContentOffset(Vec2(-300, -250));
+    mView->setZoomScale(2.0f);
+    // The content point (500, 400) was at the view's centre (200, 150) and stays there.
+    EXPECT_EQ(mView->getContentOffset(), Vec2(-800, -650));
+    mView->setContentOffset(Vec2(-100, -100), true);
+    EXPECT_EQ(mView->getContentOffset(), Vec2(-800, -650)) << "moves over the next frames";
+    for (int i = 0; i < 12; ++i)
+        Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(mView->getContentOffset(), Vec2(-100, -100));
 }
 
 } // namespace

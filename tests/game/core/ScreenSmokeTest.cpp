@@ -9,15 +9,29 @@
 #include "ResManage.h"
 #include "ResServer.h"
 #include "Splash.h"
+#include "Town/AlertLayer.h"
 #include "Town/BootScene.h"
+#include "Town/BuildingDetailLayer.h"
+#include "Town/HelpTownLayer.h"
+#include "Town/IntroScene.h"
+#include "Town/ItemLayer.h"
+#include "Town/LevelUpLayer.h"
+#include "Town/MapLayer.h"
+#include "Town/MissionLayer.h"
+#include "Town/MissionSerifLayer.h"
+#include "Town/MixLayer.h"
+#include "Town/RankUpLayer.h"
+#include "Town/ReviewLayer.h"
+#include "Town/ShopTownLayer.h"
+#include "Town/StoryLayer.h"
+#include "Town/TownScene.h"
 #include "arena/Arena.h"
 #include "arena/LoadingLayer.h"
+#include "battle/Fight.h"
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/ShopLayer.h"
-#include "home/HelpLayer.h"
-#include "Town/TownScene.h"
-#include "battle/Fight.h"
 #include "character/StatusLayer.h"
+#include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
 #include "home/TutorialLayer.h"
 #include "home/Stage.h"
@@ -32,8 +46,10 @@
 #include "home/WebViewADLayer.h"
 
 #include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,6 +76,16 @@ struct Screen {
 
 engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 
+// The town's screens are made where the intro scene leaves the town: its folder the only
+// search path, its frames loaded.
+template <class Make> engine::Node* inTown(Make make)
+{
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({ files->getWritablePath() + "resource/town/res" });
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pack1.plist");
+    return make();
+}
+
 const std::vector<Screen>& screens()
 {
     static const std::vector<Screen> table {
@@ -85,22 +111,50 @@ const std::vector<Screen>& screens()
         { "Main::createScene", [] { return Main::createScene(); } },
         { "Main::create", [] { return Main::create(); } },
         { "WebViewADLayer::create", [] { return WebViewADLayer::create(engine::Vec2(0, 0)); } },
-        { "TownScene::create", [] { return TownScene::create(); } },
+        { "BootScene::createScene", [] { return BootScene::createScene(); } },
+        { "BootScene::create", [] { return BootScene::create(); } },
+        { "IntroScene::createScene", [] { return IntroScene::createScene(); } },
+        { "IntroScene::create", [] { return IntroScene::create(); } },
+        { "TownScene::createScene", [] { return inTown([] { return TownScene::createScene(); }); } },
+        { "TownScene::create", [] { return inTown([] { return TownScene::create(); }); } },
+        { "MapLayer::create", [] { return inTown([] { return MapLayer::create(); }); } },
+        { "AlertLayer::create", [] { return inTown([] {
+             auto* alert = AlertLayer::create();
+             alert->showAlert("レベルアップに必要な\nコインや素材が足りません。", nullptr);
+             return alert;
+         }); } },
+        { "RankUpLayer::create", [] { return inTown([] { return RankUpLayer::create(); }); } },
+        { "HelpTownLayer::create", [] { return inTown([] {
+             auto* help = HelpTownLayer::create();
+             help->showHelpTown("2_1");
+             return help;
+         }); } },
+        { "BuildingDetailLayer::create", [] { return inTown([] { return BuildingDetailLayer::create(); }); } },
+        { "LevelUpLayer::create", [] { return inTown([] {
+             auto* levelUp = LevelUpLayer::create();
+             levelUp->showDetail(1, nullptr);
+             return levelUp;
+         }); } },
+        { "StoryLayer::create", [] { return inTown([] { return StoryLayer::create(); }); } },
+        { "ItemLayer::create", [] { return inTown([] { return ItemLayer::create(); }); } },
+        { "MixLayer::create", [] { return inTown([] { return MixLayer::create(); }); } },
+        { "ShopTownLayer::create", [] { return inTown([] { return ShopTownLayer::create(); }); } },
+        { "MissionLayer::create", [] { return inTown([] {
+             auto* mission = MissionLayer::create();
+             mission->showMission(1);
+             return mission;
+         }); } },
+        { "MissionSerifLayer::create", [] { return inTown([] { return MissionSerifLayer::create(); }); } },
+        { "ReviewLayer::create", [] { return inTown([] { return ReviewLayer::create(); }); } },
         // The battle in its three modes, its overlays and where an arena battle returns.
         { "Fight::createScene", [] { return Fight::createScene(Fight::MODE_STAGE); } },
         { "Fight::create", [] { return Fight::create(Fight::MODE_ARENA_AUTO); } },
         { "HelpLayer::create", [] { return HelpLayer::create(2); } },
         { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
         { "StatusLayer::create", [] { return StatusLayer::create(); } },
+        // The arena, its cover and the screens it opens.
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
-        // The arena, its cover and the screens it opens.
-        { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
-        { "Gacha::createScene", [] { return Gacha::createScene(3); } },
-        { "Gacha::create", [] { return Gacha::create(3); } },
-        { "ShopLayer::create", [] { return ShopLayer::create(3); } },
-        { "BootScene::createScene", [] { return BootScene::createScene(); } },
-        { "BootScene::create", [] { return BootScene::create(); } },
         // The home road: guides, the stage select, the character footer menu and its screens.
         { "TutorialLayer::create", [] { return TutorialLayer::create(8); } },
         { "Stage::createScene", [] { return Stage::createScene(); } },
@@ -110,6 +164,10 @@ const std::vector<Screen>& screens()
         { "SynthesisLayer::create", [] { return SynthesisLayer::create(0); } },
         { "SaleLayer::create", [] { return SaleLayer::create(); } },
         { "EvolutionLayer::create", [] { return EvolutionLayer::create(1); } },
+        { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
+        { "Gacha::createScene", [] { return Gacha::createScene(3); } },
+        { "Gacha::create", [] { return Gacha::create(3); } },
+        { "ShopLayer::create", [] { return ShopLayer::create(3); } },
     };
     return table;
 }

@@ -9,13 +9,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiScrollView.h"
 
 #include <cmath>
 
 using engine::ui::Button;
 using engine::ui::ListView;
-using engine::ui::ScrollView;
+using engine::ui::UiScrollView;
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(StageSelect, ASpecialStageGetsItsProgressRowOnce)
 TEST_F(StageSelect, TheSubtitleScrollsOutThenStartsOverFromTheLeft)
 {
     open(2);
-    auto* view = dynamic_cast<ScrollView*>(row(0)->getChildByTag(Stage::SCROLLER_TAG));
+    auto* view = dynamic_cast<UiScrollView*>(row(0)->getChildByTag(Stage::SCROLLER_TAG));
     ASSERT_NE(view, nullptr);
     EXPECT_FLOAT_EQ(view->getContentSize().width, 300);
     const float end = view->getContentSize().width - view->getInnerContainerSize().width;
