@@ -17,7 +17,7 @@ using Phase = Touch::Phase;
 
 namespace {
 
-class ScrollViewTest : public WidgetScene {
+class UiScrollViewTest : public WidgetScene {
 protected:
     void SetUp() override
     {
@@ -46,7 +46,7 @@ protected:
     int mPressed = 0;
 };
 
-TEST_F(ScrollViewTest, ContainerCoversTheBoxAndStaysBetweenItsEnds)
+TEST_F(UiScrollViewTest, ContainerCoversTheBoxAndStaysBetweenItsEnds)
 {
     EXPECT_EQ(mView->getInnerContainerSize(), Size(500, 40));
     mView->setInnerContainerSize(Size(50, 10));
@@ -65,7 +65,7 @@ TEST_F(ScrollViewTest, ContainerCoversTheBoxAndStaysBetweenItsEnds)
     EXPECT_FLOAT_EQ(innerX(), 0);
 }
 
-TEST_F(ScrollViewTest, ScrollsToTheRightEndAtConstantSpeed)
+TEST_F(UiScrollViewTest, ScrollsToTheRightEndAtConstantSpeed)
 {
     mView->scrollToRight(10.0f, false);
     EXPECT_TRUE(mView->isAutoScrolling());
@@ -81,7 +81,7 @@ TEST_F(ScrollViewTest, ScrollsToTheRightEndAtConstantSpeed)
     EXPECT_FLOAT_EQ(innerX(), 0);
 }
 
-TEST_F(ScrollViewTest, AChildOutsideTheBoxTakesNoTouch)
+TEST_F(UiScrollViewTest, AChildOutsideTheBoxTakesNoTouch)
 {
     mView->setTouchEnabled(false);
     // The child's own box lies at 620..660 on screen, outside the view.
@@ -99,7 +99,7 @@ TEST_F(ScrollViewTest, AChildOutsideTheBoxTakesNoTouch)
     EXPECT_EQ(mPressed, 2) << "the part beyond the box edge is not touched";
 }
 
-TEST_F(ScrollViewTest, DragsAlongItsDirectionOnlyWhileTouchIsOn)
+TEST_F(UiScrollViewTest, DragsAlongItsDirectionOnlyWhileTouchIsOn)
 {
     touch(Phase::BEGAN, 280, 310);
     touch(Phase::MOVED, 230, 330);
