@@ -227,6 +227,23 @@ TEST_F(HomeScreen, TheHomeGuidesShowOncePerVisitThenNone)
     EXPECT_EQ(tryFind("Main[0]/#121"), nullptr);
 }
 
+TEST_F(HomeScreen, TheEventLayerLiesAboveTheGuide)
+{
+    addMember(1, 1, 1);
+    UD::saveInt("TutorialIDType2", 1);
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("campaign", "id = 0", "id = 1")); // the campaign comes again
+    openHome();
+    engine::Node* guide = find("Main[0]/#121");
+    auto events = findAll("EventLayer");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->getParent(), find("Main[0]"));
+    EXPECT_EQ(events[0]->getLocalZOrder(), guide->getLocalZOrder());
+    EXPECT_GT(events[0]->getOrderOfArrival(), guide->getOrderOfArrival()) << "added later, drawn above";
+    shot("events-over-guide");
+    // Where the two popups overlap, the campaign is what shows.
+    EXPECT_TRUE(showsOwnPicture("Main[0]/EventLayer[0]/campaign", 0.5f, 0.9f));
+}
+
 TEST_F(HomeScreen, TheGuideClosesToItsMarkerAndTheScreenBelowStaysUsable)
 {
     addMember(1, 1, 1);
