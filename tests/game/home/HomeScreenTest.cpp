@@ -100,6 +100,11 @@ TEST_F(HomeScreen, TheStoredStageFinishesTheMainTutorialFromNormalStageThree)
         EXPECT_EQ(Common::getInstance()->mStageType, c.type);
         EXPECT_EQ(Common::getInstance()->mStageID, c.id);
     }
+    // The next-stage caption names the stored stage from its kind's table; no row, no name.
+    EXPECT_EQ(labelText("Main[0]/nextStageText"), "NEXTSTAGE\n「 STAGE 5」");
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "stage_type = 2, stage_id = 3", "id = 1"));
+    openHome();
+    EXPECT_EQ(labelText("Main[0]/nextStageText"), "NEXTSTAGE\n「進化の祭壇 STAGE 3」");
 }
 
 TEST_F(HomeScreen, TheLeaderTakesItsPlaceWhereverItsRowStands)
