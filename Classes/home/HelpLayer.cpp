@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "Popup.h"
+#include "ScreenHeader.h"
 #include "arena/ArenaWidgets.h"
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
@@ -59,13 +60,7 @@ bool HelpLayer::init(int page)
     const Size visible = Director::getInstance()->getVisibleSize();
     Popup::addCover(this, 128);
 
-    engine::Sprite* header = ArenaWidgets::sprite("header.png");
-    header->setPosition(visible.width * 0.5f, visible.height * 0.96f);
-    addChild(header, 0, "headerBG");
-    engine::Label* title = Popup::makeLabel(Common::getInstance()->getText(56), 24);
-    title->setAnchorPoint(Vec2(0, 0.5f));
-    title->setPosition(header->getContentSize().width * 0.06f, header->getContentSize().height * 0.5f);
-    header->addChild(title, 0, "title");
+    ScreenHeader::add(this, Common::getInstance()->getText(56));
 
     engine::Sprite* frame = ArenaWidgets::sprite("frame_webview.png");
     frame->setPosition(visible.width * 0.5f, visible.height * 0.555f);

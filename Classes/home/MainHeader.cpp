@@ -3,6 +3,7 @@
 
 #include "Common.h"
 #include "Popup.h"
+#include "ScreenHeader.h"
 #include "Town/BootScene.h"
 #include "UD.h"
 #include "WXSqlite.h"
@@ -34,14 +35,6 @@ using engine::ui::Button;
 
 namespace {
 
-int userParameter(const std::string& column)
-{
-    auto rows = WXSqlite::getInstance()->selectData(column, "user_parameter", "id = 1");
-    if (rows.empty() || !rows[0].count(column))
-        return 0;
-    return rows[0][column];
-}
-
 // A scene change only when the creator gave a scene.
 void fadeTo(engine::Scene* scene)
 {
@@ -59,15 +52,8 @@ void notYet(const char* screen)
 void addCurrency(Main* home, Sprite* header, const char* frameName, const char* picture, float x, const char* column,
                  float labelX, int shopMode)
 {
-    const Size hs = header->getContentSize();
-    Sprite* frame = ArenaWidgets::sprite(picture);
-    frame->setPosition(hs.width * x, hs.height * 0.5f);
-    header->addChild(frame, 0, frameName);
+    Sprite* frame = ScreenHeader::addAmount(header, frameName, picture, x, column, labelX);
     const Size fs = frame->getContentSize();
-    Label* amount = Popup::makeLabel(std::to_string(userParameter(column)), 24);
-    amount->setAnchorPoint(Vec2(1, 0.5f));
-    amount->setPosition(fs.width * labelX, fs.height * 0.5f);
-    frame->addChild(amount, 0, column);
     Button* plus = ArenaWidgets::button("btn_plus.png", [home, shopMode] {
         if (auto* shop = ShopLayer::create(shopMode))
             home->addChild(shop, Main::OVERLAY_Z);
@@ -81,16 +67,8 @@ void addCurrency(Main* home, Sprite* header, const char* frameName, const char* 
 
 void Main::setHeader()
 {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    Sprite* header = ArenaWidgets::sprite("header.png");
-    header->setPosition(visible.width * 0.5f, visible.height * 0.96f);
-    addChild(header, 0, "headerBG");
+    Sprite* header = ScreenHeader::add(this, Common::getInstance()->getText(100));
     header->setTag(HEADER_TAG);
-    const Size hs = header->getContentSize();
-    Label* title = Popup::makeLabel(Common::getInstance()->getText(100), 24);
-    title->setAnchorPoint(Vec2(0, 0.5f));
-    title->setPosition(hs.width * 0.06f, hs.height * 0.5f);
-    header->addChild(title, 0, "title");
     addCurrency(this, header, "coinBG", "header_frame_coin.png", 0.77f, "coin", 0.77f, 2);
     header->getChildByName("coinBG")->setTag(COIN_FRAME_TAG);
     addCurrency(this, header, "diamondBG", "header_frame_jewel.png", 0.462f, "diamond", 0.692f, 1);

@@ -3,6 +3,7 @@
 #include "ActivityAccessor.h"
 #include "Common.h"
 #include "Popup.h"
+#include "ScreenHeader.h"
 #include "Sound.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
@@ -114,11 +115,7 @@ void Stage::setBG()
 
 void Stage::setHeader()
 {
-    const Size visible = Director::getInstance()->getVisibleSize();
     Common* common = Common::getInstance();
-    engine::Sprite* header = ArenaWidgets::sprite("header.png");
-    header->setPosition(visible.width * 0.5f, visible.height * 0.96f);
-    addChild(header, 0, "headerBG");
     std::string title;
     if (common->mStageType == 1) {
         title = common->getText(23);
@@ -127,10 +124,7 @@ void Stage::setHeader()
         title = common->getText(58);
         ActivityAccessor::doFunctionWithArg("GAIScreen", "/spstage/", "", "", "");
     }
-    engine::Label* label = Popup::makeLabel(title, 24);
-    label->setAnchorPoint(Vec2(0, 0.5f));
-    label->setPosition(header->getContentSize().width * 0.06f, header->getContentSize().height * 0.5f);
-    header->addChild(label, 0, "title");
+    ScreenHeader::add(this, title);
 }
 
 Layout* Stage::makeRow(const std::string& picture, const std::string& name)

@@ -306,6 +306,11 @@ TEST_F(HomeScreen, TheShopOpensOnTheTabOfItsCurrencyAndTheArenaButtonMovesTheTut
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_EQ(static_cast<ShopLayer*>(shops[0])->getMode(), 2);
     EXPECT_EQ(shops[0]->getLocalZOrder(), Main::OVERLAY_Z);
+    // The shop's own header is refreshed beside the home header.
+    Common::getInstance()->changeDiamond(true, 7);
+    const std::string diamonds = std::to_string(value("diamond", "user_parameter", "id = 1"));
+    EXPECT_EQ(labelText("Main[0]/ShopLayer[0]/headerBG/diamondBG/diamond"), diamonds);
+    EXPECT_EQ(labelText("Main[0]/headerBG/diamondBG/diamond"), diamonds);
     ASSERT_TRUE(tap("Main[0]/ShopLayer[0]/back"));
 
     UD::saveInt("TutorialID", 12);
