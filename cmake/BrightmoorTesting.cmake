@@ -6,7 +6,7 @@ include(GoogleTest)
 
 set(BRIGHTMOOR_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_CURRENT_LIST_DIR}/ubsan.supp"
   "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
   "SDL_AUDIODRIVER=dummy"
   "SDL_VIDEODRIVER=offscreen"

@@ -99,7 +99,11 @@ void Player::stop()
 
 int Player::getFrameNo() const
 {
-    return std::clamp(static_cast<int>(std::floor(mPosition)), 0, mAnime.frames - 1);
+    // Clamped as a real: a position far past an int must not be converted.
+    const double frame = std::floor(mPosition);
+    if (!(frame > 0))
+        return 0;
+    return frame >= mAnime.frames - 1 ? mAnime.frames - 1 : static_cast<int>(frame);
 }
 
 void Player::setFlippedX(bool flipped)
@@ -123,7 +127,9 @@ void Player::update(float delta)
         // Endless plays never count loops, so the count cannot overflow.
         if (mLoop > 0)
             mLoopsDone += static_cast<int>(wraps);
-        mPosition -= wraps * frames;
+        // fmod is exact where subtracting a huge multiple of the frames is not; a step too
+        // large to measure starts the loop over.
+        mPosition = std::isfinite(mPosition) ? std::fmod(mPosition, frames) : 0;
     }
     showFrame(getFrameNo());
 }

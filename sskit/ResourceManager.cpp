@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonReader.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -108,11 +109,11 @@ std::string ResourceManager::addData(const std::string& dataPath, const std::str
     }
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(fullPath);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    const rapidjson::ParseResult parsed = engine::JsonReader::parse(doc, text.data(), text.size());
+    if (parsed.IsError() || !doc.IsObject()) {
         engine::log("ss::ResourceManager: data file \"%s\" is broken (%s at %zu)", dataPath.c_str(),
-                    doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object",
-                    doc.GetErrorOffset());
+                    parsed.IsError() ? rapidjson::GetParseError_En(parsed.Code()) : "not an object",
+                    parsed.Offset());
         return key;
     }
     AnimeTable table;
@@ -132,6 +133,11 @@ std::string ResourceManager::addData(const std::string& dataPath, const std::str
 bool ResourceManager::isDataKeyExists(const std::string& dataKey) const
 {
     return mData.count(dataKey) != 0;
+}
+
+void ResourceManager::removeData(const std::string& dataKey)
+{
+    mData.erase(dataKey);
 }
 
 const AnimeData* ResourceManager::findAnimation(const std::string& dataKey, const std::string& animeName) const

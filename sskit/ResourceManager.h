@@ -22,6 +22,8 @@ public:
     // imageBaseDir: folder searched first for the pictures; s_null for the resource tree.
     std::string addData(const std::string& dataPath, const std::string& imageBaseDir = s_null);
     bool isDataKeyExists(const std::string& dataKey) const;
+    // Forgets a registered data file; players keep their own copy of what they play.
+    void removeData(const std::string& dataKey);
 
     // The animation `animeName` of the data `dataKey`: looked up as written in the file
     // ("chara12/stay"), then as key + "/" + name. Null when the key or the name is unknown.

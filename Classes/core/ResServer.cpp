@@ -16,6 +16,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -226,9 +227,9 @@ void ResServer::onGetServerInfoComplete(HttpClient*, HttpResponse* response)
 ResServer::VersionAnswer ResServer::parseVersionAnswer(const std::string& body)
 {
     rapidjson::Document document;
-    document.Parse(body.data(), body.size());
+    const bool broken = JsonReader::parse(document, body.data(), body.size()).IsError();
     VersionAnswer answer;
-    if (document.HasParseError() || !document.IsObject())
+    if (broken || !document.IsObject())
         return answer;
     answer.version = memberText(document, "version");
     answer.appver = memberText(document, "appver");

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +13,19 @@ namespace {
 // Large enough for any width the game's texts use, small enough to bound the output.
 constexpr int kMaxFieldDigits = 3;
 
+// A downloaded number may lie outside what an integer conversion can show: the nearest limit.
+long long clampToLongLong(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is the first double above LLONG_MAX; -2^63 is LLONG_MIN itself.
+    if (value >= 9223372036854775808.0)
+        return LLONG_MAX;
+    if (value <= -9223372036854775808.0)
+        return LLONG_MIN;
+    return static_cast<long long>(value);
+}
+
 std::string formatOne(const std::string& spec, const TextFormat::Arg& arg, char conversion)
 {
     char buffer[2048];
@@ -18,7 +33,7 @@ std::string formatOne(const std::string& spec, const TextFormat::Arg& arg, char 
     if (std::strchr("diouxXc", conversion)) {
         long long value = std::holds_alternative<int>(arg)
             ? std::get<int>(arg)
-            : static_cast<long long>(std::get<double>(arg));
+            : clampToLongLong(std::get<double>(arg));
         std::string full = spec.substr(0, spec.size() - 1) + "ll" + conversion;
         if (conversion == 'c')
             length = std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<int>(value));

@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include "engine/base/Numbers.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,18 +13,6 @@ namespace {
 
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
-
-// Real to int without undefined behaviour for NaN or out-of-range values.
-int truncateToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 std::string realToString(double v)
 {
@@ -106,8 +96,8 @@ int Value::asInt() const
 {
     switch (mType) {
     case Type::INTEGER: return mInt;
-    case Type::FLOAT: return truncateToInt(mFloat);
-    case Type::DOUBLE: return truncateToInt(mDouble);
+    case Type::FLOAT: return clampToInt(mFloat);
+    case Type::DOUBLE: return clampToInt(mDouble);
     case Type::BOOLEAN: return mBool ? 1 : 0;
     case Type::STRING: {
         // Leading number as atoi reads it, but clamped instead of overflowing.

@@ -1,6 +1,7 @@
 #include "engine/platform/Configuration.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/JsonReader.h"
 
 #include <rapidjson/document.h>
 
@@ -48,8 +49,7 @@ bool Configuration::loadText(const std::string& json)
 {
     clear();
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject())
+    if (JsonReader::parse(document, json.data(), json.size()).IsError() || !document.IsObject())
         return false;
     auto& values = entries().values;
     for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {

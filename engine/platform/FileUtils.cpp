@@ -46,7 +46,33 @@ bool statPath(const std::string& path, struct stat& info)
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+// Elements inside one another; far more than any property list of ours needs. The
+// conversion below recurses once per level, so deeper files are refused before it runs.
+constexpr int kMaxPlistDepth = 128;
+
 Value plistNodeToValue(const pugi::xml_node& node);
+
+// Walks the tree without recursion (pugixml itself parses without it).
+bool nestsDeeperThan(const pugi::xml_node& root, int limit)
+{
+    int depth = 0;
+    pugi::xml_node node = root;
+    for (;;) {
+        if (pugi::xml_node child = node.first_child()) {
+            if (++depth > limit)
+                return true;
+            node = child;
+            continue;
+        }
+        while (depth > 0 && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (depth == 0)
+            return false;
+        node = node.next_sibling();
+    }
+}
 
 ValueMap plistDict(const pugi::xml_node& dict)
 {
@@ -96,6 +122,10 @@ pugi::xml_node plistRoot(const pugi::xml_document& doc)
     pugi::xml_node plist = doc.child("plist");
     if (!plist)
         return {};
+    if (nestsDeeperThan(plist, kMaxPlistDepth)) {
+        log("FileUtils: property list nested deeper than %d levels; refused", kMaxPlistDepth);
+        return {};
+    }
     for (pugi::xml_node child : plist.children()) {
         if (child.type() == pugi::node_element)
             return child;

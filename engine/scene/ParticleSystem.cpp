@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/base/Seams.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Texture2D.h"
@@ -28,6 +29,12 @@ float number(const ValueMap& dictionary, const char* key, float fallback = 0)
 float clamp01(float value)
 {
     return std::clamp(value, 0.f, 1.f);
+}
+
+// Counts and switches: a real too large for an int reads as the nearest limit.
+int integer(const ValueMap& dictionary, const char* key)
+{
+    return clampToInt(number(dictionary, key));
 }
 
 Color4F colorFrom(const ValueMap& dictionary, const std::string& prefix, float fallback)
@@ -108,7 +115,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& directory)
 {
-    int count = static_cast<int>(number(dictionary, "maxParticles"));
+    int count = integer(dictionary, "maxParticles");
     if (count > MAX_PARTICLES_LIMIT)
         log("ParticleSystem: %d particles asked for, %d kept", count, MAX_PARTICLES_LIMIT);
     if (!initWithTotalParticles(count))
@@ -135,9 +142,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     mEndSpinVar = number(dictionary, "rotationEndVariance");
     mSourcePosition = Vec2(number(dictionary, "sourcePositionx"), number(dictionary, "sourcePositiony"));
     mPosVar = Vec2(number(dictionary, "sourcePositionVariancex"), number(dictionary, "sourcePositionVariancey"));
-    mBlendAdditive = static_cast<int>(number(dictionary, "blendFuncDestination")) == BLEND_ONE;
+    mBlendAdditive = integer(dictionary, "blendFuncDestination") == BLEND_ONE;
 
-    mMode = static_cast<int>(number(dictionary, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    mMode = integer(dictionary, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
     mGravity = Vec2(number(dictionary, "gravityx"), number(dictionary, "gravityy"));
     mSpeed = number(dictionary, "speed");
     mSpeedVar = number(dictionary, "speedVariance");

@@ -35,7 +35,9 @@ bool sample(const std::vector<ActionTimeline::Key>& keys, float frame, float out
                 out[1] = before->values[1];
                 return true;
             }
-            float t = eased(before->ease, (frame - before->frame) / static_cast<float>(key.frame - before->frame));
+            // In floats: keys far apart would overflow an int difference.
+            const float span = static_cast<float>(key.frame) - static_cast<float>(before->frame);
+            float t = eased(before->ease, (frame - static_cast<float>(before->frame)) / span);
             for (int i = 0; i < 2; ++i)
                 out[i] = before->values[i] + (key.values[i] - before->values[i]) * t;
             return true;
@@ -104,13 +106,23 @@ void ActionTimeline::step(float dt)
     auto callback = mLastFrame;
     if (mLoop) {
         int span = mFrames - mStart;
-        mFrame = span > 0 ? mStart + std::fmod(mFrame - mStart, static_cast<float>(span)) : static_cast<float>(mStart);
+        // A step too long to measure starts the round over.
+        mFrame = span > 0 && std::isfinite(mFrame) ? mStart + std::fmod(mFrame - mStart, static_cast<float>(span))
+                                                   : static_cast<float>(mStart);
     } else {
         mDone = true;
         mPlaying = false;
     }
     if (callback)
         callback();
+}
+
+int ActionTimeline::getCurrentFrame() const
+{
+    // Past the last frame once a play has ended; compared as a real, never converted from there.
+    if (!(mFrame > 0))
+        return 0;
+    return mFrame >= static_cast<float>(mFrames) ? mFrames : static_cast<int>(mFrame);
 }
 
 void ActionTimeline::apply(float frame)

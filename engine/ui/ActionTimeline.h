@@ -32,7 +32,7 @@ public:
     void gotoFrameAndPlay(int start, bool loop);
     void setLastFrameCallFunc(const std::function<void()>& callback) { mLastFrame = callback; }
     int getDuration() const { return mFrames; }
-    int getCurrentFrame() const { return static_cast<int>(mFrame); }
+    int getCurrentFrame() const;
     bool isPlaying() const { return mPlaying; }
 
     void startWithTarget(Node* target) override;

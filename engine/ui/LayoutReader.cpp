@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -58,6 +59,12 @@ double number(const Json& object, const char* name, double fallback)
 {
     const Json* v = member(object, name);
     return v && v->IsNumber() ? v->GetDouble() : fallback;
+}
+
+// A whole number such as "tag": one beyond an int reads as the nearest limit.
+int whole(const Json& object, const char* name, int fallback)
+{
+    return clampToInt(number(object, name, fallback));
 }
 
 // A two-number array such as "position"; false when absent or malformed.
@@ -128,7 +135,7 @@ Node* makeNode(const Json& spec, int depth)
         node->setContentSize(size);
     }
     node->setName(text(spec, "name"));
-    node->setTag(static_cast<int>(number(spec, "tag", Node::INVALID_TAG)));
+    node->setTag(whole(spec, "tag", Node::INVALID_TAG));
     Vec2 v;
     if (pair(spec, "position", v.x, v.y))
         node->setPosition(v);
@@ -201,7 +208,7 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
         return nullptr;
     }
     auto* timeline = ActionTimeline::create(
-        static_cast<int>(number(*spec, "frames", 0)), static_cast<float>(number(*spec, "fps", 60)));
+        whole(*spec, "frames", 0), static_cast<float>(number(*spec, "fps", 60)));
     const Json* tracks = member(*spec, "tracks");
     const std::pair<const char*, ActionTimeline::Track> names[] = {
         { "position", ActionTimeline::Track::POSITION },
@@ -215,7 +222,7 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& file)
             continue;
         for (const auto& k : keys->GetArray()) {
             ActionTimeline::Key key;
-            key.frame = static_cast<int>(number(k, "frame", 0));
+            key.frame = whole(k, "frame", 0);
             key.ease = easing(text(k, "ease"));
             const Json* value = member(k, "value");
             if (!value)

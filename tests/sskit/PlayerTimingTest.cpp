@@ -71,6 +71,28 @@ TEST_F(PlayerTest, FrameNumberFollowsTimeStepStartFrameAndTimeScale)
     engine::Director::getInstance()->setTimeScale(1);
 }
 
+TEST_F(PlayerTest, AStepTooLargeToMeasureKeepsAnEndlessPlayGoing)
+{
+    // 11 frames at 30 fps: two engine frames each.
+    writeAnimation("ss/chara/chara2/chara2.ssbp", "chara2/stay", 11, 30, {"ss/chara/chara1/stay_0.png"});
+    ss::ResourceManager::getInstance()->addData("ss/chara/chara2/chara2.ssbp", ss::ResourceManager::s_null);
+    auto* player = ss::Player::create();
+    player->setData("chara2");
+    stage()->addChild(player);
+    // One frame at a step that moves the clock by some 10^29 frames, then the normal speed.
+    player->setStep(1e30f);
+    player->play("chara2/stay", 0, 1);
+    frames(1);
+    const int landed = player->getFrameNo();
+    ASSERT_GE(landed, 0);
+    ASSERT_LT(landed, 11);
+    player->setStep(1);
+    for (int k = 1; k <= 11; ++k) {
+        frames(2);
+        EXPECT_EQ(player->getFrameNo(), (landed + k) % 11) << "frame " << k << " after the long step";
+    }
+}
+
 TEST_F(PlayerTest, StepTwoEndsAFinitePlayInHalfTheTime)
 {
     struct Case {

@@ -72,6 +72,14 @@ TEST_F(ResourceManagerTest, AddingAFileAgainKeepsTheFirstEntry)
     const ss::AnimeData* anime = manager->findAnimation("chara3", "chara3/stay");
     ASSERT_NE(anime, nullptr);
     EXPECT_EQ(anime->frames, 4);
+
+    // Once removed, the next registration reads the file as it is now.
+    manager->removeData("chara3");
+    EXPECT_FALSE(manager->isDataKeyExists("chara3"));
+    EXPECT_EQ(manager->addData("ss/chara/chara3/chara3.ssbp"), "chara3");
+    anime = manager->findAnimation("chara3", "chara3/stay");
+    ASSERT_NE(anime, nullptr);
+    EXPECT_EQ(anime->frames, 9);
 }
 
 TEST_F(ResourceManagerTest, AMissingFileIsLoggedAndRegisteredOnceItArrives)
@@ -133,13 +141,19 @@ TEST_F(ResourceManagerTest, ABrokenFileIsLoggedAndNotRegistered)
 {
     writeResource("ss/bad/bad.ssbp", "{\"animations\": {\"bad/x\": ");
     writeResource("ss/list/list.ssbp", "[1, 2]");
+    // Nested far past what a recursive parser's stack holds.
+    writeResource("ss/deep/deep.ssbp", R"({"animations": {"deep/x": {"pictures": )" + std::string(1000000, '[')
+        + std::string(1000000, ']') + "}}}");
     auto* manager = ss::ResourceManager::getInstance();
     EXPECT_EQ(manager->addData("ss/bad/bad.ssbp"), "bad");
     EXPECT_EQ(manager->addData("ss/list/list.ssbp"), "list");
+    EXPECT_EQ(manager->addData("ss/deep/deep.ssbp"), "deep");
     EXPECT_FALSE(manager->isDataKeyExists("bad"));
     EXPECT_FALSE(manager->isDataKeyExists("list"));
+    EXPECT_FALSE(manager->isDataKeyExists("deep"));
     EXPECT_TRUE(logContains("data file \"ss/bad/bad.ssbp\" is broken"));
     EXPECT_TRUE(logContains("data file \"ss/list/list.ssbp\" is broken"));
+    EXPECT_TRUE(logContains("JSON nested deeper than 128 levels; refused"));
 }
 
 TEST_F(ResourceManagerTest, AnImageFolderIsSearchedBeforeTheResourceTree)

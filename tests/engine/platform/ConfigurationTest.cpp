@@ -43,12 +43,16 @@ TEST_F(ConfigurationTest, MissingOrBrokenFileIsLoggedAndLeavesEveryDefault)
         const char* name;
         const char* text; // null: no file at all
     };
+    // Nested far past what a recursive parser's stack holds.
+    const std::string deep = R"({"host_class": "app/other/Host", "x": )" + std::string(1000000, '[')
+        + std::string(1000000, ']') + "}";
     const Case cases[] = {
         {"missing", nullptr},
         {"truncated", R"({"host_class": "app/other/Ho)"},
         {"not an object", R"(["host_class", "app/other/Host"])"},
         {"empty", ""},
         {"binary", "\x01\x02\xff"},
+        {"nested a million deep", deep.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

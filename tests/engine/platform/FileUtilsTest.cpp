@@ -167,6 +167,33 @@ TEST_F(FileUtilsTest, MissingOrBrokenPropertyListsAreEmptyAndLogged)
     }
 }
 
+TEST_F(FileUtilsTest, DeeplyNestedPropertyListsAreRefused)
+{
+    // dict and array levels alternating, with one value at the bottom.
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += i % 2 ? "<array>" : "<dict><key>k</key>";
+        text += "<integer>1</integer>";
+        for (int i = levels - 1; i >= 0; --i)
+            text += i % 2 ? "</array>" : "</dict>";
+        return text;
+    };
+    const std::string shallow = "<plist>" + nested(100) + "</plist>";
+    EXPECT_FALSE(files->getValueMapFromData(shallow.data(), shallow.size()).empty());
+    // A recursive conversion runs out of stack long before this depth.
+    for (int levels : {200, 400000}) {
+        const std::string deep = "<plist>" + nested(levels) + "</plist>";
+        engine::LogCapture capture;
+        EXPECT_TRUE(files->getValueMapFromData(deep.data(), deep.size()).empty()) << levels;
+        EXPECT_TRUE(capture.contains("property list nested deeper than 128 levels; refused")) << levels;
+    }
+    writeFile(dir.file("package/deep.plist"), "<plist><array>" + nested(400000) + "</array></plist>");
+    engine::LogCapture capture;
+    EXPECT_TRUE(files->getValueVectorFromFile("deep.plist").empty());
+    EXPECT_TRUE(capture.contains("nested deeper"));
+}
+
 TEST_F(FileUtilsTest, DefaultPackageRootIsTheBuiltPackage)
 {
     const char* env = std::getenv("BRIGHTMOOR_PACKAGE_DIR");

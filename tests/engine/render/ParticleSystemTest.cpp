@@ -153,5 +153,34 @@ TEST_F(ParticleTest, MissingOrBrokenFileGivesNull)
     EXPECT_LE(huge->getTotalParticles(), 10000);
 }
 
+TEST_F(ParticleTest, CountsAndSwitchesBeyondAnIntAreClampedNotWrapped)
+{
+    // Reals far outside an int (and not a number at all) where the file wants whole numbers.
+    struct Case {
+        const char* count;
+        const char* switches;
+        int total;
+    } cases[] = {
+        {"1e30", "1e30", 10000},
+        {"-1e30", "-1e30", 0},
+        {"3e9", "nan", 10000},
+        {"nan", "-3e9", 0},
+    };
+    for (const auto& c : cases) {
+        std::string plist = particlePlist(1, 0, 1);
+        const std::string from = "<key>maxParticles</key><integer>0</integer>";
+        plist.replace(plist.find(from), from.size(), std::string("<key>maxParticles</key><real>") + c.count + "</real>");
+        plist.replace(plist.find("<key>emitterType</key><integer>0</integer>"),
+            std::string("<key>emitterType</key><integer>0</integer>").size(),
+            std::string("<key>emitterType</key><real>") + c.switches + "</real><key>blendFuncDestination</key><real>"
+                + c.switches + "</real>");
+        ParticleSystemQuad* system = ParticleSystemQuad::create(writePlist("counts.plist", plist));
+        ASSERT_NE(system, nullptr) << c.count;
+        EXPECT_EQ(system->getTotalParticles(), c.total) << c.count;
+        EXPECT_EQ(system->getEmitterMode(), ParticleSystem::Mode::GRAVITY) << c.switches;
+        EXPECT_FALSE(system->isBlendAdditive()) << c.switches;
+    }
+}
+
 } // namespace
 } // namespace engine::render::test

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 
 using namespace engine;
@@ -116,6 +117,45 @@ TEST_F(LayoutReaderTest, DeepNestingStopsAtItsLimit)
     }
     EXPECT_EQ(depth, 32);
     EXPECT_TRUE(log.contains("nested deeper than 32"));
+}
+
+TEST_F(LayoutReaderTest, WholeNumbersBeyondAnIntAreClampedNotWrapped)
+{
+    write("big.csb", R"({"nodes": [{"name": "Up", "tag": 1e30}, {"name": "Down", "tag": -1e300},
+        {"name": "Plain", "tag": 12.9}], "timeline": {"frames": 3e10, "fps": 60, "tracks": {}}})");
+    Node* root = LayoutReader::createNode("big.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildByName("Up")->getTag(), std::numeric_limits<int>::max());
+    EXPECT_EQ(root->getChildByName("Down")->getTag(), std::numeric_limits<int>::min());
+    EXPECT_EQ(root->getChildByName("Plain")->getTag(), 12);
+    auto* timeline = LayoutReader::createTimeline("big.csb");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getDuration(), std::numeric_limits<int>::max());
+}
+
+TEST_F(LayoutReaderTest, TheTimelineCopesWithKeysAndStepsFarOutOfRange)
+{
+    // Keys at both ends of the int range (frame 0 lies half way), and a clock of 3e38 fps.
+    write("far.csb", R"({"nodes": [], "timeline": {"frames": 100, "fps": 3e38, "tracks": {
+        "position": [{"frame": -1e30, "value": [0, 0]}, {"frame": 1e30, "value": [100, 0]}]}}})");
+    auto* node = Node::create();
+    auto* once = LayoutReader::createTimeline("far.csb");
+    ASSERT_NE(once, nullptr);
+    once->startWithTarget(node);
+    once->gotoFrameAndPlay(0, false);
+    EXPECT_NEAR(node->getPositionX(), 50, 0.5);
+    // One step covers far more than the whole timeline: it ends on its last frame.
+    once->step(1.0f / 60);
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_EQ(once->getCurrentFrame(), 100);
+
+    // Looping, a step too long even for a float starts the round over.
+    auto* loop = LayoutReader::createTimeline("far.csb");
+    loop->startWithTarget(node);
+    loop->gotoFrameAndPlay(10, true);
+    loop->step(30);
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_EQ(loop->getCurrentFrame(), 10);
 }
 
 TEST_F(LayoutReaderTest, TheTimelinePlaysItsKeysOnceOrInALoop)

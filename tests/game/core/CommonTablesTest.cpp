@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <limits>
 
 using Fields = std::vector<std::string>;
 
@@ -169,4 +170,20 @@ TEST_F(CommonCsvTest, TextsAndRates)
     EXPECT_EQ(TextFormat::format("%99999d", {1}), "%99999d");
     EXPECT_EQ(TextFormat::format("%*d", {1, 2}), "%*d");
     EXPECT_EQ(TextFormat::format("%ld/%lu", {3, 4}), "3/4");
+}
+
+TEST(TextFormatTest, RealsBeyondAnIntegerConversionShowTheNearestLimit)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1e300, "9223372036854775807"},
+        {-1e300, "-9223372036854775808"},
+        {9223372036854775808.0, "9223372036854775807"},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {std::numeric_limits<double>::infinity(), "9223372036854775807"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {-2.9, "-2"},
+    };
+    for (const auto& [value, shown] : cases)
+        EXPECT_EQ(TextFormat::format("%d", {value}), shown) << value;
+    EXPECT_EQ(TextFormat::format("%x", {1e300}), "7fffffffffffffff");
 }

@@ -62,11 +62,13 @@ TEST(ResServerAnswer, StringMembersAreReadAndEveryOtherTypeIsEmpty)
     EXPECT_EQ(notAList.version, "");
     EXPECT_TRUE(notAList.resource.empty());
 
-    for (const char* body : { "not json", "[\"version\",\"v7\"]", "\"v7\"", "{\"version\":", "12" }) {
+    // Nested far past what a recursive parser's stack holds.
+    const std::string deep = R"({"version":"v7","resource":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+    for (const std::string& body : std::vector<std::string> { "not json", "[\"version\",\"v7\"]", "\"v7\"", "{\"version\":", "12", deep }) {
         Answer empty = ResServer::parseVersionAnswer(body);
-        EXPECT_EQ(empty.version, "") << body;
-        EXPECT_EQ(empty.appver, "") << body;
-        EXPECT_TRUE(empty.resource.empty()) << body;
+        EXPECT_EQ(empty.version, "") << body.substr(0, 40);
+        EXPECT_EQ(empty.appver, "") << body.substr(0, 40);
+        EXPECT_TRUE(empty.resource.empty()) << body.substr(0, 40);
     }
 }
 
