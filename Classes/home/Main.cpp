@@ -7,7 +7,6 @@
 #include "arena/ArenaWidgets.h"
 #include "home/EventLayer.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 

@@ -6,7 +6,6 @@
 #include "ScreenHeader.h"
 #include "Town/BootScene.h"
 #include "UD.h"
-#include "WXSqlite.h"
 #include "arena/Arena.h"
 #include "arena/ArenaWidgets.h"
 #include "battle/Fight.h"
