@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
+import enemies  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -70,6 +71,7 @@ def build_tree():
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
+    files.update(enemies.pictures())
     files.update(town.build())
     return t, files
 

@@ -2,6 +2,7 @@
 
 #include "battle/BattleTableColumns.h"
 #include "battle/FightWidgets.h"
+#include "battle/SettingLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
 
@@ -296,8 +297,11 @@ void Fight::setStatusButton()
 void Fight::setSettingButton()
 {
     const Size visible = visibleSize();
-    // The effect-cut popup comes with its own screen; until then the button only answers.
-    auto* setting = FightWidgets::button("btn_setting.png", "", [] { Sound::playSE("se_touch"); });
+    auto* setting = FightWidgets::button("btn_setting.png", "", [this] {
+        Sound::playSE("se_touch");
+        if (auto* layer = SettingLayer::create())
+            addChild(layer, Z_OVERLAY);
+    });
     setting->setPosition(Vec2(visible.width * 0.305f, visible.height * 0.97f));
     addChild(setting, 100, "settingButton");
 }

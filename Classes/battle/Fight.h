@@ -25,7 +25,9 @@ class Player;
 // The battle screen in its three modes: 1 a story stage, 2 an arena battle, 3 an arena auto
 // battle. One class; its definitions are split by concern: the shell (Fight.cpp), the party
 // on the field (FightParty.cpp), the board (FightBoard.cpp), touches (FightTouch.cpp), energy
-// and super time (FightEnergy.cpp) and the turn engine (FightTurn.cpp).
+// and super time (FightEnergy.cpp), the turn engine (FightTurn.cpp), the enemy line-ups
+// (FightEnemies.cpp, FightArena.cpp), their widgets and the stage card
+// (FightEnemyWidgets.cpp) and the item and ability modifiers (FightModifiers.cpp).
 class Fight : public engine::Layer {
 public:
     static constexpr int MODE_STAGE = 1;
@@ -53,6 +55,27 @@ public:
     static constexpr int TAG_BUFF_FRAME = 45;
     static constexpr int TAG_ICON_FRAME = 100;
     static constexpr int PARTY_PLACES = 4;
+    // Enemy widgets for index i: body 5 + i, HP bar 20 + i, turn gauge 25 + i, tap area 50 + i.
+    static constexpr int TAG_ENEMY_BODY = 5;
+    static constexpr int TAG_ENEMY_HP = 20;
+    static constexpr int TAG_ENEMY_TURN = 25;
+    static constexpr int TAG_ENEMY_TAP = 50;
+    static constexpr int TAG_TARGET_MARKER = 122;
+    // The turn engine and the widgets handle this many enemies.
+    static constexpr int ENEMY_PLACES = 4;
+
+    // One enemy of a line-up before its record: stats of -1.0 take the character's own.
+    struct EnemyEntry {
+        int charaID = 0;
+        int level = 0;
+        float hp = -1.0f;
+        float attack = -1.0f;
+        float defense = -1.0f;
+        float speed = -1.0f;
+        float dropRate = 0;
+        int evolution = 0; // PVP only
+    };
+    enum class LineUp { Ordinary, Boss, Arena };
 
     // One erase: [colour panels erased, then colours 1 to 5].
     using MoveRecord = std::array<int, 6>;
@@ -141,12 +164,30 @@ public:
     void setUserCharaRunning();
     void updateBG(float dt);
     void updateFever(float dt);
-    void setEnemyCharacters();
-    void operateItems();
-    void operateAbilities();
     void setFooter();
     // Shows guide (type, step) in place of the current one.
     void showTutorial(int type, int step);
+    // The buff icon cycle, every 1.0 s from the first arrival.
+    void updateSkillBDIcon(float dt);
+    // The auto battle's countdown, every frame once the round card closes in mode 3.
+    void updateArenaAutoBattle(float dt);
+
+    // --- enemy line-ups (FightEnemies.cpp, FightArena.cpp) ---
+    void setEnemyCharacters();
+    std::vector<EnemyEntry> drawOrdinaryWave();
+    std::vector<EnemyEntry> drawBossWave();
+    std::vector<EnemyEntry> arenaLineUp();
+
+    // --- enemy widgets, targets and the stage card (FightEnemyWidgets.cpp) ---
+    bool onEnemyTouched(engine::Touch* touch, int index);
+    void showStageCard(const std::string& text);
+    void closeStageCard();
+    void showWaveBox();
+
+    // --- item and ability modifiers (FightModifiers.cpp) ---
+    void operateItems();
+    void operateAbilities();
+    void operateAbility(bool isParty, int index, int abilityId);
 
     // State the screen's steps share; public so that the turn engine's later parts and the
     // tests read it as the screen does.
@@ -238,6 +279,10 @@ public:
     int32_t mTurnNumber = 0;
     // Panels the gauge holds: energy is this x 0.2, counted whole so 25 panels make 5.0.
     int32_t mEnergyPanels = 0;
+    // PVP handicap factors of HP, attack, defense and speed (1.0 outside PVP).
+    std::array<float, 4> mArenaFactors { 1.0f, 1.0f, 1.0f, 1.0f };
+    // Raised by every line-up: a delayed step of an older line-up does nothing.
+    int32_t mLineUpNumber = 0;
 
 protected:
     Fight();
@@ -271,4 +316,21 @@ private:
     void endSuperTime();
     void playBattleMusic();
     std::string stageMasterTable() const;
+    std::string stageWaveTable() const;
+
+    // Enemy line-ups: the record of enemy i (false when it is left out), its nodes, and the
+    // delayed steps of the whole line-up.
+    bool recordEnemy(int index, const EnemyEntry& entry, LineUp kind);
+    void placeEnemy(int index);
+    void scheduleLineUp(LineUp kind, int first);
+    void slideEnemyIn(int index, float delay, LineUp kind);
+    void onEnemyArrived(int index, LineUp kind);
+    void startWaveTurn(LineUp kind);
+    // A line-up with nobody to fight: back to where the battle came from.
+    void leaveEmptyBattle();
+    // Applies one item or ability row: targets chosen from the owner's point of view (the
+    // party's for an item, owner -1), then the resistance and the stat change.
+    void applyModifier(const std::vector<std::vector<std::string>>& master, int row, bool ownerIsParty, int owner);
+    // Shows the learned abilities' names rising over the combatant at `anchor`.
+    void showAbilityNames(std::vector<int> abilities, const std::vector<std::vector<std::string>>& master, engine::Vec2 anchor);
 };

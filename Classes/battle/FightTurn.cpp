@@ -281,6 +281,7 @@ void Fight::checkTutorial(bool removeOnly)
 void Fight::setVictoryOrDefeat(bool, bool)
 {
     unscheduleUpdate();
+    unschedule(schedule_selector(Fight::update));
     if (mItemDropping) {
         runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { setVictoryOrDefeat(false, true); })));
         return;
@@ -362,19 +363,6 @@ void Fight::updateFever(float)
         if (bg->getPositionX() >= width)
             bg->setPositionX(-width);
     }
-}
-
-void Fight::setEnemyCharacters()
-{
-    // The line-ups come with the enemies; until then no wave becomes ready by itself.
-}
-
-void Fight::operateItems()
-{
-}
-
-void Fight::operateAbilities()
-{
 }
 
 void Fight::setFooter()

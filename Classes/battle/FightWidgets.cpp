@@ -49,3 +49,8 @@ ProgressTimer* FightWidgets::bar(Node* frame, const std::string& picture, const 
     frame->addChild(cover);
     return bar;
 }
+
+std::string FightWidgets::animationFile(const std::string& id)
+{
+    return "ss/chara/chara" + id + "/chara" + id + ".ssbp";
+}

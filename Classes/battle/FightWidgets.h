@@ -28,6 +28,8 @@ public:
     // in `frame`; the bar is named `name`.
     static engine::ProgressTimer* bar(engine::Node* frame, const std::string& picture, const std::string& overlay,
                                       const std::string& name, float percent);
+    // The animation file of set `id` ("ss/chara/chara%s/chara%s.ssbp").
+    static std::string animationFile(const std::string& id);
     static engine::ui::Button* button(const std::string& picture, const std::string& disabled,
                                       const std::function<void()>& onEnded);
 };

@@ -36,6 +36,9 @@ protected:
                                                             std::to_string(chara) + ", 5, " + std::to_string(chara) + ", "
                                                                 + (chara == 1 ? "1" : "0")));
         ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "coin = 1234, diamond = 56", "id = 1"));
+        // What the arena writes before a battle: the round's enemies at full HP.
+        for (const char* table : { "arena_enemy", "arena_daily_enemy" })
+            ASSERT_TRUE(WXSqlite::getInstance()->updateData(table, "max_hp = 300, current_hp = 300", "id > 0"));
     }
 
     void TearDown() override
@@ -47,9 +50,11 @@ protected:
     // No two neighbours share a colour (kinds 1-4 only), so nothing chains.
     static int checkered(const HexCell& cell) { return 1 + (cell.col % 2) * 2 + (cell.row % 2); }
 
-    // The board the opening draws: `kinds` over the checkered pattern. Later draws come from
-    // `refills` in order (0 for a draw that is no panel: each erase particle takes one when
-    // it starts), then from a fixed cycle.
+    // The board the opening draws: `kinds` over the checkered pattern. The line-up's draws
+    // follow (`mLineUpDraws`, else two enemies of the stage's last kind, or the arena round's
+    // two, with empty turn gauges). Later draws come from `refills` in order (0 for a draw
+    // that is no panel: each erase particle takes one when it starts), then from a fixed
+    // cycle. `before` draws come first (1: the arena's music).
     void layBoard(const std::map<int, int>& kinds, std::vector<int> refills = {}, int before = 0)
     {
         mDraws.clear();
@@ -61,6 +66,10 @@ protected:
         }
         for (int i = 0; i < 4; ++i) // the members' second gauges
             mDraws.push_back(0);
+        if (mLineUpDraws.empty())
+            mLineUpDraws = before > 0 ? std::vector<uint32_t> { 0, 0 } : std::vector<uint32_t> { 0, 0, 0, 0, 0 };
+        for (uint32_t draw : mLineUpDraws)
+            mDraws.push_back(draw);
         for (int kind : refills)
             mDraws.push_back(drawFor(kind));
         engine::setRandomSource([this] {
@@ -92,16 +101,16 @@ protected:
         return mFight;
     }
 
-    // What the line-up's turn start does once the enemies have arrived.
+    bool turnStarted() const { return mFight->isScheduled(schedule_selector(Fight::update)); }
+
+    // Runs until the first enemy's arrival has started the wave's turn and the card and the
+    // wave box, which cover the header, are gone.
     void readyWave()
     {
-        mFight->mWaveActive = true;
-        mFight->mWaveCleared = mFight->mAllEnemiesKilled = mFight->mWaveEnding = false;
-        mFight->currentTurnType = 0;
-        mFight->_rengekiNum = 0;
-        mFight->unschedule(schedule_selector(Fight::updateBG));
-        mFight->showIcon();
-        mFight->scheduleUpdate();
+        ASSERT_GE(timeUntil([&] { return turnStarted() && !mFight->getChildByName("stageNameModal")
+                                      && !mFight->getChildByName("waveBox"); }, 8), 0)
+            << "the wave's turn never started\n"
+            << dumpTree();
     }
 
     bool coverShown() const { return mFight->getChildByTag(Fight::TAG_BOARD_COVER)->isVisible(); }
@@ -168,6 +177,7 @@ protected:
     }
 
     std::deque<uint32_t> mDraws;
+    std::vector<uint32_t> mLineUpDraws;
     uint32_t mCycle = 0;
     Fight* mFight = nullptr;
 };

@@ -1,0 +1,67 @@
+#include "battle/Modifier.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+float scaled(float value, int percent)
+{
+    return static_cast<float>(static_cast<double>(value) * (percent * 0.01));
+}
+
+void multiply(float& value, int amount)
+{
+    value = std::max(0.f, scaled(value, amount + 100));
+}
+
+void add(int& value, int amount, int floor)
+{
+    value = std::max(floor, value + amount);
+}
+
+} // namespace
+
+void Modifier::changeResistance(Target target, int status, int amount)
+{
+    auto rate = target.resistances.find(status);
+    if (rate == target.resistances.end()) {
+        engine::log("Modifier: no resistance for status %d", status);
+        return;
+    }
+    rate->second += amount;
+}
+
+void Modifier::changeStat(Target target, int kind, int amount)
+{
+    switch (kind) {
+    case 1: multiply(target.battle["physicsAttack"], amount); break;
+    case 2: multiply(target.battle["physicsDefense"], amount); break;
+    case 3: multiply(target.battle["magicAttack"], amount); break;
+    case 4: multiply(target.battle["magicDefense"], amount); break;
+    case 5: {
+        float& speed = target.speeds["speedOriginal"];
+        speed = amount >= 0 ? static_cast<float>(static_cast<double>(speed) / ((amount + 100) * 0.01))
+                            : scaled(speed, 100 - amount);
+        target.speeds["currentSpeed"] = speed;
+        break;
+    }
+    case 6: add(target.stats["criticalRate"], amount, 0); break;
+    case 7: add(target.stats["criticalDamage"], amount, 100); break;
+    case 8: {
+        float& maxHP = target.battle["maxHP"];
+        float& currentHP = target.battle["currentHP"];
+        const float before = maxHP;
+        multiply(maxHP, amount);
+        // A full combatant stays full; a wounded one keeps its HP under the new maximum.
+        if (currentHP == before || currentHP > maxHP)
+            currentHP = maxHP;
+        break;
+    }
+    case 9: add(target.stats["recoverySkill"], amount, 0); break;
+    case 10: target.stats["coefficientWeak"] += amount; break;
+    case 11: target.stats["coefficientStrong"] += amount; break;
+    default: break;
+    }
+}
