@@ -61,7 +61,7 @@ def pictures(t):
     p += [("skill/icon_category_%d.png" % c,) + ICON for c in range(0, 6)]
     p += [("skill/icon_skill_%d.png" % int(r[3]),) + ICON for r in t["skill_master"]["rows"]]
     p += [("chara/%d.png" % i,) + ICON for i in tb.icon_ids(t)]
-    p += [("item/%s.png" % r[14],) + ICON for r in t["item_master"]["rows"]]
+    p += [("item/item_%s.png" % r[14],) + ICON for r in t["item_master"]["rows"]]
 
     # Battle board and header.
     backgrounds = sorted({str(r[2]) for r in t["stage_master"]["rows"] + t["spstage_master"]["rows"]})

@@ -22,6 +22,7 @@ import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
@@ -44,6 +45,7 @@ def build_tables():
     """Every table of the set: the base tables with the arena's texts and rewards."""
     t = tables.build_tables()
     arena.add_tables(t)
+    home.add_tables(t)
     return t
 
 
@@ -68,6 +70,7 @@ def build_tree():
         files[plist_path] = media.particle_plist(texture, colour)
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
+    files.update(home.pictures(t))
     files.update(enemies.pictures())
     files.update(town.build())
     return t, files

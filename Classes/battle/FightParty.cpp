@@ -3,6 +3,7 @@
 #include "battle/FightWidgets.h"
 #include "home/TutorialType2Layer.h"
 
+#include "CharaFigure.h"
 #include "Common.h"
 #include "Sound.h"
 #include "UD.h"
@@ -52,12 +53,9 @@ void Fight::setUserCharacters()
         const FieldPlace& place = kPlaces[s];
         const Vec2 body(visible.width * place.x, visible.height * place.y);
 
-        std::string id = std::to_string(stats["SSID"]);
-        if (ss::ResourceManager::resolvePath(FightWidgets::animationFile(id)).empty()) {
-            id = "0";
+        const std::string id = CharaFigure::resolveId(std::to_string(stats["SSID"]));
+        if (id == "0")
             stats["SSID"] = 0;
-        }
-        ss::ResourceManager::getInstance()->addData(FightWidgets::animationFile(id), ss::ResourceManager::s_null);
 
         auto* lost = Sprite::create("icon_lost.png");
         lost->setPosition(body);
@@ -65,9 +63,7 @@ void Fight::setUserCharacters()
         lost->setVisible(false);
         addChild(lost, place.z, TAG_LOST + s);
 
-        auto* player = ss::Player::create();
-        player->setData("chara" + id);
-        player->play("chara" + id + "/stay", 0, 0);
+        auto* player = CharaFigure::createStanding(id);
         player->setScale(0.5f);
         player->setFlippedX(true);
         player->setPosition(body);

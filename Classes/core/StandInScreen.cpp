@@ -3,6 +3,7 @@
 #include "Popup.h"
 #include "Sound.h"
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
@@ -24,4 +25,14 @@ void StandInScreen::build(engine::Node* parent, const std::string& title, const 
         leave();
     });
     parent->addChild(back, 1, "back");
+}
+
+void StandInScreen::buildOverlay(engine::Node* overlay, const std::string& title)
+{
+    Popup::addCover(overlay, 200);
+    engine::WeakRef<engine::Node> self(overlay);
+    build(overlay, title, [self] {
+        if (engine::Node* shown = self.get())
+            shown->removeFromParent();
+    });
 }

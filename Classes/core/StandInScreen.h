@@ -15,4 +15,7 @@ public:
     // The title centred on parent and the button "btn_back.png" below it; leave runs on
     // touch end after the effect "se_touch".
     static void build(engine::Node* parent, const std::string& title, const std::function<void()>& leave);
+    // An overlay stand-in: a dimming cover that keeps touches from below, the title, and the
+    // back button that removes the overlay.
+    static void buildOverlay(engine::Node* overlay, const std::string& title);
 };

@@ -1,5 +1,7 @@
 #include "gacha_shop/GachaAnimationLayer.h"
 
+#include "gacha_shop/Gacha.h"
+
 #include "Common.h"
 #include "Sound.h"
 #include "UD.h"
@@ -69,11 +71,13 @@ void GachaAnimationLayer::setPresentation()
         label->setPosition(size.width / 2, size.height * 0.65f);
         popup->addChild(label, 0, "name");
     }
+    // Only the first run keeps the drawn character; any later presentation ends in the gacha.
+    mFirstRun = UD::loadInt("TutorialID") < 1;
     auto* ok = engine::ui::Button::create("btn_yes.png");
-    ok->setPosition(engine::Vec2(size.width * 0.3f, size.height * 0.2f));
+    ok->setPosition(engine::Vec2(size.width * (mFirstRun ? 0.3f : 0.5f), size.height * 0.2f));
     ok->addClickEventListener([this](engine::Ref*) { accept(); });
-    popup->addChild(ok, 1, "accept");
-    if (mKind == KIND_TUTORIAL) {
+    popup->addChild(ok, 1, mFirstRun ? "accept" : "ok");
+    if (mFirstRun) {
         auto* again = engine::ui::Button::create("btn_no.png");
         again->setPosition(engine::Vec2(size.width * 0.7f, size.height * 0.2f));
         again->addClickEventListener([this](engine::Ref*) { redraw(); });
@@ -88,16 +92,19 @@ void GachaAnimationLayer::accept()
         return;
     mAcceptTried = true;
     Sound::playSE("se_touch");
-    if (mKind == KIND_TUTORIAL) {
-        // Without the leader the tutorial must be offered again: store no counter, stay here.
-        if (!insertLeader()) {
-            engine::log("tutorial draw: the leader could not be saved");
-            return;
-        }
-        UD::saveInt("TutorialID", 1);
-        for (int type = 2; type <= 8; ++type)
-            UD::saveInt(("TutorialIDType" + std::to_string(type)).c_str(), 1);
+    if (!mFirstRun) {
+        if (auto* gacha = Gacha::createScene(mKind))
+            engine::Director::getInstance()->replaceScene(gacha);
+        return;
     }
+    // Without the leader the tutorial must be offered again: store no counter, stay here.
+    if (!insertLeader()) {
+        engine::log("tutorial draw: the leader could not be saved");
+        return;
+    }
+    UD::saveInt("TutorialID", 1);
+    for (int type = 2; type <= 8; ++type)
+        UD::saveInt(("TutorialIDType" + std::to_string(type)).c_str(), 1);
     mDone = true;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, Main::createScene()));
 }

@@ -2,9 +2,10 @@
 
 #include "engine/scene/Layer.h"
 
-// The single-draw presentation of a drawn character. Kind 1 is the tutorial draw: accepting
-// makes the character the party leader, completes the first tutorial steps and goes home;
-// redrawing draws again and shows the new character in its place.
+// The single-draw presentation of a drawn character (kind 1: the free draws). On the first run
+// ("TutorialID" below 1) accepting makes the character the party leader, completes the first
+// tutorial steps and goes home, and redrawing shows a new draw in its place; at any other
+// time its end opens the gacha of its kind and stores nothing.
 class GachaAnimationLayer : public engine::Layer {
 public:
     static constexpr int KIND_TUTORIAL = 1;
@@ -27,6 +28,7 @@ private:
     int mCharaID = 0;
     int mCharaLevel = 0;
     bool mDone = false;
+    bool mFirstRun = false;
     // The accept button stays disabled after its first press, even when the save failed.
     bool mAcceptTried = false;
 };

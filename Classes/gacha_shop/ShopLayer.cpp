@@ -1,9 +1,11 @@
 #include "gacha_shop/ShopLayer.h"
 
 #include "Popup.h"
+#include "ScreenHeader.h"
 #include "StandInScreen.h"
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 
@@ -29,5 +31,9 @@ bool ShopLayer::init(int mode)
         if (ShopLayer* shop = self.get())
             shop->removeFromParent();
     });
+    // Its own currency header, which Common's coin and diamond changes refresh.
+    engine::Sprite* header = ScreenHeader::add(this, "");
+    ScreenHeader::addAmount(header, "coinBG", "header_frame_coin.png", 0.77f, "coin", 0.77f);
+    ScreenHeader::addAmount(header, "diamondBG", "header_frame_jewel.png", 0.462f, "diamond", 0.692f);
     return true;
 }

@@ -1,24 +1,27 @@
 #include "home/Main.h"
 
+#include "Common.h"
 #include "Sound.h"
-#include "Town/BootScene.h"
 #include "UD.h"
 #include "WXSqlite.h"
-#include "arena/Arena.h"
+#include "arena/ArenaWidgets.h"
+#include "home/EventLayer.h"
 
-#include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
-#include "engine/time/ActionManager.h"
-#include "engine/ui/Button.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace {
 
-constexpr const char* kFont = "font/LOGOG_UG.TTF";
+// "first_chara" and the level tables "chara/chara_%d".
+constexpr int kFirstCharaId = 0;
+constexpr int kLevel = 0;
+constexpr int kLevelSkill = 1;
+constexpr int kLevelSkillCount = 2;
+constexpr int kPartySize = 4;
 
 int userParameter(const std::string& column)
 {
@@ -26,6 +29,22 @@ int userParameter(const std::string& column)
     if (rows.empty() || !rows[0].count(column))
         return 0;
     return rows[0][column];
+}
+
+// Skill id -> count learned at level 1 or below, from the top rows of the level table.
+std::map<std::string, std::string> firstSkills(int charaId)
+{
+    Common* common = Common::getInstance();
+    Common::Table levels = common->getCSV("chara/chara_" + std::to_string(charaId));
+    std::map<std::string, std::string> skills;
+    for (int row = 0; row < static_cast<int>(levels.size()); ++row) {
+        if (common->cellInt(levels, row, kLevel) > 1)
+            break;
+        const std::string skill = Common::cell(levels, row, kLevelSkill);
+        if (skill != "0" && !skill.empty())
+            skills[skill] = Common::cell(levels, row, kLevelSkillCount);
+    }
+    return skills;
 }
 
 } // namespace
@@ -50,86 +69,84 @@ Main* Main::create()
     return layer;
 }
 
+Main::~Main() = default;
+
+void Main::update(float) {}
+
 bool Main::init()
 {
     if (!Layer::init())
         return false;
-    auto* director = engine::Director::getInstance();
-    engine::Size visible = director->getVisibleSize();
-    if (auto* bg = engine::Sprite::create("bg/bg_8.png")) {
-        bg->setPosition(visible.width / 2, visible.height / 2);
-        addChild(bg, 0, "bg");
-    }
+    if (UD::loadInt("firstGold") == 0)
+        giveFirstLaunchGrant();
+    setBG();
     setHeader();
+    setMissionButton();
     setMenu();
+    setCommand();
+    setStage();
+    setUserCharacters();
+    checkTutorial();
+    setEventLayer();
     return true;
 }
 
-void Main::setMenu()
+void Main::giveFirstLaunchGrant()
 {
-    using engine::ui::Widget;
-    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* arena = engine::ui::Button::create("btn_arena.png", "btn_arena.png");
-    arena->setPosition(engine::Vec2(visible.width * 0.75f, visible.height * 0.3f));
-    arena->addTouchEventListener([](engine::Ref*, Widget::TouchEventType type) {
-        if (type != Widget::TouchEventType::ENDED)
-            return;
-        Sound::playSE("se_touch");
-        auto* director = engine::Director::getInstance();
-        director->replaceScene(engine::TransitionFade::create(1.0f, Arena::createScene()));
-    });
-    addChild(arena, 5, "arenaButton");
+    // Stored first, so an interrupted grant is never given twice.
+    UD::saveInt("firstGold", 1);
+    WXSqlite* db = WXSqlite::getInstance();
+    Common* common = Common::getInstance();
+    db->updateData("user_parameter", "coin = " + std::to_string(userParameter("coin") + 100), "id = 1");
 
-    auto* town = engine::ui::Button::create("btn_tab6.png", "btn_tab6.png");
-    town->setAnchorPoint(engine::Vec2(1, 0));
-    town->setPosition(engine::Vec2(visible.width, 0));
-    town->addTouchEventListener([this](engine::Ref*, Widget::TouchEventType type) {
-        if (type != Widget::TouchEventType::ENDED)
-            return;
-        Sound::playSE("se_touch");
-        unscheduleUpdate();
-        engine::Director::getInstance()->getActionManager()->removeAllActions();
-        UD::saveString("CurrentBGM", "");
-        engine::Director::getInstance()->replaceScene(BootScene::createScene());
-    });
-    addChild(town, 5, "townTab");
+    // A wiped settings store with the database kept grants again: the new characters join
+    // behind the largest deck number in use, and only while the party has room.
+    auto party = db->selectData("deck_number", "user_character", "deck_number > 0");
+    int members = static_cast<int>(party.size());
+    int lastDeck = 0;
+    for (auto& row : party)
+        lastDeck = std::max(lastDeck, row["deck_number"]);
+
+    Common::Table granted = common->getCSV("first_chara");
+    for (int row = 0; row < static_cast<int>(granted.size()); ++row) {
+        const int charaId = common->cellInt(granted, row, kFirstCharaId);
+        if (!db->insertData("user_character", "chara_id, level, deck_number, leader_flag",
+                            std::to_string(charaId) + ", 1, 0, 0"))
+            continue;
+        const int id = db->selectMax("id", "user_character");
+        for (const auto& [skill, count] : firstSkills(charaId))
+            db->insertData("character_skill", "user_character_id, skill_id, count",
+                           std::to_string(id) + ", " + std::to_string(common->stoi(skill)) + ", "
+                               + std::to_string(common->stoi(count)));
+        common->recordOnBook(std::to_string(charaId));
+        common->setMissionProgress(6, 1);
+        if (members >= kPartySize)
+            continue;
+        db->updateData("user_character", "deck_number = " + std::to_string(++lastDeck) + ", leader_flag = 0",
+                       "id = " + std::to_string(id));
+        ++members;
+    }
 }
 
-void Main::setHeader()
+void Main::setBG()
 {
-    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* header = engine::Sprite::create("header.png");
-    if (!header)
-        header = engine::Sprite::create();
-    header->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-    header->setPosition(visible.width / 2, visible.height);
-    addChild(header, 10, "headerBG");
-    header->setTag(HEADER_TAG);
+    Common* common = Common::getInstance();
+    auto rows = WXSqlite::getInstance()->selectData("stage_type, stage_id", "user_parameter", "id = 1");
+    common->mStageType = rows.empty() ? 1 : rows[0]["stage_type"];
+    common->mStageID = rows.empty() ? 1 : rows[0]["stage_id"];
+    // From normal stage 3 on the main tutorial counts as finished.
+    if (common->mStageType == 1 && common->mStageID > 2)
+        UD::saveInt("TutorialID", 15);
+    Sound::playBGM("bgm_back");
+    engine::Sprite* bg = ArenaWidgets::sprite("bg/bg_main.png");
+    bg->setAnchorPoint(engine::Vec2(0, 0));
+    bg->setPosition(0, 0);
+    addChild(bg, 0, BG_TAG);
+}
 
-    struct Currency {
-        const char* name;
-        const char* frame;
-        float x;
-    };
-    const Currency currencies[] = {
-        { "coin", "header_frame_coin.png", 0.2f },
-        { "diamond", "header_frame_jewel.png", 0.5f },
-        { "crystal", "header_frame_crystal.png", 0.8f },
-    };
-    engine::Size size = header->getContentSize();
-    for (const auto& currency : currencies) {
-        auto* frame = engine::Sprite::create(currency.frame);
-        if (!frame)
-            frame = engine::Sprite::create();
-        frame->setPosition(visible.width * currency.x - (visible.width - size.width) / 2, size.height / 2);
-        header->addChild(frame, 0, std::string(currency.name) + "BG");
-        if (std::string(currency.name) == "coin")
-            frame->setTag(COIN_FRAME_TAG);
-        auto* amount = engine::Label::createWithTTF(std::to_string(userParameter(currency.name)), kFont, 24);
-        if (!amount)
-            continue;
-        engine::Size frameSize = frame->getContentSize();
-        amount->setPosition(frameSize.width / 2, frameSize.height / 2);
-        frame->addChild(amount, 0, currency.name);
-    }
+void Main::setEventLayer()
+{
+    // Added last: at the guide's z-order it is drawn above it.
+    if (auto* events = EventLayer::create())
+        addChild(events, OVERLAY_Z);
 }

@@ -1,24 +1,53 @@
 #include "home/TutorialType2Layer.h"
 
 #include "Common.h"
-#include "Popup.h"
+#include "home/TutorialLayer.h"
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Sprite.h"
 
-using namespace engine;
+using engine::Vec2;
 
 namespace {
 
-// Table "tutorialtype4".
-constexpr int kType = 0;
-constexpr int kStep = 1;
-constexpr int kText = 2;
+struct Step {
+    int type;
+    int step;
+    TutorialType2Layer::Place place;
+};
+
+const Vec2 kOff(-1, -1);
+
+const Step kSteps[] = {
+    {2, 1, {"tutorialtype2", 1, Vec2(0.5f, 0.7f)}},    {2, 2, {"tutorialtype2", 2, Vec2(0.16f, 0.35f)}},
+    {2, 3, {"tutorialtype2", 3, Vec2(0.84f, 0.35f)}},  {2, 4, {"tutorialtype2", 4, Vec2(0.79f, 0.32f)}},
+    {2, 5, {"tutorialtype2", 5, Vec2(0.622f, 0.75f)}}, {2, 6, {"tutorialtype2", 6, Vec2(0.5f, 0.64f)}},
+    {2, 7, {"tutorialtype2", 7, Vec2(0.54f, 0.892f)}}, {3, 1, {"tutorialtype3", 1, Vec2(0.5f, 0.35f)}},
+    {4, 1, {"tutorialtype4", 1, kOff}},                {4, 2, {"tutorialtype4", 2, Vec2(0.755f, 0.8f)}},
+    {4, 3, {"tutorialtype4", 3, Vec2(0.62f, 0.6f)}},   {5, 1, {"tutorialtype4", 4, Vec2(0.1f, 0.5f)}},
+    {5, 2, {"tutorialtype4", 5, kOff}},                {4, 4, {"tutorialtype4", 6, Vec2(0.925f, 0.6f)}},
+    {6, 1, {"tutorialtype4", 7, kOff}},                {4, 5, {"tutorialtype4", 8, Vec2(0.425f, 0.975f)}},
+    {7, 1, {"tutorialtype4", 9, Vec2(0.425f, 0.975f)}}, {8, 1, {"tutorialtype4", 10, kOff}},
+};
+
+const char* tableOf(int type)
+{
+    if (type == 2)
+        return "tutorialtype2";
+    if (type == 3)
+        return "tutorialtype3";
+    return type >= 4 && type <= 8 ? "tutorialtype4" : "";
+}
 
 } // namespace
+
+TutorialType2Layer::Place TutorialType2Layer::placeOf(int type, int step)
+{
+    for (const Step& entry : kSteps)
+        if (entry.type == type && entry.step == step)
+            return entry.place;
+    // Any other step of a type reads the row of its number, its marker at the origin.
+    return {tableOf(type), step, Vec2(0, 0)};
+}
 
 TutorialType2Layer* TutorialType2Layer::create(int type, int step)
 {
@@ -31,30 +60,22 @@ TutorialType2Layer* TutorialType2Layer::create(int type, int step)
     return layer;
 }
 
+TutorialType2Layer::~TutorialType2Layer() = default;
+
+void TutorialType2Layer::onEnterTransitionDidFinish()
+{
+    Layer::onEnterTransitionDidFinish();
+}
+
 bool TutorialType2Layer::init(int type, int step)
 {
     if (!Layer::init())
         return false;
-    auto* common = Common::getInstance();
-    Common::Table guides = common->getCSV("tutorialtype4");
-    for (int row = 0; row < static_cast<int>(guides.size()); ++row)
-        if (common->cellInt(guides, row, kType) == type && common->cellInt(guides, row, kStep) == step)
-            mText = common->replaceLinefeed(Common::cell(guides, row, kText));
-
-    const Size visible = Director::getInstance()->getVisibleSize();
-    auto* box = Sprite::create("box_comment_620.png");
-    box->setPosition(visible.width / 2, visible.height * 0.68f);
-    addChild(box, 0, "box");
-    auto* text = Popup::makeLabel(mText, 22);
-    text->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
-    box->addChild(text, 0, "text");
-
-    // Does not swallow: the touch that closes the guide is the player's next move.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch*, Event*) {
-        removeFromParent();
-        return false;
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    mStep = step;
+    const Place place = placeOf(type, step);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const Vec2 marker(place.marker.x * visible.width, place.marker.y * visible.height);
+    Common::Table rows = *place.table ? Common::getInstance()->getCSV(place.table) : Common::Table();
+    mText = TutorialLayer::buildGuide(this, rows, place.row - 1, marker);
     return true;
 }

@@ -3,16 +3,17 @@
 WebViewADLayer* WebViewADLayer::create(engine::Vec2 position)
 {
     auto* layer = new WebViewADLayer();
-    if (!layer->init()) {
+    if (!layer->init(position)) {
         delete layer;
         return nullptr;
     }
-    layer->setPosition(position);
     layer->autorelease();
     return layer;
 }
 
-bool WebViewADLayer::init()
+WebViewADLayer::~WebViewADLayer() = default;
+
+bool WebViewADLayer::init(engine::Vec2)
 {
     return Layer::init();
 }

@@ -3,9 +3,13 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 
-// The footer ad slot. No ads are shown: the slot stays an empty layer at its position.
+// The footer ad slot. No ads are shown: an empty layer that draws nothing and takes no
+// touches, so a screen with the slot behaves as one without it.
 class WebViewADLayer : public engine::Layer {
 public:
     static WebViewADLayer* create(engine::Vec2 position);
-    bool init() override;
+    ~WebViewADLayer() override;
+    // The position is not used.
+    bool init(engine::Vec2 position);
+    using engine::Layer::init;
 };

@@ -1,8 +1,6 @@
 #include "engine/ui/ListView.h"
 
-#include "engine/input/Touch.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/DrawNode.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 
@@ -21,14 +19,9 @@ ListView* ListView::create()
 
 bool ListView::init()
 {
-    if (!Layout::init())
+    if (!UiScrollView::init())
         return false;
-    setTouchEnabled(true);
-    mStencil = DrawNode::create();
-    mClipper = ClippingNode::create(mStencil);
-    addChild(mClipper);
-    mInner = Node::create();
-    mClipper->addChild(mInner);
+    setDirection(Direction::VERTICAL);
     layOut();
     return true;
 }
@@ -51,40 +44,56 @@ void ListView::pushBackCustomItem(Widget* item)
 {
     if (!item)
         return;
-    mInner->addChild(item);
+    getInnerContainer()->addChild(item);
     mItems.push_back(item);
+    layOut();
+}
+
+void ListView::removeAllItems()
+{
+    for (Widget* item : mItems) {
+        // A handler of the item may still be running.
+        item->retain();
+        item->autorelease();
+        item->removeFromParent();
+    }
+    mItems.clear();
+    mSelected = -1;
     layOut();
 }
 
 void ListView::setContentSize(const Size& size)
 {
-    Layout::setContentSize(size);
-    if (mInner)
+    UiScrollView::setContentSize(size);
+    if (getInnerContainer())
         layOut();
 }
 
 float ListView::getMaxScrollOffset() const
 {
-    return std::max(0.f, mInner->getContentSize().height - getContentSize().height);
+    return std::max(0.f, getInnerContainerSize().height - getContentSize().height);
+}
+
+float ListView::getScrollOffset() const
+{
+    // The container's lowest place shows its top: that is offset 0.
+    return getInnerContainerPosition().y + getMaxScrollOffset();
 }
 
 void ListView::setScrollOffset(float offset)
 {
-    mOffset = std::clamp(offset, 0.f, getMaxScrollOffset());
-    const Size& box = getContentSize();
-    mInner->setPosition(0, box.height - mInner->getContentSize().height + mOffset);
+    setInnerContainerPosition(Vec2(0, std::clamp(offset, 0.f, getMaxScrollOffset()) - getMaxScrollOffset()));
 }
 
 void ListView::layOut()
 {
     const Size& box = getContentSize();
-    mStencil->clear();
-    mStencil->drawSolidRect(Vec2::ZERO, Vec2(box.width, box.height), Color4F(1, 1, 1, 1));
+    const float offset = getScrollOffset();
     float total = 0;
     for (std::size_t i = 0; i < mItems.size(); ++i)
         total += mItems[i]->getContentSize().height * mItems[i]->getScaleY() + (i > 0 ? mMargin : 0);
     const float height = std::max(total, box.height);
-    mInner->setContentSize(Size(box.width, height));
+    setInnerContainerSize(Size(box.width, height));
     float top = height;
     for (Widget* item : mItems) {
         const Size size(item->getContentSize().width * item->getScaleX(),
@@ -96,16 +105,39 @@ void ListView::layOut()
         item->setPosition(left + anchor.x * size.width, top - size.height + anchor.y * size.height);
         top -= size.height + mMargin;
     }
-    setScrollOffset(mOffset);
+    setScrollOffset(offset);
 }
 
-void ListView::onTouchMoved(Touch* touch, Event* event)
+long ListView::itemAt(const Vec2& worldPoint) const
 {
-    // Dragging up brings the items further down into view.
-    const Vec2 now = convertToNodeSpace(touch->getLocation());
-    const Vec2 before = convertToNodeSpace(touch->getPreviousLocation());
-    setScrollOffset(mOffset + (now.y - before.y));
-    Layout::onTouchMoved(touch, event);
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        const Size& size = mItems[i]->getContentSize();
+        if (Rect(0, 0, size.width, size.height).containsPoint(mItems[i]->convertToNodeSpace(worldPoint)))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+void ListView::emitList(EventType type)
+{
+    RefPtr<ListView> keep(this);
+    if (mListCallback) {
+        auto callback = mListCallback;
+        callback(this, type);
+    }
+}
+
+void ListView::onPressStarted(const Vec2& worldPoint)
+{
+    mSelected = itemAt(worldPoint);
+    if (mSelected >= 0)
+        emitList(EventType::ON_SELECTED_ITEM_START);
+}
+
+void ListView::onPressEnded(const Vec2&)
+{
+    if (mSelected >= 0)
+        emitList(EventType::ON_SELECTED_ITEM_END);
 }
 
 } // namespace engine::ui

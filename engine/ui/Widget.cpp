@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/base/Ref.h"
+
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -76,7 +78,17 @@ bool Widget::isSwallowTouches() const
 bool Widget::hitTest(const Vec2& worldPoint) const
 {
     const Vec2 local = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, mContentSize.width, mContentSize.height).containsPoint(local);
+    if (!Rect(0, 0, mContentSize.width, mContentSize.height).containsPoint(local))
+        return false;
+    for (const Node* node = getParent(); node; node = node->getParent()) {
+        const auto* box = dynamic_cast<const Widget*>(node);
+        if (box && box->clipsChildren()) {
+            const Size& size = box->getContentSize();
+            if (!Rect(0, 0, size.width, size.height).containsPoint(box->convertToNodeSpace(worldPoint)))
+                return false;
+        }
+    }
+    return true;
 }
 
 void Widget::setHighlighted(bool highlighted)
@@ -101,19 +113,44 @@ void Widget::emit(TouchEventType type)
     }
 }
 
+Widget* Widget::getClippingAncestor() const
+{
+    for (Node* node = getParent(); node; node = node->getParent())
+        if (auto* box = dynamic_cast<Widget*>(node); box && box->clipsChildren())
+            return box;
+    return nullptr;
+}
+
 bool Widget::onTouchBegan(Touch* touch, Event*)
 {
     if (!mEnabled || !mTouchEnabled || !isVisibleInTree() || !hitTest(touch->getLocation()))
         return false;
     mTouchBeganPosition = touch->getLocation();
+    mTouchTaken = false;
+    RefPtr<Widget> keep(this);
     setHighlighted(true);
     emit(TouchEventType::BEGAN);
+    if (Widget* box = getClippingAncestor())
+        box->interceptTouch(TouchEventType::BEGAN, this, touch);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*)
 {
     mTouchMovePosition = touch->getLocation();
+    RefPtr<Widget> keep(this);
+    Widget* box = getClippingAncestor();
+    if (mTouchTaken) {
+        if (box)
+            box->interceptTouch(TouchEventType::MOVED, this, touch);
+        return;
+    }
+    if (box && box->interceptTouch(TouchEventType::MOVED, this, touch)) {
+        mTouchTaken = true;
+        setHighlighted(false);
+        emit(TouchEventType::CANCELED);
+        return;
+    }
     setHighlighted(hitTest(mTouchMovePosition));
     emit(TouchEventType::MOVED);
 }
@@ -121,8 +158,18 @@ void Widget::onTouchMoved(Touch* touch, Event*)
 void Widget::onTouchEnded(Touch* touch, Event*)
 {
     mTouchEndPosition = touch->getLocation();
+    RefPtr<Widget> keep(this);
     setHighlighted(false);
+    Widget* box = getClippingAncestor();
+    if (mTouchTaken) {
+        if (box)
+            box->interceptTouch(TouchEventType::ENDED, this, touch);
+        return;
+    }
     emit(hitTest(mTouchEndPosition) ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    // The handler may have taken this widget out of the box.
+    if (Widget* still = getClippingAncestor(); still && still == box)
+        box->interceptTouch(TouchEventType::ENDED, this, touch);
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*)

@@ -62,6 +62,14 @@ protected:
     Widget() = default;
     // The look follows enabled, bright and highlighted.
     virtual void onPressStateChanged() {}
+    // A widget that shows its children only inside its box also lets them be touched only there.
+    virtual bool clipsChildren() const { return false; }
+    // Told of each phase of a press that sender took inside this widget's box; returning true
+    // from MOVED takes the rest of the press over (sender is cancelled), as a list does once
+    // the finger has moved far enough to scroll.
+    virtual bool interceptTouch(TouchEventType /*phase*/, Widget* /*sender*/, Touch* /*touch*/) { return false; }
+    // The nearest clipping ancestor, which hears this widget's presses.
+    Widget* getClippingAncestor() const;
     void setHighlighted(bool highlighted);
     void emit(TouchEventType type);
 
@@ -75,6 +83,7 @@ protected:
     Vec2 mTouchBeganPosition;
     Vec2 mTouchMovePosition;
     Vec2 mTouchEndPosition;
+    bool mTouchTaken = false; // the press went over to the clipping ancestor
 };
 
 } // namespace engine::ui

@@ -39,6 +39,9 @@ protected:
         installSampleSet(dir);
         UD::saveInt("TutorialID", 1);
         UD::saveString("LoginBonusDate", "1704067200"); // today's bonus is taken
+        // Past the first run: the campaign claimed, the first-launch grant given.
+        UD::saveInt("firstGold", 1);
+        WXSqlite::getInstance()->insertData("campaign", "id", "1");
         engine::setClock([] { return kNow; });
         Common::getInstance()->mArenaMode = startKind();
         Common::getInstance()->mPVPEnemyNo = 1;

@@ -154,7 +154,7 @@ TEST_F(ArenaWays, GachaShopHelpAndTheTownTab)
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(static_cast<HelpLayer*>(help[0])->getPage(), 7);
     shot("1-help");
-    ASSERT_TRUE(tap("Arena[0]/HelpLayer[0]/frame/close"));
+    ASSERT_TRUE(tap("Arena[0]/HelpLayer[0]/footerBG/backButton"));
     advance(0.1);
 
     ASSERT_TRUE(tap("Arena[0]/arenaFrame/gachaButton"));

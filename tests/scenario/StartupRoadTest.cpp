@@ -22,21 +22,41 @@ protected:
         }
     }
 
-    // The tutorial draw accepted: home with one leader and the tutorial counters set.
+    // The tutorial draw accepted: home with the drawn leader, the first-launch grant behind it
+    // and the first home guide shown.
     void acceptDrawAndGoHome()
     {
+        auto* db = WXSqlite::getInstance();
+        auto read = [db](const char* column, const char* table, const char* where) {
+            auto rows = db->selectData(column, table, where);
+            return rows.empty() ? -1 : rows[0][column];
+        };
+        const int coins = read("coin", "user_parameter", "id = 1");
+        const int mission6 = read("progress", "mission", "id = 6");
         ASSERT_TRUE(tap("GachaAnimationLayer[0]/presentation/accept"));
         ASSERT_TRUE(waitForScene("Main", 2));
         advance(1.1);
         shot("6-home");
-        auto leaders
-            = WXSqlite::getInstance()->selectData("chara_id, deck_number, leader_flag", "user_character", "id > 0");
-        ASSERT_EQ(leaders.size(), 1u);
-        EXPECT_EQ(leaders[0]["deck_number"], 1);
-        EXPECT_EQ(leaders[0]["leader_flag"], 1);
-        EXPECT_GE(leaders[0]["chara_id"], 1);
+        auto party = db->selectData("chara_id, deck_number, leader_flag", "user_character",
+                                    "id > 0 ORDER BY deck_number ASC");
+        ASSERT_EQ(party.size(), 4u);
+        EXPECT_EQ(party[0]["deck_number"], 1);
+        EXPECT_EQ(party[0]["leader_flag"], 1);
+        EXPECT_GE(party[0]["chara_id"], 1);
+        // "first_chara" holds 6, 7, 8: places 2 to 4 in table order, none of them leader.
+        for (int place = 1; place < 4; ++place) {
+            EXPECT_EQ(party[place]["chara_id"], 5 + place);
+            EXPECT_EQ(party[place]["deck_number"], place + 1);
+            EXPECT_EQ(party[place]["leader_flag"], 0);
+            EXPECT_FALSE(db->selectData("id", "character_book", "id = " + std::to_string(5 + place)).empty());
+        }
+        EXPECT_EQ(read("coin", "user_parameter", "id = 1"), coins + 100);
+        EXPECT_EQ(read("progress", "mission", "id = 6"), mission6 + 3);
+        EXPECT_EQ(UD::loadInt("firstGold"), 1);
         EXPECT_EQ(UD::loadInt("TutorialID"), 1);
-        for (int type = 2; type <= 8; ++type)
+        EXPECT_EQ(UD::loadInt("TutorialIDType2"), 2) << "the first home guide was shown";
+        EXPECT_NE(tryFind("Main[0]/#121/tutorialPopup"), nullptr);
+        for (int type = 3; type <= 8; ++type)
             EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
     }
 
@@ -147,6 +167,7 @@ protected:
         // The sample server's date is fixed: the last bonus was the day before.
         UD::saveString("LoginBonusDate", std::to_string(1704067200 - 86400));
         UD::saveInt("LoginBonusNum", 0);
+        UD::saveInt("firstGold", 1); // the first-launch grant came on the first visit
     }
 };
 

@@ -26,6 +26,7 @@ protected:
         installSampleSet(dir);
         UD::saveInt("TutorialID", 1);
         UD::saveString("LoginBonusDate", "1");
+        UD::saveInt("firstGold", 1); // the first-launch grant came on an earlier visit home
         engine::setClock([this] { return mClock; });
         // No visiting cat comes: every draw answers 1.
         engine::setRandomSource([] { return 1u; });

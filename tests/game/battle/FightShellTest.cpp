@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/time/Scheduler.h"
 #include "engine/ui/Button.h"
+#include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
 #include "sskit/Player.h"
 
@@ -239,15 +240,15 @@ TEST_F(FightScenario, HeaderOverlaysGuidesAndTheSkillWindow)
     shot("guide");
 
 
-    // Every touch takes the guide away, the one on a header button too.
+    // The guide claims no touch; a header button takes it away.
     ASSERT_TRUE(tap("Fight[0]/helpButton"));
     frames(1);
     EXPECT_EQ(tryFind("Fight[0]/#121"), nullptr);
     ASSERT_FALSE(findAll("HelpLayer").empty());
     EXPECT_EQ(findAll("HelpLayer").front()->getLocalZOrder(), Fight::Z_OVERLAY);
-    EXPECT_EQ(labelText("Fight[0]/HelpLayer[0]/frame/title"), "バトル");
+    EXPECT_EQ(static_cast<HelpLayer*>(findAll("HelpLayer").front())->getPage(), 2);
     shot("help");
-    ASSERT_TRUE(tap("Fight[0]/HelpLayer[0]/frame/close"));
+    ASSERT_TRUE(tap("Fight[0]/HelpLayer[0]/footerBG/backButton"));
     frames(1);
     EXPECT_TRUE(findAll("HelpLayer").empty());
 

@@ -40,6 +40,13 @@
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
+#include "home/TutorialLayer.h"
+#include "home/Stage.h"
+#include "character/CharaOperationMenuLayer.h"
+#include "character/BuildupLayer.h"
+#include "character/SynthesisLayer.h"
+#include "character/SaleLayer.h"
+#include "character/EvolutionLayer.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 #include "home/EventLayer.h"
 #include "home/Main.h"
@@ -174,6 +181,15 @@ const std::vector<Screen>& screens()
         // The arena, its cover and the screens it opens.
         { "Arena::createScene", [] { return Arena::createScene(); } },
         { "Arena::create", [] { return Arena::create(); } },
+        // The home road: guides, the stage select, the character footer menu and its screens.
+        { "TutorialLayer::create", [] { return TutorialLayer::create(8); } },
+        { "Stage::createScene", [] { return Stage::createScene(); } },
+        { "Stage::create", [] { return Stage::create(); } },
+        { "CharaOperationMenuLayer::create", [] { return CharaOperationMenuLayer::create("formation"); } },
+        { "BuildupLayer::create", [] { return BuildupLayer::create(); } },
+        { "SynthesisLayer::create", [] { return SynthesisLayer::create(0); } },
+        { "SaleLayer::create", [] { return SaleLayer::create(); } },
+        { "EvolutionLayer::create", [] { return EvolutionLayer::create(1); } },
         { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+// The evolution screen's overlay for now: its title, a way back that removes it, and the
+// character screens' footer menu.
+class EvolutionLayer : public engine::Layer {
+public:
+    static EvolutionLayer* create(int userCharaId);
+    bool init(int userCharaId);
+    using engine::Layer::init;
+
+    // Rebuilds the character list after a new sort; the list comes with the screen.
+    void setEvolutionListView();
+    int getUserCharaId() const { return mUserCharaId; }
+
+private:
+    int mUserCharaId = 0;
+};

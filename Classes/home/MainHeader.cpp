@@ -1,0 +1,159 @@
+// The home screen's frame: currency header, next-stage panel, command buttons and tab bar.
+#include "home/Main.h"
+
+#include "Common.h"
+#include "Popup.h"
+#include "ScreenHeader.h"
+#include "Town/BootScene.h"
+#include "UD.h"
+#include "arena/Arena.h"
+#include "arena/ArenaWidgets.h"
+#include "battle/Fight.h"
+#include "gacha_shop/Gacha.h"
+#include "gacha_shop/ShopLayer.h"
+#include "home/Stage.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/time/ActionManager.h"
+#include "engine/ui/Button.h"
+
+#include <functional>
+#include <string>
+
+using engine::Director;
+using engine::Label;
+using engine::Size;
+using engine::Sprite;
+using engine::Vec2;
+using engine::ui::Button;
+
+namespace {
+
+// A scene change only when the creator gave a scene.
+void fadeTo(engine::Scene* scene)
+{
+    if (scene)
+        Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
+}
+
+// Screens that are not part of the game yet: the press is heard and logged.
+void notYet(const char* screen)
+{
+    engine::log("Main: %s is not available yet", screen);
+}
+
+// One currency frame of the header with its amount and "+" into the shop.
+void addCurrency(Main* home, Sprite* header, const char* frameName, const char* picture, float x, const char* column,
+                 float labelX, int shopMode)
+{
+    Sprite* frame = ScreenHeader::addAmount(header, frameName, picture, x, column, labelX);
+    const Size fs = frame->getContentSize();
+    Button* plus = ArenaWidgets::button("btn_plus.png", [home, shopMode] {
+        if (auto* shop = ShopLayer::create(shopMode))
+            home->addChild(shop, Main::OVERLAY_Z);
+    });
+    plus->setAnchorPoint(Vec2(1, 0.5f));
+    plus->setPosition(Vec2(fs.width, fs.height * 0.5f));
+    frame->addChild(plus, 0, std::string(column) + "Plus");
+}
+
+} // namespace
+
+void Main::setHeader()
+{
+    Sprite* header = ScreenHeader::add(this, Common::getInstance()->getText(100));
+    header->setTag(HEADER_TAG);
+    addCurrency(this, header, "coinBG", "header_frame_coin.png", 0.77f, "coin", 0.77f, 2);
+    header->getChildByName("coinBG")->setTag(COIN_FRAME_TAG);
+    addCurrency(this, header, "diamondBG", "header_frame_jewel.png", 0.462f, "diamond", 0.692f, 1);
+}
+
+void Main::setStage()
+{
+    Common* common = Common::getInstance();
+    const Size size = getContentSize();
+    const char* table = common->mStageType == 1 ? "stage_master" : common->mStageType == 2 ? "spstage_master" : "";
+    std::string name;
+    if (*table) {
+        Common::Table stages = common->getCSV(table);
+        for (int row = 0; row < static_cast<int>(stages.size()); ++row)
+            if (common->cellInt(stages, row, 0) == common->mStageID)
+                name = Common::cell(stages, row, 1);
+    }
+    const std::string caption = "NEXTSTAGE\n「" + name + " " + common->formatText(1, {common->mStageID}) + "」";
+    Label* label = Popup::makeLabel(caption, 20);
+    label->setDimensions(640, 100);
+    label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    label->setPosition(size.width * 0.5f, size.height * 0.82f);
+    addChild(label, MENU_Z, "nextStageText");
+
+    Button* next = ArenaWidgets::button("puzzle/btn_gonextstage.png", [] { fadeTo(Fight::createScene(Fight::MODE_STAGE)); });
+    next->setPosition(Vec2(size.width * 0.5f, size.height * 0.765f));
+    addChild(next, 0, "nextStageButton");
+}
+
+void Main::setCommand()
+{
+    struct Command {
+        const char* picture;
+        float x;
+        const char* name;
+        std::function<void()> action;
+    };
+    const Command commands[] = {
+        {"puzzle/btn_main_kyouka.png", 0.168f, "gachaButton", [] { fadeTo(Gacha::createScene(1)); }},
+        {"puzzle/btn_main_arena.png", 0.5f, "arenaButton",
+         [] {
+             Common::getInstance()->updateTutorialID(12);
+             fadeTo(Arena::createScene());
+         }},
+        {"puzzle/btn_main_change.png", 0.831f, "changeButton",
+         [] {
+             Common::getInstance()->updateTutorialID(3);
+             notYet("the party formation");
+         }},
+    };
+    const Size size = getContentSize();
+    for (const Command& command : commands) {
+        Button* button = ArenaWidgets::button(command.picture, command.action);
+        button->setPosition(Vec2(size.width * command.x, size.height * 0.325f));
+        addChild(button, MENU_Z, command.name);
+    }
+}
+
+void Main::setMenu()
+{
+    struct Tab {
+        const char* picture;
+        float x;
+        const char* name;
+        std::function<void()> action;
+    };
+    const Tab tabs[] = {
+        {"btn_tab1.png", 0.1f, "homeTab", [] { fadeTo(Main::createScene()); }},
+        {"btn_tab2.png", 0.3f, "stageTab", [] { fadeTo(Stage::createScene()); }},
+        {"btn_tab3.png", 0.5f, "gachaTab", [] { fadeTo(Gacha::createScene(1)); }},
+        {"btn_tab6.png", 0.7f, "townTab",
+         [] {
+             Director* director = Director::getInstance();
+             director->getActionManager()->removeAllActions();
+             UD::saveString("CurrentBGM", "");
+             if (auto* town = BootScene::createScene())
+                 director->replaceScene(town);
+         }},
+        {"btn_tab5.png", 0.9f, "othersTab", [] { notYet("the other menu"); }},
+    };
+    const Size visible = Director::getInstance()->getVisibleSize();
+    for (const Tab& tab : tabs) {
+        Button* button = ArenaWidgets::button(tab.picture, tab.action);
+        button->setAnchorPoint(Vec2(0.5f, 0));
+        button->setPosition(Vec2(visible.width * tab.x, 0));
+        addChild(button, MENU_Z, tab.name);
+    }
+    // The banner pager above the tabs joins with the banners.
+}
