@@ -76,6 +76,10 @@ public:
     // Disk space an archive must leave free when unpacked, for the databases and settings.
     static constexpr int64_t kDiskReserveBytes = 64LL * 1024 * 1024;
 
+    enum class Unpacked { Installed, Unreadable, Failed };
+    // Writes every entry of the archive at storagePath under root, making root + name first.
+    static Unpacked unpack(const std::string& storagePath, const std::string& root, const std::string& name);
+
     bool isCheckFinished() const { return mCheckFinished; }
     int getZipIndex() const { return mZipIndex; }
     int getZipCount() const { return mZipCount; }
@@ -85,9 +89,6 @@ protected:
     ResServer() = default;
 
 private:
-    enum class Unpacked { Installed, Unreadable, Failed };
-    // Writes every entry of the archive at storagePath under root.
-    Unpacked unpack(const std::string& storagePath, const std::string& root, const std::string& name);
     // Whether every entry is within kMaxEntryBytes and all of them fit on root's disk.
     static bool fitsOnDisk(engine::ZipFile& zip, const std::string& root);
     void setLoadingText(const std::string& text);
