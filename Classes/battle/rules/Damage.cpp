@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-int Damage::base(int attack, int defense)
+int Damage::base(int attack, int defense, Scale scale)
 {
-    const double x = static_cast<double>(attack) / 4.4 - static_cast<double>(defense) / 10.0;
+    const double x = static_cast<double>(attack) / 4.4 - static_cast<double>(defense) / scale.defenseDivisor;
     const int n = static_cast<int>(std::round(x));
-    const int value = 2 * std::max(n, 1);
+    const int value = scale.factor * std::max(n, 1);
     return value + static_cast<int>(engine::arc4random() % 5u) - 2;
 }
 

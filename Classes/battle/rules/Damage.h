@@ -17,8 +17,16 @@ public:
     static constexpr int WeakAgainst = 4;
     static constexpr int WeakPercent = 5;
 
-    // 2 x max(round(attack / 4.4 - defense / 10), 1), then -2..+2 by one draw of % 5.
-    static int base(int attack, int defense);
+    // The two scenes' base formulas: factor x max(round(attack / 4.4 - defense / divisor), 1).
+    struct Scale {
+        double defenseDivisor;
+        int factor;
+    };
+    static constexpr Scale LiveScene { 10.0, 2 };
+    static constexpr Scale OlderScene { 29.0, 10 };
+
+    // The scaled base, then -2..+2 by one draw of % 5.
+    static int base(int attack, int defense, Scale scale = LiveScene);
     // Percent of attribute row `category` against a target of `targetAttribute`; the strong
     // column is tested first. A missing or short row logs and stays neutral (100).
     static int attributeCoefficient(const Table& attribute, int category, int targetAttribute,

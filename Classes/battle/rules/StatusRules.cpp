@@ -1,5 +1,8 @@
 #include "battle/rules/StatusRules.h"
 
+#include "battle/rules/Damage.h"
+
+#include "engine/base/Log.h"
 #include "engine/base/Seams.h"
 
 #include <algorithm>
@@ -51,6 +54,20 @@ StatusRules::Rates StatusRules::Rates::load(const std::function<float(int)>& rat
     return { rate(3), rate(4), rate(5), rate(6), rate(11) };
 }
 
+int StatusRules::poisonHitDamage(const PoisonHit& hit)
+{
+    const int damage = Damage::base(static_cast<int>(hit.attack), static_cast<int>(hit.defense), Damage::OlderScene);
+    int span = static_cast<int>(hit.highPercent - hit.lowPercent);
+    if (span < 1) {
+        // A "rate" table whose bounds leave no percent must not divide by zero.
+        engine::log("rate: status-1 bounds %g to %g leave no percent", hit.lowPercent, hit.highPercent);
+        span = 1;
+    }
+    const int percent = static_cast<int>(engine::arc4random() % static_cast<uint32_t>(span))
+        + static_cast<int>(hit.lowPercent);
+    return static_cast<int>(std::ceil(damage * (percent * 0.01)));
+}
+
 bool StatusRules::isSpared(int statusId, int resistance)
 {
     if (statusId < 1 || statusId > 5 || resistance <= 100)
@@ -71,7 +88,7 @@ void StatusRules::applyBuff(EffectState& state, int kind, int turns, int value)
     state.bdRates[kind] = std::max(100 + value, 0);
 }
 
-StatusRules::Tick StatusRules::tick(EffectState& state, int statusId, const Rates& rates)
+StatusRules::Tick StatusRules::tick(EffectState& state, int statusId, const Rates& rates, const PoisonHit* poisonHit)
 {
     Tick result;
     const int turns = turnsOf(state.statusTurns, statusId);
@@ -86,7 +103,7 @@ StatusRules::Tick StatusRules::tick(EffectState& state, int statusId, const Rate
     }
     switch (statusId) {
     case 1:
-        result.damage = percentOfMaxHP(state.hp, rates.hpLossPercent);
+        result.damage = poisonHit ? poisonHitDamage(*poisonHit) : percentOfMaxHP(state.hp, rates.hpLossPercent);
         break;
     case 2:
         if (!result.ranOut && statOf(state.speeds, "currentSpeed") == statOf(state.speeds, "speedOriginal"))

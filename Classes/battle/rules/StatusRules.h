@@ -40,6 +40,16 @@ public:
         int heal = 0;        // status 10
     };
 
+    // The older scene's status 1 hurts like a hit of its inflicter: the base damage of its
+    // attack against the carrier's defense, times a percent drawn from [low, high).
+    struct PoisonHit {
+        float attack = 0;
+        float defense = 0;
+        float lowPercent = 0;  // rate 13
+        float highPercent = 0; // rate 14
+    };
+    static int poisonHitDamage(const PoisonHit& hit);
+
     // Resistance above 100 spares a target of statuses 1-5 when % r + 1 lands above 100.
     static bool isSpared(int statusId, int resistance);
     // Turns add up; true when the id is new to the list (the icons need a rebuild). The caller
@@ -47,8 +57,9 @@ public:
     static bool inflict(EffectState& state, int statusId, int turns);
     // Turns add up, the rate is replaced by 100 + value, never below 0.
     static void applyBuff(EffectState& state, int kind, int turns, int value);
-    // One turn of one status, with its rule; nothing when it is not carried.
-    static Tick tick(EffectState& state, int statusId, const Rates& rates);
+    // One turn of one status, with its rule; nothing when it is not carried. With `poisonHit`
+    // status 1 hurts as in the older scene instead of by the share of "maxHP".
+    static Tick tick(EffectState& state, int statusId, const Rates& rates, const PoisonHit* poisonHit = nullptr);
     // False when status 2 or 3 costs this turn; both draws are made when both are carried.
     static bool isMovable(const std::map<int, int>& statusTurns, const Rates& rates);
     // Clears one status at once; the speed is left as it is.

@@ -38,6 +38,20 @@ TEST(Damage, BaseSpansFourAroundTwiceTheRoundedDifference)
     }
 }
 
+TEST(Damage, OlderSceneBaseDividesDefenseBy29AndScalesByTen)
+{
+    const struct {
+        int attack;
+        int defense;
+        int lowest;
+    } cases[] = { { 100, 50, 208 }, { 11, 0, 28 }, { 10, 100, 8 }, { 120, 58, 248 } };
+    for (const auto& c : cases) {
+        ScriptedDraws draws({ 0, 4 });
+        EXPECT_EQ(Damage::base(c.attack, c.defense, Damage::OlderScene), c.lowest) << c.attack;
+        EXPECT_EQ(Damage::base(c.attack, c.defense, Damage::OlderScene), c.lowest + 4) << c.attack;
+    }
+}
+
 TEST(Damage, AttributeCoefficientTestsStrongBeforeWeak)
 {
     const Damage::Table table = {

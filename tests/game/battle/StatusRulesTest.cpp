@@ -3,6 +3,8 @@
 
 #include "ScriptedDraws.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,30 @@ TEST(StatusRules, PoisonCostsItsShareEveryTickTheLastOneIncluded)
     const auto after = StatusRules::tick(enemy.state, 1, rates());
     EXPECT_EQ(after.damage, 0);
     EXPECT_FALSE(after.ranOut);
+}
+
+TEST(StatusRules, OlderScenePoisonHurtsLikeTheInflictersHit)
+{
+    // 120.7 against 58 is cut to 120 against 58: 248 to 252; the percent is 10 to 19.
+    const StatusRules::PoisonHit hit { 120.7f, 58.0f, 10.0f, 20.0f };
+    const struct {
+        uint32_t damageDraw;
+        uint32_t percentDraw;
+        int damage;
+    } cases[] = { { 2, 0, 25 }, { 2, 9, 48 }, { 0, 10, 25 }, { 4, 9, 48 } };
+    for (const auto& c : cases) {
+        Combatant enemy;
+        StatusRules::inflict(enemy.state, 1, 1);
+        ScriptedDraws draws({ c.damageDraw, c.percentDraw });
+        const auto result = StatusRules::tick(enemy.state, 1, rates(), &hit);
+        EXPECT_EQ(result.damage, c.damage) << c.damageDraw << ", " << c.percentDraw;
+        EXPECT_TRUE(result.ranOut);
+    }
+    // Bounds that leave no percent log and keep the lower one instead of dividing by zero.
+    engine::LogCapture capture;
+    ScriptedDraws draws({ 2, 7 });
+    EXPECT_EQ(StatusRules::poisonHitDamage({ 120.0f, 58.0f, 10.0f, 10.5f }), 25);
+    EXPECT_TRUE(capture.contains("leave no percent"));
 }
 
 TEST(StatusRules, RegenerationHealsItsShare)
