@@ -14,8 +14,8 @@ int Damage::base(int attack, int defense, Scale scale)
     return value + static_cast<int>(engine::arc4random() % 5u) - 2;
 }
 
-int Damage::attributeCoefficient(const Table& attribute, int category, int targetAttribute,
-                                 int (*toInt)(const std::string&))
+int Damage::attributeCoefficient(
+    const Table& attribute, int category, int targetAttribute, int (*toInt)(const std::string&))
 {
     if (category < 0 || static_cast<std::size_t>(category) >= attribute.size()
         || attribute[static_cast<std::size_t>(category)].size() <= WeakPercent) {

@@ -29,8 +29,8 @@ public:
     static int base(int attack, int defense, Scale scale = LiveScene);
     // Percent of attribute row `category` against a target of `targetAttribute`; the strong
     // column is tested first. A missing or short row logs and stays neutral (100).
-    static int attributeCoefficient(const Table& attribute, int category, int targetAttribute,
-                                    int (*toInt)(const std::string&));
+    static int attributeCoefficient(
+        const Table& attribute, int category, int targetAttribute, int (*toInt)(const std::string&));
     // One draw of % 100 on every call; below the rate scaled by the kind-6 percent the damage
     // is multiplied by the critical percent scaled by the kind-7 percent, the fraction cut.
     static int critical(int criticalRate, int criticalDamage, int rate6, int rate7, int damage);

@@ -18,8 +18,7 @@ bool DropRolls::rollCharacter(float dropRate, int bonus, bool fever, int feverBo
     return rate > r;
 }
 
-int DropRolls::coinAmount(int coinValue, int coinBonus, bool fever, int feverBonus, float damage,
-                          float maxHP)
+int DropRolls::coinAmount(int coinValue, int coinBonus, bool fever, int feverBonus, float damage, float maxHP)
 {
     int value = static_cast<int>(coinValue * ((coinBonus + 100) * 0.01));
     if (fever)
@@ -49,8 +48,7 @@ std::vector<int> DropRolls::coinShares(int amount, int unit, int most)
     return shares;
 }
 
-std::vector<std::pair<int, int>> DropRolls::levelOneSkills(const Table& charaLevels,
-                                                          int (*toInt)(const std::string&))
+std::vector<std::pair<int, int>> DropRolls::levelOneSkills(const Table& charaLevels, int (*toInt)(const std::string&))
 {
     std::map<std::string, int> counts;
     for (const auto& row : charaLevels) {
@@ -66,9 +64,8 @@ std::vector<std::pair<int, int>> DropRolls::levelOneSkills(const Table& charaLev
     return skills;
 }
 
-std::vector<DropRolls::ItemCandidate> DropRolls::itemCandidates(const Table& itemMaster, int stageType,
-                                                                int stageId,
-                                                                int (*toInt)(const std::string&))
+std::vector<DropRolls::ItemCandidate> DropRolls::itemCandidates(
+    const Table& itemMaster, int stageType, int stageId, int (*toInt)(const std::string&))
 {
     std::vector<ItemCandidate> candidates;
     if (stageType != 1 && stageType != 2)

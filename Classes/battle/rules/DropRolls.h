@@ -33,19 +33,17 @@ public:
     static bool rollCharacter(float dropRate, int bonus, bool fever, int feverBonus);
     // The enemy's coin value with the coin bonus (and super time's), scaled by the share of
     // "maxHP" the damage took; never below 1.
-    static int coinAmount(int coinValue, int coinBonus, bool fever, int feverBonus, float damage,
-                          float maxHP);
+    static int coinAmount(int coinValue, int coinBonus, bool fever, int feverBonus, float damage, float maxHP);
     // What each flying coin credits: at most `most` coins of `unit` each, the last ones taking
     // only what is left, so the shares add up to the amount exactly.
     static std::vector<int> coinShares(int amount, int unit, int most);
     // The (skill id, count) pairs a dropped character starts with: the level-1 rows from the
     // top, skill "0" left out, a later row of the same skill replacing its count, ordered by the
     // skill id as text. Ids and counts come back as integers, ready for SQL.
-    static std::vector<std::pair<int, int>> levelOneSkills(const Table& charaLevels,
-                                                           int (*toInt)(const std::string&));
+    static std::vector<std::pair<int, int>> levelOneSkills(const Table& charaLevels, int (*toInt)(const std::string&));
     // The rows of the stage's type (1 normal, 2 special) that name the stage, in table order.
-    static std::vector<ItemCandidate> itemCandidates(const Table& itemMaster, int stageType, int stageId,
-                                                     int (*toInt)(const std::string&));
+    static std::vector<ItemCandidate> itemCandidates(
+        const Table& itemMaster, int stageType, int stageId, int (*toInt)(const std::string&));
     // One uniform pick, then % 100 below its rate plus the bonus; the item id, or 0 when
     // nothing drops. No draw at all without a candidate.
     static int rollItem(const std::vector<ItemCandidate>& candidates, int bonus);

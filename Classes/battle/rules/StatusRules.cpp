@@ -63,8 +63,8 @@ int StatusRules::poisonHitDamage(const PoisonHit& hit)
         engine::log("rate: status-1 bounds %g to %g leave no percent", hit.lowPercent, hit.highPercent);
         span = 1;
     }
-    const int percent = static_cast<int>(engine::arc4random() % static_cast<uint32_t>(span))
-        + static_cast<int>(hit.lowPercent);
+    const int percent
+        = static_cast<int>(engine::arc4random() % static_cast<uint32_t>(span)) + static_cast<int>(hit.lowPercent);
     return static_cast<int>(std::ceil(damage * (percent * 0.01)));
 }
 
@@ -107,8 +107,8 @@ StatusRules::Tick StatusRules::tick(EffectState& state, int statusId, const Rate
         break;
     case 2:
         if (!result.ranOut && statOf(state.speeds, "currentSpeed") == statOf(state.speeds, "speedOriginal"))
-            state.speeds["currentSpeed"] = static_cast<float>(rates.slowPercent * 0.01
-                                                              * statOf(state.speeds, "currentSpeed"));
+            state.speeds["currentSpeed"]
+                = static_cast<float>(rates.slowPercent * 0.01 * statOf(state.speeds, "currentSpeed"));
         break;
     case 10:
         result.heal = percentOfMaxHP(state.hp, rates.regenPercent);

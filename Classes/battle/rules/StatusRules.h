@@ -14,11 +14,11 @@ public:
 
     // The rows of the table "rate" the status rules read.
     struct Rates {
-        float hpLossPercent = 0;  // rate 3, status 1
-        float slowPercent = 100;  // rate 4, status 2
+        float hpLossPercent = 0; // rate 3, status 1
+        float slowPercent = 100; // rate 4, status 2
         float slowSkipChance = 0; // rate 5, status 2
         float stunSkipChance = 0; // rate 6, status 3
-        float regenPercent = 0;   // rate 11, status 10
+        float regenPercent = 0; // rate 11, status 10
 
         static Rates load(const std::function<float(int)>& rate);
     };
@@ -36,8 +36,8 @@ public:
     // What one tick asks of the scene.
     struct Tick {
         bool ranOut = false; // the status list changed: rebuild the icons
-        int damage = 0;      // status 1, shown as an ordinary hit
-        int heal = 0;        // status 10
+        int damage = 0; // status 1, shown as an ordinary hit
+        int heal = 0; // status 10
     };
 
     // The older scene's status 1 hurts like a hit of its inflicter: the base damage of its
@@ -45,7 +45,7 @@ public:
     struct PoisonHit {
         float attack = 0;
         float defense = 0;
-        float lowPercent = 0;  // rate 13
+        float lowPercent = 0; // rate 13
         float highPercent = 0; // rate 14
     };
     static int poisonHitDamage(const PoisonHit& hit);

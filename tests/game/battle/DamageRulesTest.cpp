@@ -1,19 +1,13 @@
 // Base damage, attribute coefficients and the critical test, with scripted draws.
 #include "battle/rules/Damage.h"
 
-#include "Common.h"
-#include "ScriptedDraws.h"
+#include "RulesSupport.h"
 
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int toInt(const std::string& text)
-{
-    return Common::getInstance()->stoi(text);
-}
 
 TEST(Damage, BaseSpansFourAroundTwiceTheRoundedDifference)
 {
@@ -23,9 +17,9 @@ TEST(Damage, BaseSpansFourAroundTwiceTheRoundedDifference)
         int lowest; // draw 0; draw 4 gives lowest + 4
     } cases[] = {
         { 100, 50, 34 }, // 17.727 rounds to 18
-        { 10, 100, 0 },  // -7.73: the base stays 2, so 0 to 4
-        { 11, 0, 4 },    // exactly 2.5 rounds away from zero to 3
-        { 33, 0, 12 },   // 7.4999... in double rounds to 7
+        { 10, 100, 0 }, // -7.73: the base stays 2, so 0 to 4
+        { 11, 0, 4 }, // exactly 2.5 rounds away from zero to 3
+        { 33, 0, 12 }, // 7.4999... in double rounds to 7
         { 0, 0, 0 },
     };
     for (const auto& c : cases) {
@@ -65,15 +59,18 @@ TEST(Damage, AttributeCoefficientTestsStrongBeforeWeak)
         int target;
         int percent;
     } cases[] = {
-        { 1, 2, 150 }, { 1, 3, 50 }, { 1, 1, 100 }, { 0, 3, 100 },
-        { 2, 4, 120 },   // both columns name 4: the strong one wins
-        { 3, 1, 100 },   // a short row stays neutral
-        { 6, 1, 100 },   // no such row
+        { 1, 2, 150 },
+        { 1, 3, 50 },
+        { 1, 1, 100 },
+        { 0, 3, 100 },
+        { 2, 4, 120 }, // both columns name 4: the strong one wins
+        { 3, 1, 100 }, // a short row stays neutral
+        { 6, 1, 100 }, // no such row
         { -1, 1, 100 },
     };
     engine::LogCapture capture;
     for (const auto& c : cases)
-        EXPECT_EQ(Damage::attributeCoefficient(table, c.category, c.target, toInt), c.percent)
+        EXPECT_EQ(Damage::attributeCoefficient(table, c.category, c.target, tableInt), c.percent)
             << "row " << c.category << " against " << c.target;
     EXPECT_TRUE(capture.contains("attribute: no full row 3"));
 }
@@ -89,13 +86,13 @@ TEST(Damage, CriticalByRateAndDamageWithTheirBuffs)
         int damage;
         int result;
     } cases[] = {
-        { 5, 150, 100, 100, 4, 35, 52 },    // draws 0-4 are critical; 52.5 is cut
+        { 5, 150, 100, 100, 4, 35, 52 }, // draws 0-4 are critical; 52.5 is cut
         { 5, 150, 100, 100, 5, 35, 35 },
-        { 5, 150, 100, 120, 0, 35, 63 },    // kind 7 at 120: x1.8
-        { 5, 100, 100, 100, 0, 35, 35 },    // critical, but nothing for the caller to show
-        { 0, 150, 100, 100, 0, 35, 35 },    // rate 0 never
+        { 5, 150, 100, 120, 0, 35, 63 }, // kind 7 at 120: x1.8
+        { 5, 100, 100, 100, 0, 35, 35 }, // critical, but nothing for the caller to show
+        { 0, 150, 100, 100, 0, 35, 35 }, // rate 0 never
         { 100, 150, 100, 100, 99, 10, 15 }, // rate 100 always
-        { 10, 200, 150, 100, 14, 10, 20 },  // kind 6 at 150: 15 percent
+        { 10, 200, 150, 100, 14, 10, 20 }, // kind 6 at 150: 15 percent
         { 10, 200, 150, 100, 15, 10, 10 },
     };
     for (const auto& c : cases) {

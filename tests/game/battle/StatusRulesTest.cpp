@@ -1,7 +1,7 @@
 // Status ticks, lost turns, resistances and buffs/debuffs of one combatant, as plain rules.
 #include "battle/rules/StatusRules.h"
 
-#include "ScriptedDraws.h"
+#include "RulesSupport.h"
 
 #include "engine/base/Log.h"
 
@@ -132,8 +132,7 @@ TEST(StatusRules, LostTurnsDrawOncePerCarriedStatus)
         chances.slowSkipChance = c.slowChance;
         chances.stunSkipChance = c.stunChance;
         ScriptedDraws draws(c.draws);
-        EXPECT_EQ(StatusRules::isMovable(c.turns, chances), c.movable)
-            << c.slowChance << " / " << c.stunChance;
+        EXPECT_EQ(StatusRules::isMovable(c.turns, chances), c.movable) << c.slowChance << " / " << c.stunChance;
         EXPECT_EQ(draws.left(), 0u);
     }
 }

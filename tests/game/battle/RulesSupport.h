@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common.h"
+
 #include "engine/base/Seams.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
+
+// A table cell read as the game reads integers.
+inline int tableInt(const std::string& text)
+{
+    return Common::getInstance()->stoi(text);
+}
 
 // Puts a scripted sequence behind engine::arc4random for one scope; a draw past its end fails
 // the test, so a rule that draws more than it should is caught.
