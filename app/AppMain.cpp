@@ -65,15 +65,21 @@ int AppMain::run(const CommandLine& commandLine)
     auto* files = engine::FileUtils::getInstance();
     files->setPackageRoot(findPackageRoot());
 
-    std::string writable = commandLine.getWritable().empty() ? CommandLine::defaultWritable()
-                                                             : commandLine.getWritable();
-    if (writable.back() != '/')
-        writable += '/';
+    const std::string wanted
+        = commandLine.getWritable().empty() ? CommandLine::defaultWritable() : commandLine.getWritable();
+    if (wanted.empty()) {
+        std::fprintf(stderr,
+            "brightmoor: no folder for saved state: HOME is not set and the account has no home "
+            "folder; pass --writable DIR\n");
+        return 1;
+    }
+    // Made absolute here, so every file the program writes lies under this one folder.
+    files->setWritablePath(wanted);
+    const std::string writable = files->getWritablePath();
     if (!files->createDirectory(writable)) {
         std::fprintf(stderr, "brightmoor: cannot create the writable directory %s\n", writable.c_str());
         return 1;
     }
-    files->setWritablePath(writable);
 
     // A broken file is logged by loadFile and leaves every key at its default.
     auto& configuration = engine::Configuration::getInstance();

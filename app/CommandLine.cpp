@@ -1,10 +1,10 @@
 #include "CommandLine.h"
 
+#include "engine/platform/FileUtils.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 bool CommandLine::parse(int argc, char** argv)
 {
@@ -90,19 +90,5 @@ std::string CommandLine::usage()
 
 std::string CommandLine::defaultWritable()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || *home != '/') {
-            const passwd* entry = getpwuid(getuid());
-            home = entry && entry->pw_dir ? entry->pw_dir : "/tmp";
-        }
-        base = std::string(home) + "/.local/share";
-    }
-    if (base.back() != '/')
-        base += '/';
-    return base + "brightmoor/";
+    return engine::FileUtils::getDefaultWritablePath();
 }

@@ -27,7 +27,8 @@ public:
     const std::string& getError() const { return mError; }
 
     static std::string usage();
-    // ${XDG_DATA_HOME:-$HOME/.local/share}/brightmoor/
+    // ${XDG_DATA_HOME:-$HOME/.local/share}/brightmoor/ (see FileUtils::getDefaultWritablePath);
+    // "" when there is no absolute home folder.
     static std::string defaultWritable();
 
 private:

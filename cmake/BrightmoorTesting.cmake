@@ -1,5 +1,6 @@
-# brightmoor_add_test_dir(NAME DIR LIBS...)
-# One test executable per test folder: every *.cpp in DIR, linked with GTest's main and LIBS.
+# brightmoor_add_test_dir(NAME DIR LIBS... [LABELS label...])
+# One test executable per test folder: every *.cpp in DIR, linked with GTest's main and LIBS;
+# its tests carry the LABELS given (for ctest -L / -LE).
 # Each test makes its own temporary directory (the harness does it for its fixtures); sanitizer
 # options and the package paths are set here so a plain ctest run needs no environment.
 include(GoogleTest)
@@ -14,12 +15,13 @@ set(BRIGHTMOOR_TEST_ENV
   "BRIGHTMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
 function(brightmoor_add_test_dir name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "LABELS")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Tests read the built app package.
   add_dependencies(${name} app_package)
@@ -27,10 +29,14 @@ function(brightmoor_add_test_dir name dir)
   # properties, so ENVIRONMENT would keep only its first entry.
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${BRIGHTMOOR_TEST_ENV}")
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
 
 # brightmoor_add_python_tests(DIR)

@@ -64,8 +64,10 @@ JavaVM* createJavaVM()
     // Crash reports go to the temporary folder, not the working directory.
     const std::string errorFile = "-XX:ErrorFile=" + temporaryDir() + "/hs_err_%p.log";
     // -Xrs: the VM leaves SIGINT, SIGTERM, SIGHUP and SIGQUIT to us and SDL.
+    // -XX:-UsePerfData: no statistics file in /tmp, outside the writable folder.
     JavaVMOption options[] = {
         { const_cast<char*>("-Xrs"), nullptr },
+        { const_cast<char*>("-XX:-UsePerfData"), nullptr },
         { const_cast<char*>(errorFile.c_str()), nullptr },
         { const_cast<char*>(classPath.c_str()), nullptr },
     };

@@ -101,10 +101,31 @@ def missions():
                "need_clear_mission": 0 if m <= 3 else m - 3,
                "reward_coin": 25 * m, "reward_wood": 5 * m, "reward_diamond": 3 if m % 3 == 1 else 0,
                "c_x": 900.0 + ((m - 1) % 3) * 400, "c_y": 1500.0 + ((m - 1) // 3 % 6) * 300}
+        # Mission 2 needs nothing, mission 3 all four slots; the others one or two.
+        needs = {2: 0, 3: 4}.get(m, 1 + m % 2)
         for k in range(1, 5):
-            row["need_item_id_%d" % k] = "m_%d" % k if k <= 1 + m % 2 else ""
-            row["need_item_number_%d" % k] = 1 if k <= 1 + m % 2 else 0
+            row["need_item_id_%d" % k] = "m_%d" % k if k <= needs else ""
+            row["need_item_number_%d" % k] = 1 if k <= needs else 0
         rows.append(row)
+    return rows
+
+
+# Names of these many bytes for the items 2 to 5 (the list shrinks long titles).
+NAME_BYTES = {2: 20, 3: 21, 4: 26, 5: 31}
+# Recipes: item 6 names material 1 twice, item 7 takes item 1, item 8 is mixed as item 2 is.
+RECIPES = {6: ("m_1", "m_1", 3), 7: ("i_1", "m_2", 4), 8: ("m_2", "m_3", 3)}
+
+
+def items():
+    rows = []
+    for i in range(1, ITEMS + 1):
+        name = "アイテム%d" % i
+        name += "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[:max(0, NAME_BYTES.get(i, 0) - len(name.encode("utf-8")))]
+        first, second, mix = RECIPES.get(i, ("m_%d" % i, "m_%d" % (i + 1), 1 + i % 4))
+        rows.append({"id": "i_%d" % i, "name": name, "detail": "アイテム%dの説明" % i,
+                     "image_name": "item%d" % i, "sell_price": 50 * i, "mix_id": mix,
+                     "material_id_1": first, "material_id_2": second, "material_id_3": "",
+                     "mix_hint_title": "ヒント%d" % i, "mix_hint_detail": "素材を混ぜよう"})
     return rows
 
 
@@ -131,11 +152,7 @@ def data_files():
     files = {
         "rank.plist": plist([{"number": n, "rank": r} for n, r in RANKS]),
         "building_all.plist": plist(buildings_all()),
-        "items.plist": plist([{"id": "i_%d" % i, "name": "アイテム%d" % i, "detail": "アイテム%dの説明" % i,
-                               "image_name": "item%d" % i, "sell_price": 50 * i, "mix_id": 1 + i % 4,
-                               "material_id_1": "m_%d" % i, "material_id_2": "m_%d" % (i + 1),
-                               "material_id_3": "", "mix_hint_title": "ヒント%d" % i,
-                               "mix_hint_detail": "素材を混ぜよう"} for i in range(1, ITEMS + 1)]),
+        "items.plist": plist(items()),
         "materials.plist": plist([{"id": "m_%d" % i, "name": "素材%d" % i, "detail": "素材%dの説明" % i,
                                    "image_name": "material%d" % i, "sell_price": 10 * i}
                                   for i in range(1, MATERIALS + 1)]),
@@ -390,4 +407,6 @@ def build():
     for name in SOUNDS:
         files["town/sound/%s.mp3" % name] = media.tone_wav(name)
     files["ui/town_splash.png"] = placeholder.render(640, 1136, "town splash main")
+    import townmenus
+    files.update(townmenus.build())
     return files

@@ -2,12 +2,14 @@
 
 #include "engine/scene/Layer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Downloader;
+class ZipFile;
 class HttpClient;
 class HttpResponse;
 struct DownloadTask;
@@ -69,6 +71,11 @@ public:
     // no path separator, not "." or "..".
     static bool isSafeArchiveName(const std::string& name);
 
+    // An archive with an entry that expands past this is refused as a whole.
+    static constexpr int64_t kMaxEntryBytes = 64LL * 1024 * 1024;
+    // Disk space an archive must leave free when unpacked, for the databases and settings.
+    static constexpr int64_t kDiskReserveBytes = 64LL * 1024 * 1024;
+
     bool isCheckFinished() const { return mCheckFinished; }
     int getZipIndex() const { return mZipIndex; }
     int getZipCount() const { return mZipCount; }
@@ -81,6 +88,8 @@ private:
     enum class Unpacked { Installed, Unreadable, Failed };
     // Writes every entry of the archive at storagePath under root.
     Unpacked unpack(const std::string& storagePath, const std::string& root, const std::string& name);
+    // Whether every entry is within kMaxEntryBytes and all of them fit on root's disk.
+    static bool fitsOnDisk(engine::ZipFile& zip, const std::string& root);
     void setLoadingText(const std::string& text);
     void setProgressText(const std::string& text);
 

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 using namespace engine;
 using resserver::kApp;
@@ -141,13 +142,14 @@ void ResServer::onSuccess(const std::string&, const std::string& storagePath, co
 
 ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std::string& root, const std::string& name)
 {
-    std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(storagePath);
-    std::unique_ptr<ZipFile> zip = ZipFile::createWithBuffer(data.data(), data.size());
-    data.clear();
+    // Opened from the file, so only the entry being written is in memory, a chunk at a time.
+    std::unique_ptr<ZipFile> zip = ZipFile::createWithFile(storagePath);
     if (!zip) {
         log("ResServer: %s is not an archive", storagePath.c_str());
         return Unpacked::Unreadable;
     }
+    if (!fitsOnDisk(*zip, root))
+        return Unpacked::Failed;
     if (!exists(root + name) && ::mkdir((root + name).c_str(), 0775) != 0)
         std::perror((root + name).c_str());
 
@@ -164,24 +166,60 @@ ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std:
             }
             continue;
         }
-        std::vector<unsigned char> bytes;
-        if (!zip->getFileData(entry, bytes)) {
-            log("ResServer: entry \"%s\" cannot be read", entry.c_str());
-            return Unpacked::Failed;
-        }
         // Folders come only from folder entries: one missing makes this open fail.
         FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) {
             std::perror(entry.c_str());
             return Unpacked::Failed;
         }
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (std::fclose(file) != 0 || !written) {
-            std::perror(entry.c_str());
+        bool written = true;
+        // No entry grows past what it declared: fitsOnDisk counted those sizes.
+        const bool read = zip->streamFileData(
+            entry,
+            [file, &written](const unsigned char* data, std::size_t size) {
+                written = std::fwrite(data, 1, size, file) == size;
+                return written;
+            },
+            zip->getUncompressedSize(entry));
+        const bool closed = std::fclose(file) == 0;
+        if (!read || !written || !closed) {
+            if (!read)
+                log("ResServer: entry \"%s\" cannot be read", entry.c_str());
+            else
+                std::perror(entry.c_str());
+            std::remove(path.c_str());
             return Unpacked::Failed;
         }
     }
     return Unpacked::Installed;
+}
+
+bool ResServer::fitsOnDisk(ZipFile& zip, const std::string& root)
+{
+    struct statvfs disk;
+    if (::statvfs(root.c_str(), &disk) != 0) {
+        std::perror(root.c_str());
+        return false;
+    }
+    const long double free = static_cast<long double>(disk.f_bavail) * disk.f_frsize;
+    long double total = 0;
+    for (std::string entry = zip.getFirstFilename(); !entry.empty(); entry = zip.getNextFilename()) {
+        if (entry.back() == '/' || !isSafeEntryName(entry))
+            continue;
+        const int64_t size = zip.getUncompressedSize(entry);
+        if (size < 0 || size > kMaxEntryBytes) {
+            log("ResServer: entry \"%s\" expands to %lld bytes, more than %lld", entry.c_str(),
+                static_cast<long long>(size), static_cast<long long>(kMaxEntryBytes));
+            return false;
+        }
+        total += size;
+    }
+    if (total + kDiskReserveBytes > free) {
+        log("ResServer: the archive expands to %.0Lf bytes, more than the %.0Lf free beside a reserve of %lld", total,
+            free, static_cast<long long>(kDiskReserveBytes));
+        return false;
+    }
+    return true;
 }
 
 void ResServer::onError(const DownloadTask& task, int errorCode, int internalCode, const std::string& message)

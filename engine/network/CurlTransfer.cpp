@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -74,6 +75,18 @@ void CurlTransfer::setProgress(std::function<void(int64_t, int64_t)> progress)
     mProgress = std::move(progress);
 }
 
+void CurlTransfer::setLimits(const Limits& limits)
+{
+    mMaxBodyBytes = limits.maxBodyBytes;
+    if (!mCurl)
+        return;
+    // libcurl checks only a declared size against this; onWrite counts what really arrives.
+    curl_easy_setopt(
+        mCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, limits.maxBodyBytes)));
+    curl_easy_setopt(mCurl, CURLOPT_LOW_SPEED_LIMIT, std::max(0L, limits.lowSpeedBytesPerSecond));
+    curl_easy_setopt(mCurl, CURLOPT_LOW_SPEED_TIME, std::max(0L, limits.lowSpeedSeconds));
+}
+
 bool CurlTransfer::perform()
 {
     if (!mCurl) {
@@ -84,8 +97,12 @@ bool CurlTransfer::perform()
     CURLcode code = curl_easy_perform(mCurl);
     mCurlCode = code;
     curl_easy_getinfo(mCurl, CURLINFO_RESPONSE_CODE, &mResponseCode);
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        mBodyTooLarge = true;
     if (code != CURLE_OK) {
         mError = mErrorBuffer[0] ? mErrorBuffer : curl_easy_strerror(code);
+        if (mBodyTooLarge)
+            mError = "body larger than " + std::to_string(mMaxBodyBytes) + " bytes";
         if (code == CURLE_ABORTED_BY_CALLBACK && mAbort && mAbort->load())
             mError = "cancelled";
         return false;
@@ -99,6 +116,11 @@ std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t coun
     std::size_t bytes = size * count;
     if (transfer->mAbort && transfer->mAbort->load())
         return 0;
+    transfer->mReceived += static_cast<int64_t>(bytes);
+    if (transfer->mMaxBodyBytes > 0 && transfer->mReceived > transfer->mMaxBodyBytes) {
+        transfer->mBodyTooLarge = true;
+        return 0;
+    }
     if (transfer->mWriter && !transfer->mWriter(data, bytes))
         return 0;
     return bytes;

@@ -16,6 +16,16 @@ namespace engine {
 // Used by HttpClient and Downloader on their worker threads.
 class CurlTransfer {
 public:
+    // Bounds against a hostile or broken server; 0 switches a bound off.
+    struct Limits {
+        // Bytes of body at most: a larger declared size is refused at once, a body that
+        // grows past it is cut off.
+        int64_t maxBodyBytes = 0;
+        // A transfer slower than this many bytes a second for lowSpeedSeconds is given up.
+        long lowSpeedBytesPerSecond = 0;
+        long lowSpeedSeconds = 0;
+    };
+
     // Safe to call from any thread, many times; the first call initialises libcurl.
     static void initGlobal();
 
@@ -32,6 +42,7 @@ public:
     void setWriter(std::function<bool(const char* data, std::size_t size)> writer);
     // Bytes received so far and total expected (0 when unknown), called by libcurl as it goes.
     void setProgress(std::function<void(int64_t received, int64_t total)> progress);
+    void setLimits(const Limits& limits);
 
     // Runs the transfer; true when it completed. Fills the status code (0 when no status
     // line arrived) and, on failure, the error text.
@@ -39,6 +50,8 @@ public:
     long responseCode() const { return mResponseCode; }
     const std::string& errorText() const { return mError; }
     int curlCode() const { return mCurlCode; }
+    // The body was refused or cut off for its size.
+    bool isBodyTooLarge() const { return mBodyTooLarge; }
 
 private:
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self);
@@ -49,6 +62,9 @@ private:
     const std::atomic<bool>* mAbort = nullptr;
     std::function<bool(const char*, std::size_t)> mWriter;
     std::function<void(int64_t, int64_t)> mProgress;
+    int64_t mMaxBodyBytes = 0;
+    int64_t mReceived = 0;
+    bool mBodyTooLarge = false;
     char mErrorBuffer[256] = {};
     std::string mError;
     long mResponseCode = 0;

@@ -74,12 +74,13 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
 
     const double connectTimeout = mConnectTimeout;
     const double totalTimeout = mTimeout;
+    const CurlTransfer::Limits limits = mLimits;
     const uint64_t taskId = BackgroundTasks::getInstance().begin(totalTimeout + 1.0);
     std::shared_ptr<State> state = mState;
     Downloader* owner = this;
     std::shared_ptr<bool> alive = state->alive;
 
-    state->threads.emplace_back([task, state, owner, alive, connectTimeout, totalTimeout, taskId] {
+    state->threads.emplace_back([task, state, owner, alive, connectTimeout, totalTimeout, limits, taskId] {
         const std::string temp = task->storagePath + ".tmp";
         std::FILE* file = std::fopen(temp.c_str(), "wb");
         if (!file) {
@@ -95,6 +96,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
             curl_easy_setopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(transfer.handle(), CURLOPT_MAXREDIRS, 5L);
         }
+        transfer.setLimits(limits);
         bool writeFailed = false;
         transfer.setWriter([file, &writeFailed](const char* data, std::size_t size) {
             if (std::fwrite(data, 1, size, file) != size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/network/CurlTransfer.h"
 #include "engine/network/DownloadTask.h"
 
 #include <cstdint>
@@ -36,12 +37,23 @@ public:
     // Seconds, for tasks created afterwards.
     void setConnectTimeout(double seconds) { mConnectTimeout = seconds; }
     void setTimeout(double seconds) { mTimeout = seconds; }
+    // A file never grows past the size its server declared; without a declared size, or with
+    // a larger one, this bound holds (default 256 MiB). For tasks created afterwards.
+    void setMaxFileSize(int64_t bytes) { mLimits.maxBodyBytes = bytes; }
+    // A transfer slower than bytesPerSecond for `seconds` fails as a network error (default
+    // 100 bytes/s for 30 s). For tasks created afterwards.
+    void setLowSpeedLimit(long bytesPerSecond, long seconds)
+    {
+        mLimits.lowSpeedBytesPerSecond = bytesPerSecond;
+        mLimits.lowSpeedSeconds = seconds;
+    }
 
 private:
     struct State;
     std::shared_ptr<State> mState;
     double mConnectTimeout = 10.0;
     double mTimeout = 600.0;
+    CurlTransfer::Limits mLimits { 256 * 1024 * 1024, 100, 30 };
 };
 
 } // namespace engine

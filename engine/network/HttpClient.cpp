@@ -29,6 +29,7 @@ struct Job {
     std::vector<std::string> headers;
     double connectTimeout = 0;
     double totalTimeout = 0;
+    CurlTransfer::Limits limits;
     uint64_t taskId = 0;
 };
 
@@ -67,6 +68,7 @@ Outcome perform(const Job& job, const std::atomic<bool>& abort)
         }
     }
     transfer.setHeaders(job.headers);
+    transfer.setLimits(job.limits);
     transfer.setWriter([&outcome](const char* data, std::size_t size) {
         outcome.body.insert(outcome.body.end(), data, data + size);
         return true;
@@ -75,6 +77,9 @@ Outcome perform(const Job& job, const std::atomic<bool>& abort)
     outcome.code = transfer.responseCode();
     if (!outcome.succeed)
         outcome.error = transfer.errorText().empty() ? "no status line" : transfer.errorText();
+    if (transfer.isBodyTooLarge())
+        outcome.body.clear(); // what arrived is a cut-off piece, of no use to anyone
+
     return outcome;
 }
 
@@ -98,6 +103,7 @@ struct HttpClient::State {
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     double connectTimeout = 10.0;
     double totalTimeout = 30.0;
+    CurlTransfer::Limits limits{4 * 1024 * 1024, 100, 30};
 };
 
 namespace {
@@ -176,8 +182,16 @@ void HttpClient::setTimeoutForConnect(double seconds) { mState->connectTimeout =
 double HttpClient::getTimeoutForConnect() const { return mState->connectTimeout; }
 void HttpClient::setTimeoutForRead(double seconds) { mState->totalTimeout = seconds; }
 double HttpClient::getTimeoutForRead() const { return mState->totalTimeout; }
+void HttpClient::setMaxResponseSize(int64_t bytes) { mState->limits.maxBodyBytes = bytes; }
+int64_t HttpClient::getMaxResponseSize() const { return mState->limits.maxBodyBytes; }
 
-static Job makeJob(HttpRequest* request, double connectDefault, double totalDefault)
+void HttpClient::setLowSpeedLimit(long bytesPerSecond, long seconds)
+{
+    mState->limits.lowSpeedBytesPerSecond = bytesPerSecond;
+    mState->limits.lowSpeedSeconds = seconds;
+}
+
+static Job makeJob(HttpRequest* request, double connectDefault, double totalDefault, const CurlTransfer::Limits& limits)
 {
     Job job;
     request->retain();
@@ -188,6 +202,7 @@ static Job makeJob(HttpRequest* request, double connectDefault, double totalDefa
     job.headers = request->getHeaders();
     job.connectTimeout = request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectDefault;
     job.totalTimeout = request->getTimeout() > 0 ? request->getTimeout() : totalDefault;
+    job.limits = limits;
     return job;
 }
 
@@ -196,7 +211,7 @@ void HttpClient::send(HttpRequest* request)
     if (!request)
         return;
     State& state = *mState;
-    Job job = makeJob(request, state.connectTimeout, state.totalTimeout);
+    Job job = makeJob(request, state.connectTimeout, state.totalTimeout, state.limits);
     job.taskId = BackgroundTasks::getInstance().begin(job.totalTimeout + 1.0);
     {
         std::lock_guard<std::mutex> lock(state.mutex);
@@ -240,7 +255,7 @@ void HttpClient::sendImmediate(HttpRequest* request)
             ++it;
         }
     }
-    Job job = makeJob(request, state.connectTimeout, state.totalTimeout);
+    Job job = makeJob(request, state.connectTimeout, state.totalTimeout, state.limits);
     job.taskId = BackgroundTasks::getInstance().begin(job.totalTimeout + 1.0);
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([this, &state, job = std::move(job), done]() mutable {

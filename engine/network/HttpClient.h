@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -24,6 +25,11 @@ public:
     double getTimeoutForConnect() const;
     void setTimeoutForRead(double seconds);
     double getTimeoutForRead() const;
+    // Answers above this many bytes fail as a whole (default 4 MiB); 0: no bound.
+    void setMaxResponseSize(int64_t bytes);
+    int64_t getMaxResponseSize() const;
+    // A transfer slower than bytesPerSecond for `seconds` fails (default 100 bytes/s for 30 s).
+    void setLowSpeedLimit(long bytesPerSecond, long seconds);
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

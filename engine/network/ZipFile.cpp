@@ -4,8 +4,7 @@
 
 #include <zip.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 namespace engine {
 
@@ -50,13 +49,16 @@ std::unique_ptr<ZipFile> ZipFile::createWithBuffer(const void* data, std::size_t
 
 std::unique_ptr<ZipFile> ZipFile::createWithFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("ZipFile: can't open %s", path.c_str());
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        log("ZipFile: can't open %s: %s", path.c_str(), zip_error_strerror(&error));
+        zip_error_fini(&error);
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return createWithBuffer(data.data(), data.size());
+    return std::unique_ptr<ZipFile>(new ZipFile(archive, {}));
 }
 
 std::size_t ZipFile::getEntryCount() const
@@ -84,6 +86,26 @@ std::string ZipFile::getNextFilename()
 bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>& data) const
 {
     data.clear();
+    const bool ok = streamFileData(name, [&data](const unsigned char* chunk, std::size_t size) {
+        data.insert(data.end(), chunk, chunk + size);
+        return true;
+    });
+    if (!ok)
+        data.clear();
+    return ok;
+}
+
+int64_t ZipFile::getUncompressedSize(const std::string& name) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(mArchive, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    return stat.size > static_cast<zip_uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(stat.size);
+}
+
+bool ZipFile::streamFileData(const std::string& name, const Sink& sink, int64_t maxBytes) const
+{
     zip_int64_t index = zip_name_locate(mArchive, name.c_str(), 0);
     if (index < 0)
         return false;
@@ -94,6 +116,7 @@ bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>& d
     }
     unsigned char chunk[16384];
     bool ok = true;
+    int64_t total = 0;
     // A bad CRC is only reported by the read after the last byte, so read until 0.
     while (true) {
         zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
@@ -104,11 +127,18 @@ bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>& d
             ok = false;
             break;
         }
-        data.insert(data.end(), chunk, chunk + got);
+        total += got;
+        if (maxBytes >= 0 && total > maxBytes) {
+            log("ZipFile: entry %s expands to more than %lld bytes", name.c_str(), static_cast<long long>(maxBytes));
+            ok = false;
+            break;
+        }
+        if (!sink(chunk, static_cast<std::size_t>(got))) {
+            ok = false;
+            break;
+        }
     }
     zip_fclose(file);
-    if (!ok)
-        data.clear();
     return ok;
 }
 

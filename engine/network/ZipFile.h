@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ class ZipFile {
 public:
     // Null (and a log line) when the data is not a readable archive. The buffer is copied.
     static std::unique_ptr<ZipFile> createWithBuffer(const void* data, std::size_t size);
+    // Reads from the file as entries are read, so the archive need not fit in memory.
     static std::unique_ptr<ZipFile> createWithFile(const std::string& path);
     ~ZipFile();
     ZipFile(const ZipFile&) = delete;
@@ -28,6 +31,14 @@ public:
     // The whole entry into data; false when it is missing or fails to read (bad CRC,
     // broken compressed data), with data left empty.
     bool getFileData(const std::string& name, std::vector<unsigned char>& data) const;
+    // The entry's bytes in chunks of at most 16 KiB, as they are expanded. False when it is
+    // missing, damaged, expands to more than maxBytes (negative: no bound) or sink returns
+    // false; the chunks handed over until then stand.
+    using Sink = std::function<bool(const unsigned char* data, std::size_t size)>;
+    bool streamFileData(const std::string& name, const Sink& sink, int64_t maxBytes = -1) const;
+    // The expanded size the archive declares for an entry (data from the archive, so a
+    // reader bounds what it really gets as well); -1 when it is missing.
+    int64_t getUncompressedSize(const std::string& name) const;
 
 private:
     ZipFile(zip_t* archive, std::vector<unsigned char> buffer);

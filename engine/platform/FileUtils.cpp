@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,15 +31,6 @@ std::string defaultPackageRoot()
     const char* env = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
     std::string base = (env && *env) ? env : BRIGHTMOOR_DEFAULT_PACKAGE_DIR;
     return withSlash(base) + "assets/";
-}
-
-std::string defaultWritablePath()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return withSlash(xdg) + "brightmoor/";
-    const char* home = std::getenv("HOME");
-    return withSlash(home && *home ? home : ".") + ".local/share/brightmoor/";
 }
 
 bool statPath(const std::string& path, struct stat& info)
@@ -141,7 +133,25 @@ FileUtils* FileUtils::getInstance()
     return &instance;
 }
 
-FileUtils::FileUtils() : mPackageRoot(defaultPackageRoot()), mWritablePath(defaultWritablePath()) {}
+FileUtils::FileUtils()
+    : mPackageRoot(defaultPackageRoot())
+    , mWritablePath(getDefaultWritablePath())
+{
+}
+
+std::string FileUtils::getDefaultWritablePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/')
+        return withSlash(xdg) + "brightmoor/";
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') {
+        const passwd* entry = getpwuid(getuid());
+        home = entry && entry->pw_dir && *entry->pw_dir == '/' ? entry->pw_dir : nullptr;
+    }
+    // No shared fallback such as /tmp: another account could prepare it.
+    return home ? withSlash(home) + ".local/share/brightmoor/" : "";
+}
 
 void FileUtils::setPackageRoot(const std::string& path) { mPackageRoot = withSlash(path); }
 
@@ -149,7 +159,13 @@ const std::string& FileUtils::getPackageRoot() const { return mPackageRoot; }
 
 std::string FileUtils::getWritablePath() const { return mWritablePath; }
 
-void FileUtils::setWritablePath(const std::string& path) { mWritablePath = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path)
+{
+    // Relative, it would be looked up along the search paths, which lie in the package.
+    std::error_code error;
+    const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, error).lexically_normal();
+    mWritablePath = withSlash(error ? path : absolute.string());
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { mSearchPaths = paths; }
 

@@ -16,9 +16,13 @@ public:
     void setPackageRoot(const std::string& path);
     const std::string& getPackageRoot() const;
 
-    // Always ends in "/".
+    // Always ends in "/" and is absolute: a relative path is taken from the working folder at
+    // the time of the call, so it names the same folder whatever changes later.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    // ${XDG_DATA_HOME:-$HOME/.local/share}/brightmoor/, ignoring a relative XDG_DATA_HOME;
+    // without an absolute HOME the account's home folder; "" when there is none.
+    static std::string getDefaultWritablePath();
 
     // Relative entries lie under the package root, absolute ones are used as they are;
     // after them the package root itself is searched.

@@ -115,6 +115,7 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated)
     mContainer->stopActionByTag(kOffsetActionTag);
     if (animated) {
         auto* move = Sequence::create(MoveTo::create(kScrollSeconds, target), CallFunc::create([this] {
+            onScrolled();
             if (mDelegate)
                 mDelegate->scrollViewDidScroll(this);
         }));
@@ -123,6 +124,7 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated)
         return;
     }
     mContainer->setPosition(target);
+    onScrolled();
     if (mDelegate)
         mDelegate->scrollViewDidScroll(this);
 }

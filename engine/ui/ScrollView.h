@@ -76,6 +76,8 @@ public:
 
 protected:
     ScrollView() = default;
+    // After every change of the offset, before the delegate hears of it.
+    virtual void onScrolled() { }
     Vec2 clamped(const Vec2& offset) const;
     void zoomAbout(float scale, const Vec2& viewPoint);
     void forgetTouch(Touch* touch);

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 namespace demo {
 template <class T> struct Holder : engine::Layer {};
@@ -67,6 +69,16 @@ TEST(AppMainSceneLine, NamesTheSceneElseItsRootLayersBareClass)
     engine::AutoreleasePool::getInstance().clear();
 }
 
+// The writable folder under the account's home folder, "" when it has none.
+std::string accountHome()
+{
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir || *entry->pw_dir != '/')
+        return "";
+    std::string home = entry->pw_dir;
+    return home + (home.back() == '/' ? "" : "/") + ".local/share/brightmoor/";
+}
+
 TEST(CommandLineWritable, FollowsXdgDataHomeThenHome)
 {
     struct Case {
@@ -80,6 +92,9 @@ TEST(CommandLineWritable, FollowsXdgDataHomeThenHome)
         {nullptr, "/home/p", "/home/p/.local/share/brightmoor/"},
         {"", "/home/p", "/home/p/.local/share/brightmoor/"},
         {"relative/xdg", "/home/p", "/home/p/.local/share/brightmoor/"},
+        // A relative or empty HOME names no folder: the account's own home serves.
+        {nullptr, "relative/home", accountHome()},
+        {"relative/xdg", "", accountHome()},
     };
     // Put back afterwards: other tests of this executable may run in the same process.
     auto saved = [](const char* name) {

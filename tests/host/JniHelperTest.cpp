@@ -4,7 +4,11 @@
 #include "host/HostCall.h"
 #include "host/ScopedJniEnv.h"
 
+#include <filesystem>
+#include <pwd.h>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -223,5 +227,14 @@ INSTANTIATE_TEST_SUITE_P(Values, StoreOutcomeConfiguration,
         OutcomeCase { "unknownName", "maybe", -1 }, OutcomeCase { "trailingText", "1x", -1 },
         OutcomeCase { "negative", "-2", -1 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostFixture, TheVmKeepsNoStatisticsFileOutsideTheWritableFolder)
+{
+    ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const std::string statistics = std::string("/tmp/hsperfdata_") + account->pw_name + "/" + std::to_string(getpid());
+    EXPECT_FALSE(std::filesystem::exists(statistics)) << statistics;
+}
 
 } // namespace

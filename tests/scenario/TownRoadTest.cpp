@@ -56,13 +56,20 @@ TEST_F(NewTown, EntersThroughBothSplashesShowsTheFirstHelpAndLeavesHome)
     EXPECT_EQ(tryFind(kTown + "HelpTown"), nullptr);
     EXPECT_TRUE(UD::loadBool("help_1"));
     ASSERT_FALSE(findAll("ShopTownLayer").empty());
+    // The shop's own help first: a touch turns its page, then it closes.
+    const std::string shop = kTown + "ShopTownLayer[0]/";
     tapAt(320, 568);
+    ASSERT_TRUE(tap(shop + "HelpTownLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    ASSERT_TRUE(tap(shop + "Content/CloseMenu/CloseButton"));
     advance(0.1);
     EXPECT_TRUE(findAll("ShopTownLayer").empty());
     ASSERT_TRUE(tap(kTown + "Footer/MixButton"));
     advance(0.1);
     EXPECT_FALSE(findAll("MixLayer").empty()) << "menus open once the shop was seen";
-    tapAt(320, 568);
+    ASSERT_TRUE(tap(kTown + "MixLayer[0]/HelpTownLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    ASSERT_TRUE(tap(kTown + "MixLayer[0]/Content/CloseMenu/CloseButton"));
     advance(0.1);
 
     ASSERT_TRUE(tap(kTown + "BackTo/GoouttownButton"));
@@ -337,18 +344,36 @@ TEST_F(MissionTown, ACatTellsItsMissionAndPaysWhenItIsSolved)
     advance(0.1);
     ASSERT_FALSE(findAll("MissionSerifLayer").empty()) << dumpTree();
     EXPECT_TRUE(UD::loadBool("mission_1_discover"));
-    tapAt(320, 568);
-    advance(0.1);
+    advance(0.2);
+    shot("1b-speech");
+    EXPECT_EQ(readSpeech(), 2) << "two pages, each shown whole";
     ASSERT_NE(tryFind(kTown + "MissionLayer"), nullptr) << dumpTree();
     EXPECT_EQ(tryFind(kTown + "MissionLayer")->getLocalZOrder(), 5);
 
-    // The mission popup calls back once the items are spent.
-    town()->onMissionClear(1);
+    const std::string popup = kTown + "MissionLayer/Node[0]/";
+    EXPECT_EQ(labelText(popup + "TitleLabel"), "ミッション1");
+    EXPECT_EQ(labelText(popup + "ItemNeedNumberLabel1"), "1個");
+    EXPECT_EQ(labelText(popup + "ItemOwnNumberLabel1"), "(所持0個)");
+    EXPECT_FALSE(tryFind(popup + "ItemSprite3")->isVisible()) << "mission 1 needs two things";
+    shot("1c-mission");
+    // Too few: the alert, nothing spent; then exactly enough, all of it spent.
+    UD::saveInt("material_m_1_number", 1);
+    ASSERT_TRUE(tap(popup + "SolveButton"));
     advance(0.1);
+    ASSERT_TRUE(tap(kTown + "MissionLayer/AlertLayer[0]/Node[0]/CloseButton"));
+    advance(0.1);
+    EXPECT_EQ(UD::loadInt("material_m_1_number"), 1);
+    EXPECT_FALSE(UD::loadBool("mission_1_clear"));
+    UD::saveInt("material_m_2_number", 1);
+    ASSERT_TRUE(tap(popup + "SolveButton"));
+    advance(0.1);
+    EXPECT_EQ(UD::loadInt("material_m_1_number"), 0);
+    EXPECT_EQ(UD::loadInt("material_m_2_number"), 0);
     EXPECT_EQ(tryFind(kTown + "MissionLayer"), nullptr);
     EXPECT_EQ(map->getObjectLayer()->getChildByTag(3101), nullptr) << "the mark goes";
     ASSERT_FALSE(findAll("MissionSerifLayer").empty());
-    tapAt(320, 568);
+    advance(0.1);
+    tapAt(320, 450);
     advance(0.05);
     // 25 coins fly as three icons 0.1 s apart; 3 diamonds as three, the first showing them all.
     EXPECT_EQ(findAll("CoinSprite").size(), 3u);

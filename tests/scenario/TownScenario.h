@@ -96,6 +96,18 @@ protected:
         const auto& size = node->getContentSize();
         return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     }
+    // Taps through a cat's speech until it has closed; the number of taps.
+    int readSpeech()
+    {
+        int taps = 0;
+        while (!findAll("MissionSerifLayer").empty() && taps < 20) {
+            tapAt(320, 450);
+            ++taps;
+            advance(0.2);
+        }
+        EXPECT_TRUE(findAll("MissionSerifLayer").empty()) << dumpTree();
+        return taps;
+    }
     void tapNode(engine::Node* node)
     {
         auto at = centreOf(node);

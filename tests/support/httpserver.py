@@ -7,6 +7,10 @@ Paths:
   /drop                closes the connection without an answer
   /truncated?bytes=N   announces N bytes, sends half of them, then closes
   /slow?seconds=N      waits N seconds (fractions allowed), then answers 200 "slow"
+  /endless             answers 200 with no declared size and a body that never ends
+  /declared?bytes=N    announces N bytes and sends at most 64 KiB of them, then closes
+  /trickle?bytes=N&interval=S
+                       announces N bytes and sends one every S seconds
   /echo                answers 200 with the request body (any method); header
                        X-Request-Method holds the method
   /headers             answers 200 with the request headers, one "Name: value" a line
@@ -66,6 +70,41 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(2)
+        elif path == "/endless":
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            chunk = b"e" * 65536
+            try:
+                while True:
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+        elif path == "/declared":
+            total = int(query.get("bytes", ["1000"])[0])
+            self.send_response(200)
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            self.close_connection = True
+            try:
+                self.wfile.write(b"d" * min(total, 65536))
+            except OSError:
+                pass
+        elif path == "/trickle":
+            total = int(query.get("bytes", ["10"])[0])
+            interval = float(query.get("interval", ["1"])[0])
+            self.close_connection = True
+            self.send_response(200)
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            try:
+                for _ in range(total):
+                    self.wfile.write(b"t")
+                    self.wfile.flush()
+                    time.sleep(interval)
+            except OSError:
+                pass
         elif path == "/slow":
             time.sleep(float(query.get("seconds", ["1"])[0]))
             self.answer(200, b"slow")

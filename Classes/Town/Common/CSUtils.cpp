@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char* kFont = "font/LOGOG_UG.TTF";
@@ -65,4 +67,11 @@ engine::Label* CSUtils::replaceLabel(
 engine::Label* CSUtils::replaceLabel(engine::Node* parent, const std::string& name, bool useColour)
 {
     return replaceLabel(parent, getTextLabel(parent, name), useColour, kBrown.r, kBrown.g, kBrown.b, kBrown.a);
+}
+
+std::string CSUtils::numbered(const char* pattern, int k)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, k);
+    return name;
 }

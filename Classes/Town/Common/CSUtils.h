@@ -28,6 +28,8 @@ public:
     // is brown and the text white. Null when text is null.
     static engine::Label* replaceLabel(
         engine::Node* parent, engine::ui::Text* text, bool useColour, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    // A name of a numbered part: pattern ("ItemSprite%d") filled with k.
+    static std::string numbered(const char* pattern, int k);
     // replaceLabel for the child text called name, when there is one.
     static engine::Label* replaceLabel(engine::Node* parent, const std::string& name, bool useColour);
 };

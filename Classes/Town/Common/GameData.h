@@ -49,6 +49,18 @@ public:
     // minutes rounded up.
     static std::string getBuildingCoinParTime(const engine::ValueMap& level);
     // Every piece between the delimiters, the last one even when empty.
+    // Item ids begin with "i"; every other id is a material's.
+    static bool isItemId(const std::string& id) { return !id.empty() && id[0] == 'i'; }
+    // The record of an item or material id.
+    engine::ValueMap getThingInfo(const std::string& id) const
+    {
+        return isItemId(id) ? getItemInfo(id) : getMaterialInfo(id);
+    }
+    // "item/<image>.png" or "material/<image>.png", by the id's kind.
+    static std::string picturePath(const std::string& id, const std::string& image)
+    {
+        return (isItemId(id) ? "item/" : "material/") + image + ".png";
+    }
     static std::vector<std::string> split(std::string text, const std::string& delimiter);
 
     float getScreenRatio() const;

@@ -295,4 +295,17 @@ void UserData::setShowedReviewPopTimes(int times)
     UD::saveInt("review", times);
 }
 
+int UserData::getNumberOf(const std::string& id)
+{
+    return GameData::isItemId(id) ? getNumberOfItem(id) : getNumberOfMaterial(id);
+}
+
+void UserData::setNumberFor(const std::string& id, int count)
+{
+    if (GameData::isItemId(id))
+        setNumberForItem(id, count);
+    else
+        setNumberForMaterial(id, count);
+}
+
 } // namespace kesh

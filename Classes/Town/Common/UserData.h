@@ -50,6 +50,9 @@ public:
     void setNumberForItem(const std::string& id, int count);
     bool hasItemBeenMade(const std::string& id);
     void setItemMade(const std::string& id);
+    // The count of an item or a material, by the id's kind.
+    int getNumberOf(const std::string& id);
+    void setNumberFor(const std::string& id, int count);
     // [id, count] pairs of what is owned (count above 0), in the data's order.
     engine::ValueVector getMaterials();
     engine::ValueVector getItems();

@@ -183,3 +183,31 @@ TEST_F(DownloaderTest, ReleasingAbortsATransferInFlight)
     EXPECT_FALSE(std::filesystem::exists(storage.file("slow.zip")));
     EXPECT_FALSE(std::filesystem::exists(storage.file("slow.zip.tmp")));
 }
+
+TEST_F(DownloaderTest, OversizedEndlessAndStalledTransfersFailAndLeaveNoFile)
+{
+    const std::vector<networktest::BoundCase> cases = networktest::boundCases(served.path(), 1024 * 1024);
+    testsupport::TestServer server(served.path());
+    for (const networktest::BoundCase& c : cases) {
+        const std::string target = storage.file("tmp_set.zip");
+        Downloader downloader;
+        if (c.maxBytes > 0)
+            downloader.setMaxFileSize(c.maxBytes);
+        if (c.lowSpeedSeconds > 0)
+            downloader.setLowSpeedLimit(100, c.lowSpeedSeconds);
+        Events events;
+        listen(downloader, events);
+        downloader.createDownloadFileTask(server.url(c.path), target, "set");
+        ASSERT_TRUE(networktest::runFramesUntil([&] { return events.finished(); })) << c.path;
+        if (c.succeed) {
+            EXPECT_EQ(events.kinds.back(), "success") << c.path;
+            EXPECT_EQ(readFile(target).size(), static_cast<std::size_t>(c.maxBytes)) << c.path;
+        } else {
+            EXPECT_EQ(events.kinds.back(), "error") << c.path;
+            EXPECT_EQ(events.errorCode, DownloadTask::ERROR_NETWORK) << c.path;
+            EXPECT_FALSE(std::filesystem::exists(target)) << c.path;
+        }
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp")) << c.path;
+        std::filesystem::remove(target);
+    }
+}

@@ -200,3 +200,25 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersAndDropsTheirCallbacks)
     Answer answer = fetch(server.url("/status/200"));
     EXPECT_TRUE(answer.succeed);
 }
+
+TEST_F(HttpClientTest, OversizedEndlessAndStalledAnswersFail)
+{
+    const std::vector<networktest::BoundCase> cases = networktest::boundCases(dir.path(), 0);
+    testsupport::TestServer server(dir.path());
+    const int64_t byDefault = HttpClient::getInstance()->getMaxResponseSize();
+    EXPECT_GT(byDefault, 0) << "answers are bounded by default";
+    for (bool immediate : { false, true }) {
+        for (const networktest::BoundCase& c : cases) {
+            HttpClient::getInstance()->setMaxResponseSize(c.maxBytes > 0 ? c.maxBytes : byDefault);
+            HttpClient::getInstance()->setLowSpeedLimit(100, c.lowSpeedSeconds > 0 ? c.lowSpeedSeconds : 30);
+            Answer answer = fetch(server.url(c.path), HttpRequest::Type::GET, "", 0, immediate);
+            EXPECT_EQ(answer.succeed, c.succeed) << c.path;
+            if (c.succeed) {
+                EXPECT_EQ(answer.body.size(), static_cast<std::size_t>(c.maxBytes)) << c.path;
+            } else {
+                EXPECT_FALSE(answer.error.empty()) << c.path;
+                EXPECT_LE(answer.body.size(), 20u) << c.path << ": nothing of an oversized body is handed on";
+            }
+        }
+    }
+}

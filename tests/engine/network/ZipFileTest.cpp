@@ -2,6 +2,7 @@
 #include "engine/network/Downloader.h"
 #include "engine/network/ZipFile.h"
 #include "NetworkTestSupport.h"
+#include "support/HostileZip.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 
@@ -140,4 +141,62 @@ TEST(ZipFileTest, DownloadedArchiveOpensFromMemory)
     std::vector<unsigned char> data;
     ASSERT_TRUE(zip->getFileData("sound/se.mp3", data));
     EXPECT_EQ(text(data), "RIFF....");
+}
+
+TEST(ZipFileTest, StreamsAnEntryInChunksAndStopsAtTheBound)
+{
+    testsupport::TempDir dir;
+    {
+        testsupport::HostileZip zip(dir.file("bomb.zip"));
+        zip.addZeros("honest.bin", 64 << 20);
+        zip.addZeros("lying.bin", 64 << 20, 1000);
+        zip.addZeros("empty.bin", 1 << 20, 0);
+        zip.close();
+    }
+    std::unique_ptr<ZipFile> zip = ZipFile::createWithFile(dir.file("bomb.zip"));
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(zip->getUncompressedSize("honest.bin"), 64 << 20);
+    EXPECT_EQ(zip->getUncompressedSize("lying.bin"), 1000) << "what the archive declares";
+    EXPECT_EQ(zip->getUncompressedSize("missing"), -1);
+
+    struct Case {
+        const char* name;
+        int64_t bound;
+        bool whole;
+    };
+    const Case cases[] = {
+        { "honest.bin", -1, true },
+        { "honest.bin", 64 << 20, true },
+        { "honest.bin", (64 << 20) - 1, false },
+        { "lying.bin", 1000, false },
+        { "empty.bin", 0, false },
+    };
+    for (const Case& c : cases) {
+        int64_t received = 0;
+        std::size_t largestChunk = 0;
+        bool zeros = true;
+        engine::LogCapture capture;
+        const bool ok = zip->streamFileData(
+            c.name,
+            [&](const unsigned char* data, std::size_t size) {
+                received += static_cast<int64_t>(size);
+                largestChunk = std::max(largestChunk, size);
+                zeros = zeros && std::all_of(data, data + size, [](unsigned char b) { return b == 0; });
+                return true;
+            },
+            c.bound);
+        EXPECT_EQ(ok, c.whole) << c.name << " " << c.bound;
+        EXPECT_TRUE(zeros);
+        EXPECT_LE(largestChunk, 16384u);
+        if (c.whole)
+            EXPECT_EQ(received, 64 << 20) << c.name;
+        else
+            EXPECT_LE(received, c.bound) << c.name << ": nothing past the bound is handed on";
+    }
+
+    // A sink that says stop ends the read.
+    int chunks = 0;
+    EXPECT_FALSE(
+        zip->streamFileData("honest.bin", [&chunks](const unsigned char*, std::size_t) { return ++chunks < 3; }));
+    EXPECT_EQ(chunks, 3);
 }

@@ -47,6 +47,20 @@ TEST_F(FileUtilsTest, PathsEndInSlash)
     EXPECT_EQ(files->getPackageRoot(), dir.file("package") + "/");
 }
 
+TEST_F(FileUtilsTest, ARelativeWritablePathIsMadeAbsoluteAtOnce)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.file("cwd"));
+    std::filesystem::current_path(dir.file("cwd"));
+    files->setWritablePath("save/./slot");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(files->getWritablePath(), dir.file("cwd") + "/save/slot/");
+
+    // Downloaded files under it are found as they are, not along the package's search paths.
+    writeFile(files->getWritablePath() + "resource/tmp_a.zip", "zip");
+    EXPECT_EQ(files->getStringFromFile(files->getWritablePath() + "resource/tmp_a.zip"), "zip");
+}
+
 TEST_F(FileUtilsTest, SearchPathsInOrderThenPackageRoot)
 {
     const std::string root = dir.file("package/");

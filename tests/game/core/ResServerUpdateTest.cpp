@@ -8,6 +8,9 @@
 #include "Opening.h"
 
 #include "engine/platform/FileUtils.h"
+#include "support/HostileZip.h"
+
+#include <sys/statvfs.h>
 
 #include <algorithm>
 
@@ -15,7 +18,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ResServerUpdate = StartupFixture;
+class ResServerUpdate : public StartupFixture {
+protected:
+    // Starts the hub over an installed "v1" against what the server now offers, and checks
+    // that the update fails: the popup, no version stored, and no hand-over.
+    void expectUpdateRefused()
+    {
+        UD::saveString("ResManageVersion", "v1");
+        UD::saveString("ResManageVersionNew", "");
+        UD::saveInt("TutorialID", 1);
+        engine::Director::getInstance()->replaceScene(ResManage::createScene());
+        frame();
+        ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
+        EXPECT_EQ(UD::loadString("ResManageVersion"), "") << "the tree is gone: no set counts as installed";
+        EXPECT_EQ(UD::loadString("ResManageVersionNew"), "v2");
+        advance(2.5);
+        EXPECT_NE(updater(), nullptr) << "the start-up does not go on";
+        EXPECT_NE(loadingText(), "完了しました");
+    }
+};
+
+// The peak of the process's resident memory so far, in bytes.
+int64_t peakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+// Bytes of every file under dir.
+int64_t treeBytes(const std::string& dir)
+{
+    int64_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            total += static_cast<int64_t>(entry.file_size());
+    return total;
+}
 
 std::string readAll(const std::string& path)
 {
@@ -112,18 +153,63 @@ TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.serve();
-        UD::saveString("ResManageVersion", "v1");
-        UD::saveString("ResManageVersionNew", "");
-        UD::saveInt("TutorialID", 1);
-        engine::Director::getInstance()->replaceScene(ResManage::createScene());
-        frame();
-        ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
-        EXPECT_EQ(UD::loadString("ResManageVersion"), "") << "the tree is gone: no set counts as installed";
-        EXPECT_EQ(UD::loadString("ResManageVersionNew"), "v2");
-        advance(2.5);
-        EXPECT_NE(updater(), nullptr) << "the start-up does not go on";
-        EXPECT_NE(loadingText(), "完了しました");
+        expectUpdateRefused();
     }
+}
+
+TEST_F(ResServerUpdate, AnArchiveThatExpandsPastItsBoundsIsRefusedWithMemoryStayingSmall)
+{
+    const int64_t gib = 1LL << 30;
+    struct Case {
+        const char* what;
+        std::function<void(testsupport::HostileZip&)> write;
+    };
+    const Case cases[] = {
+        { "a 1 MiB entry that expands to 1 GiB",
+            [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib); } },
+        { "an entry that expands past the size it declares",
+            [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib, 4096); } },
+        { "an entry that declares no bytes at all",
+            [gib](testsupport::HostileZip& zip) { zip.addZeros("zero.bin", gib, 0); } },
+        { "entries within the bound that together exceed the free disk",
+            [this](testsupport::HostileZip& zip) {
+                struct statvfs disk { };
+                ASSERT_EQ(::statvfs(writable().c_str(), &disk), 0);
+                // Free space moves while other programs run: ask for a tenth more, and a GiB.
+                const long double wanted = static_cast<long double>(disk.f_bavail) * disk.f_frsize * 1.1L + (1LL << 30);
+                const long long count = static_cast<long long>(wanted / ResServer::kMaxEntryBytes) + 1;
+                if (count > 65535)
+                    GTEST_SKIP() << "too much free disk for an archive without zip64";
+                for (long long i = 0; i < count; ++i)
+                    zip.addEmptyDeclaring("part" + std::to_string(i) + ".bin", ResServer::kMaxEntryBytes);
+            } },
+    };
+    const int64_t peakBefore = peakMemory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serveVersion("v2", { "bomb" });
+        testsupport::HostileZip zip(mRoot.file("brask_android/bomb.zip"));
+        c.write(zip);
+        zip.close();
+        ASSERT_LT(fs::file_size(mRoot.file("brask_android/bomb.zip")), 4u << 20);
+        expectUpdateRefused();
+        EXPECT_LT(treeBytes(resource("")), 64 * 1024) << "the refused entries are not left behind";
+        EXPECT_FALSE(fs::exists(resource("tmp_bomb.zip")));
+    }
+    EXPECT_LT(peakMemory() - peakBefore, 128LL << 20) << "entries are written in chunks, never held whole";
+}
+
+TEST_F(ResServerUpdate, AnOversizedVersionAnswerIsAFailedRequest)
+{
+    // A first run: with nothing installed a failed request shows the popup.
+    serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
+    serveAnswer(
+        R"({"version":"v2","appver":"1","date":"1000","resource":["csv"],"pad":")" + std::string(5 << 20, 'x') + "\"}");
+    startHub();
+    ASSERT_TRUE(runUntil([] { return errorPopup() != nullptr; }));
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "");
+    EXPECT_EQ(UD::loadString("ResManageVersionNew"), "") << "the answer was not read";
+    EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
 }
 
 TEST_F(ResServerUpdate, AnInterruptedUpdateThenAnOfflineStartShowsThePopup)

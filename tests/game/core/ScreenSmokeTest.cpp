@@ -10,6 +10,7 @@
 #include "ResServer.h"
 #include "Splash.h"
 #include "Town/AlertLayer.h"
+#include "Town/Common/GameData.h"
 #include "Town/BootScene.h"
 #include "Town/BuildingDetailLayer.h"
 #include "Town/HelpTownLayer.h"
@@ -19,11 +20,16 @@
 #include "Town/MapLayer.h"
 #include "Town/MissionLayer.h"
 #include "Town/MissionSerifLayer.h"
+#include "Town/MixFailureLayer.h"
 #include "Town/MixLayer.h"
+#include "Town/MixStepOneLayer.h"
+#include "Town/MixStepTwoLayer.h"
+#include "Town/MixSuccessLayer.h"
 #include "Town/RankUpLayer.h"
 #include "Town/ReviewLayer.h"
 #include "Town/ShopTownLayer.h"
 #include "Town/StoryLayer.h"
+#include "Town/TextBox.h"
 #include "Town/TownScene.h"
 #include "arena/Arena.h"
 #include "arena/LoadingLayer.h"
@@ -139,6 +145,24 @@ const std::vector<Screen>& screens()
              return mission;
          }); } },
         { "MissionSerifLayer::create", [] { return inTown([] { return MissionSerifLayer::create(); }); } },
+        // The town's speech box and the mixing steps and results.
+        { "TextBox::create", [] { return inTown([] {
+             auto* box = TextBox::create();
+             box->showText("こんにちは_ニャ$つぎの行/つぎのページ");
+             return box;
+         }); } },
+        { "MixStepOneLayer::create", [] { return inTown([] { return MixStepOneLayer::create(); }); } },
+        { "MixStepTwoLayer::create", [] { return inTown([] {
+             auto* step = MixStepTwoLayer::create();
+             step->showMaterials({ "m_1", "i_1", "" });
+             return step;
+         }); } },
+        { "MixSuccessLayer::create", [] { return inTown([] {
+             auto* success = MixSuccessLayer::create();
+             success->showItem(kesh::GameData::getInstance()->getItemInfo("i_1"));
+             return success;
+         }); } },
+        { "MixFailureLayer::create", [] { return inTown([] { return MixFailureLayer::create(); }); } },
         { "ReviewLayer::create", [] { return inTown([] { return ReviewLayer::create(); }); } },
         // The battle in its three modes, its overlays and where an arena battle returns.
         { "Fight::createScene", [] { return Fight::createScene(Fight::MODE_STAGE); } },
