@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <fcntl.h>
@@ -29,6 +30,17 @@ std::string trimmed(const std::string& text)
     if (first == std::string::npos)
         return "";
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string hexOf(const unsigned char* bytes, std::size_t count)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::size_t i = 0; i < count; ++i) {
+        hex.push_back(digits[bytes[i] >> 4]);
+        hex.push_back(digits[bytes[i] & 15]);
+    }
+    return hex;
 }
 
 bool writePrivateFile(const std::string& path, const std::string& text)
@@ -72,15 +84,8 @@ std::string DatabaseKey::deriveHex(const std::string& passPhrase)
 {
     unsigned char key[kKeyBytes];
     PKCS5_PBKDF2_HMAC(passPhrase.data(), static_cast<int>(passPhrase.size()),
-                      reinterpret_cast<const unsigned char*>(kSalt), sizeof kSalt - 1,
-                      kIterations, EVP_sha256(), kKeyBytes, key);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : key) {
-        hex.push_back(digits[byte >> 4]);
-        hex.push_back(digits[byte & 15]);
-    }
-    return hex;
+        reinterpret_cast<const unsigned char*>(kSalt), sizeof kSalt - 1, kIterations, EVP_sha256(), kKeyBytes, key);
+    return hexOf(key, sizeof key);
 }
 
 namespace {
@@ -93,12 +98,64 @@ DatabaseKey::Status gStatus = DatabaseKey::Status::Ready;
 std::string gDerivedFrom;
 std::string gDerived;
 
+// The derived key kept beside the pass phrase, so that a start does not pay for the rounds
+// again: "<check>\n<key>\n", the check an HMAC of the pass phrase under the key, which tells the
+// key of this pass phrase from a stale or damaged one.
+constexpr char kKeptKeyName[] = "passphrase.key";
+constexpr std::size_t kHexDigits = 2 * kKeyBytes;
+
+std::string checkOf(const std::string& keyHex, const std::string& phrase)
+{
+    std::string message = std::string(kSalt) + '\n' + phrase;
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), keyHex.data(), static_cast<int>(keyHex.size()),
+            reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length))
+        return "";
+    return hexOf(mac, length);
+}
+
+bool isKeyHex(const std::string& text)
+{
+    return text.size() == kHexDigits && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The kept key when it belongs to `phrase`, else "".
+std::string keptKey(const std::string& path, const std::string& phrase)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "";
+    // Two lines of hex and no more.
+    std::string text(2 * kHexDigits + 4, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::istringstream lines(text);
+    std::string check;
+    std::string key;
+    std::getline(lines, check);
+    std::getline(lines, key);
+    if (isKeyHex(key) && !check.empty() && check == checkOf(key, phrase))
+        return key;
+    engine::log("the kept database key %s is not the pass phrase's; deriving it again", path.c_str());
+    return "";
+}
+
 std::string keyFor(const std::string& phrase)
 {
-    if (phrase != gDerivedFrom || gDerived.empty()) {
-        gDerived = "x'" + DatabaseKey::deriveHex(phrase) + "'";
-        gDerivedFrom = phrase;
+    if (phrase == gDerivedFrom && !gDerived.empty())
+        return gDerived;
+    std::string path = engine::FileUtils::getInstance()->getWritablePath() + kKeptKeyName;
+    std::string hex = keptKey(path, phrase);
+    if (hex.empty()) {
+        hex = DatabaseKey::deriveHex(phrase);
+        std::string check = checkOf(hex, phrase);
+        // Without it the next start derives again; the key itself is right.
+        if (check.empty() || !writePrivateFile(path, check + "\n" + hex + "\n"))
+            engine::log("could not keep the derived database key in %s", path.c_str());
     }
+    gDerived = "x'" + hex + "'";
+    gDerivedFrom = phrase;
     return gDerived;
 }
 

@@ -5,8 +5,9 @@
 // The key of the player databases. The pass phrase comes from the configuration
 // ("db_pass_phrase") or, when none is configured, from <writable>/passphrase, drawn once per
 // install and never again while databases exist: a lost or wrong pass phrase leaves them
-// untouched for the player to recover. The raw key is derived once per pass phrase, so opening
-// a file stays cheap. Neither the pass phrase nor the key is ever logged.
+// untouched for the player to recover. The raw key is derived once per pass phrase and kept
+// beside it in <writable>/passphrase.key (as private, written whole), so neither opening a file
+// nor a later start pays for the derivation. Neither the pass phrase nor the key is ever logged.
 class DatabaseKey {
 public:
     enum class Status {

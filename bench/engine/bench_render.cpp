@@ -1,5 +1,9 @@
-// One off-screen frame of a busy screen: 2,000 sprites and 200 outlined labels.
+// One off-screen frame of a busy screen: 2,000 sprites and 200 outlined labels, next to a memcpy
+// of the frame and a plain loop of the same blend over the same pixels.
 
+#include "../SameRunRatios.h"
+#include "engine/render/BlitBands.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -8,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,8 +70,12 @@ engine::Scene* busyScene(const std::string& picture, bool turned)
 
 // Steady state: pictures and label texts already cached, as from the second frame on.
 // Argument 1: sprites turned at various angles (mapped back pixel by pixel); 0: upright.
+// Argument 2: bands the blits are laid in at once; 0: as many as the renderer takes by itself.
 void BM_FrameCached(benchmark::State& state)
 {
+    int bands = engine::render::BlitBands::getBandCount();
+    if (state.range(1) > 0)
+        engine::render::BlitBands::setBandCount(static_cast<int>(state.range(1)));
     engine::testing::TempDir dir("bench-render");
     engine::Scene* scene = busyScene(writePicture(dir.path()), state.range(0) != 0);
     engine::render::SoftwareRenderer renderer;
@@ -73,9 +84,11 @@ void BM_FrameCached(benchmark::State& state)
         renderer.drawScene(scene);
     state.counters["sprites"] = SPRITES;
     state.counters["labels"] = LABELS;
+    state.counters["bands"] = engine::render::BlitBands::getBandCount();
     scene->release();
+    engine::render::BlitBands::setBandCount(bands);
 }
-BENCHMARK(BM_FrameCached)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCached)->Args({ 0, 0 })->Args({ 0, 1 })->Args({ 1, 0 })->Unit(benchmark::kMillisecond);
 
 // First frame of a screen: every label's picture is made.
 void BM_FrameFirst(benchmark::State& state)
@@ -91,6 +104,78 @@ void BM_FrameFirst(benchmark::State& state)
 }
 BENCHMARK(BM_FrameFirst)->Unit(benchmark::kMillisecond);
 
+// The picture's worth of words copied: the floor under any frame.
+void BM_FrameMemcpy(benchmark::State& state)
+{
+    std::size_t words
+        = std::size_t(engine::render::SoftwareRenderer::DESIGN_WIDTH) * engine::render::SoftwareRenderer::DESIGN_HEIGHT;
+    std::vector<uint32_t> from(words, 0x80402010u);
+    std::vector<uint32_t> to(words);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), words * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
+
+// The upright frame's blend alone: each sprite's and label's rectangle blended row by row with
+// the renderer's blend from a plain buffer, at the node's opacity; nothing else of a frame.
+void BM_PlainVectorLoop(benchmark::State& state)
+{
+    using engine::render::SoftwareRenderer;
+    engine::testing::TempDir dir("bench-render");
+    engine::Scene* scene = busyScene(writePicture(dir.path()), false);
+    struct Area {
+        int x, y, width, height;
+        engine::Color4B color;
+    };
+    std::vector<Area> areas;
+    int widest = 0;
+    for (engine::Node* node : scene->getChildren()) {
+        engine::Rect box = node->getBoundingBox();
+        int left = std::max(0, static_cast<int>(std::floor(box.origin.x)));
+        int right
+            = std::min(SoftwareRenderer::DESIGN_WIDTH, static_cast<int>(std::floor(box.origin.x + box.size.width)));
+        int top = std::max(
+            0, SoftwareRenderer::DESIGN_HEIGHT - static_cast<int>(std::ceil(box.origin.y + box.size.height)));
+        int bottom = std::min(SoftwareRenderer::DESIGN_HEIGHT,
+            SoftwareRenderer::DESIGN_HEIGHT - static_cast<int>(std::ceil(box.origin.y)));
+        if (left >= right || top >= bottom)
+            continue;
+        areas.push_back(Area {
+            left, top, right - left, bottom - top, engine::Color4B(255, 255, 255, node->getDisplayedOpacity()) });
+        widest = std::max(widest, right - left);
+    }
+    std::vector<uint32_t> texels(static_cast<std::size_t>(widest));
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = (i % 3 == 0 ? 0x80u : 0xffu) << 24 | static_cast<uint32_t>(i * 0x010203u & 0xffffffu);
+    std::vector<uint32_t> frame(std::size_t(SoftwareRenderer::DESIGN_WIDTH) * SoftwareRenderer::DESIGN_HEIGHT);
+    long long pixels = 0;
+    for (auto _ : state) {
+        std::fill(frame.begin(), frame.end(), 0xff000000u);
+        for (const Area& area : areas)
+            for (int row = area.y; row < area.y + area.height; ++row)
+                engine::render::PixelBlend::blendSpan(texels.data(), true,
+                    frame.data() + std::size_t(row) * SoftwareRenderer::DESIGN_WIDTH + area.x, area.width, area.color);
+        benchmark::ClobberMemory();
+    }
+    for (const Area& area : areas)
+        pixels += static_cast<long long>(area.width) * area.height;
+    state.counters["pixels"] = static_cast<double>(pixels);
+    scene->release();
+}
+BENCHMARK(BM_PlainVectorLoop)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return SameRunRatios::runAll(argc, argv, 3, [](const SameRunRatios& ratios) {
+        std::printf("frame, upright: %.2f ms, goal <= 4 ms\n", ratios.getSeconds("BM_FrameCached/0/0") * 1e3);
+        ratios.printRatio(
+            "frame over a memcpy of the frame", "BM_FrameCached/0/0", "BM_FrameMemcpy", "none (the floor)");
+        ratios.printRatio("frame, turned, over the upright frame", "BM_FrameCached/1/0", "BM_FrameCached/0/0", "none");
+        ratios.printRatio("frame in one band over the plain vector loop (one thread each)", "BM_FrameCached/0/1",
+            "BM_PlainVectorLoop", "<= 1.6x");
+    });
+}

@@ -1,10 +1,16 @@
-// One touch (began, moved, ended) through 200 scene-graph listeners spread over a scene tree.
+// One touch (began, moved, ended) through 200 scene-graph listeners spread over a scene tree,
+// next to the same calls on an ordered vector of handlers.
+#include "../SameRunRatios.h"
+#include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
 
 using namespace engine;
 
@@ -48,6 +54,51 @@ void BM_TouchThrough200Listeners(benchmark::State& state)
 }
 BENCHMARK(BM_TouchThrough200Listeners);
 
+// The floor: 200 began handlers in a vector, the claimer's moved and ended.
+void BM_OrderedVectorOfHandlers(benchmark::State& state)
+{
+    int heard = 0;
+    struct Handlers {
+        std::function<bool(Touch*, Event*)> began;
+        std::function<void(Touch*, Event*)> moved, ended;
+    };
+    std::vector<Handlers> handlers(200);
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        const bool claims = i + 1 == handlers.size();
+        handlers[i].began = [&heard, claims](Touch*, Event*) {
+            ++heard;
+            return claims;
+        };
+        handlers[i].moved = [&heard](Touch*, Event*) { ++heard; };
+        handlers[i].ended = [&heard](Touch*, Event*) { ++heard; };
+    }
+    Touch* touch = Touch::create(1, Vec2(10, 10));
+    touch->retain();
+    Event event(Event::Type::TOUCH);
+    for (auto _ : state) {
+        std::vector<const Handlers*> claimers;
+        for (const Handlers& handler : handlers)
+            if (handler.began(touch, &event))
+                claimers.push_back(&handler);
+        touch->moveTo(Vec2(12, 12));
+        for (const Handlers* claimer : claimers)
+            claimer->moved(touch, &event);
+        for (const Handlers* claimer : claimers)
+            claimer->ended(touch, &event);
+    }
+    benchmark::DoNotOptimize(heard);
+    touch->release();
+}
+BENCHMARK(BM_OrderedVectorOfHandlers);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return SameRunRatios::runAll(argc, argv, 3, [](const SameRunRatios& ratios) {
+        std::printf("one touch through 200 listeners: %.1f us, goal <= 20 us\n",
+            ratios.getSeconds("BM_TouchThrough200Listeners") * 1e6);
+        ratios.printRatio("touch over an ordered vector of handlers", "BM_TouchThrough200Listeners",
+            "BM_OrderedVectorOfHandlers", "none (the floor)");
+    });
+}

@@ -1,5 +1,7 @@
 // The cost of the key on every open: the player database's update and select of a small row,
-// next to the same statements on an unkeyed file of the same library.
+// next to the same statements on an unkeyed file of the same library, interleaved in one run.
+#include "../SameRunRatios.h"
+#include "KeyMemoryLock.h"
 #include "WXSqlite.h"
 
 #include "engine/platform/FileUtils.h"
@@ -7,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -55,64 +58,103 @@ Databases& databases()
     return instance;
 }
 
+// One keyed update through the game's own call, and the same statement on the unkeyed file.
+void updateKeyed()
+{
+    benchmark::DoNotOptimize(WXSqlite::getInstance()->updateData("user_parameter", "coin = coin + 1", "id = 1"));
+}
+
+void updateUnkeyed()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(databases().plainPath.c_str(), &db);
+    int rc = sqlite3_exec(db, "UPDATE user_parameter SET coin = coin + 1 WHERE id = 1;", nullptr, nullptr, nullptr);
+    benchmark::DoNotOptimize(rc);
+    sqlite3_close(db);
+}
+
+void selectKeyed()
+{
+    benchmark::DoNotOptimize(WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1"));
+}
+
+// The same read as WXSqlite::selectData, unkeyed.
+void selectUnkeyed()
+{
+    const std::string sql = "SELECT coin, diamond, crystal FROM user_parameter WHERE id = 1;";
+    std::vector<std::map<std::string, int>> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open(databases().plainPath.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    int count = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::map<std::string, int> row;
+        for (int i = 0; i < count; ++i)
+            if (sqlite3_column_type(statement, i) == SQLITE_INTEGER)
+                row[sqlite3_column_name(statement, i)] = sqlite3_column_int(statement, i);
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(rows);
+}
+
+// Keyed and unkeyed calls alternate in every iteration (which goes first alternates too), so
+// both meet the same disk and the same neighbours; each benchmark reports one of the two.
+void alternate(benchmark::State& state, void (*keyed)(), void (*unkeyed)(), bool reportKeyed)
+{
+    using Clock = std::chrono::steady_clock;
+    databases();
+    uint64_t locks = KeyMemoryLock::getCallCount();
+    bool keyedFirst = true;
+    for (auto _ : state) {
+        Clock::duration keyedTime {}, unkeyedTime {};
+        for (int half = 0; half < 2; ++half) {
+            bool isKeyed = (half == 0) == keyedFirst;
+            auto start = Clock::now();
+            (isKeyed ? keyed : unkeyed)();
+            (isKeyed ? keyedTime : unkeyedTime) = Clock::now() - start;
+        }
+        keyedFirst = !keyedFirst;
+        state.SetIterationTime(std::chrono::duration<double>(reportKeyed ? keyedTime : unkeyedTime).count());
+    }
+    // Lock requests per keyed call that reached the program's no-ops instead of the kernel.
+    state.counters["locks"] = benchmark::Counter(
+        static_cast<double>(KeyMemoryLock::getCallCount() - locks), benchmark::Counter::kAvgIterations);
+}
+
 void BM_UpdateKeyed(benchmark::State& state)
 {
-    databases();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            WXSqlite::getInstance()->updateData("user_parameter", "coin = coin + 1", "id = 1"));
+    alternate(state, updateKeyed, updateUnkeyed, true);
 }
 
 void BM_UpdateUnkeyed(benchmark::State& state)
 {
-    const std::string& path = databases().plainPath;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        int rc = sqlite3_exec(db, "UPDATE user_parameter SET coin = coin + 1 WHERE id = 1;",
-                              nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(rc);
-        sqlite3_close(db);
-    }
+    alternate(state, updateKeyed, updateUnkeyed, false);
 }
 
 void BM_SelectKeyed(benchmark::State& state)
 {
-    databases();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WXSqlite::getInstance()->selectData(
-            "coin, diamond, crystal", "user_parameter", "id = 1"));
+    alternate(state, selectKeyed, selectUnkeyed, true);
 }
 
 void BM_SelectUnkeyed(benchmark::State& state)
 {
-    const std::string& path = databases().plainPath;
-    const std::string sql = "SELECT coin, diamond, crystal FROM user_parameter WHERE id = 1;";
-    for (auto _ : state) {
-        std::vector<std::map<std::string, int>> rows;
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
-        int count = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::map<std::string, int> row;
-            for (int i = 0; i < count; ++i)
-                if (sqlite3_column_type(statement, i) == SQLITE_INTEGER)
-                    row[sqlite3_column_name(statement, i)] = sqlite3_column_int(statement, i);
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(rows);
-    }
+    alternate(state, selectKeyed, selectUnkeyed, false);
 }
 
 } // namespace
 
-BENCHMARK(BM_UpdateKeyed);
-BENCHMARK(BM_UpdateUnkeyed);
-BENCHMARK(BM_SelectKeyed);
-BENCHMARK(BM_SelectUnkeyed);
+BENCHMARK(BM_UpdateKeyed)->UseManualTime();
+BENCHMARK(BM_UpdateUnkeyed)->UseManualTime();
+BENCHMARK(BM_SelectKeyed)->UseManualTime();
+BENCHMARK(BM_SelectUnkeyed)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return SameRunRatios::runAll(argc, argv, 5, [](const SameRunRatios& ratios) {
+        ratios.printRatio("update, keyed over unkeyed", "BM_UpdateKeyed", "BM_UpdateUnkeyed", "<= 1.1x");
+        ratios.printRatio("select, keyed over unkeyed", "BM_SelectKeyed", "BM_SelectUnkeyed", "<= 1.5x");
+    });
+}

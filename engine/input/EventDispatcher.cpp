@@ -64,6 +64,31 @@ struct EventDispatcher::Impl {
     uint64_t nextOrder = 0;
     std::map<int, Touch*> openTouches;     // retained, by touch id
 
+    // What an order of listeners was made from: it holds while none of these moves on.
+    struct OrderKey {
+        uint64_t tree = 0;
+        uint64_t listeners = 0;
+        const Scene* running = nullptr;
+        bool operator==(const OrderKey&) const = default;
+    };
+    // Moves on with every listener added or removed.
+    uint64_t listenersVersion = 0;
+    // The last order made, kept until the scene tree or the listeners change.
+    std::vector<EventListener*> order;
+    OrderKey orderKey;
+    bool hasOrder = false;
+    // The listeners that claimed each open touch, first to last in the order they were met in.
+    struct Claim {
+        std::vector<RefPtr<EventListener>> listeners;
+        OrderKey key;
+    };
+    std::map<int, Claim> claims;
+
+    OrderKey currentKey(const Scene* running) const
+    {
+        return OrderKey { Node::getTreeGeneration(), listenersVersion, running };
+    }
+
     // A null node gives a fixed-priority listener. An added listener is not added again.
     void add(EventListener* listener, Node* node, int fixedPriority)
     {
@@ -78,6 +103,7 @@ struct EventDispatcher::Impl {
         listener->mRegistered = true;
         listener->mOrderOfAddition = nextOrder++;
         listeners.push_back(listener);
+        ++listenersVersion;
     }
 
     void remove(EventListener* listener)
@@ -86,6 +112,7 @@ struct EventDispatcher::Impl {
         if (it == listeners.end())
             return;
         listeners.erase(it);
+        ++listenersVersion;
         listener->mRegistered = false;
         if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
             static_cast<EventListenerTouchOneByOne*>(listener)->mClaimedTouches.clear();
@@ -115,8 +142,16 @@ struct EventDispatcher::Impl {
     }
 
     // Who hears a touch, first to last: negative fixed priorities, then nodes of the running
-    // scene top-most first, then the other fixed priorities.
+    // scene top-most first, then the other fixed priorities. Made again only when the scene
+    // tree or the listeners have changed since.
     std::vector<RefPtr<EventListener>> ordered(const Scene* running)
+    {
+        if (!hasOrder || !(orderKey == currentKey(running)))
+            makeOrder(running);
+        return std::vector<RefPtr<EventListener>>(order.begin(), order.end());
+    }
+
+    void makeOrder(const Scene* running)
     {
         pruneOrphans();
         std::vector<EventListener*> before, graph, after;
@@ -154,16 +189,34 @@ struct EventDispatcher::Impl {
             return a->mOrderOfAddition < b->mOrderOfAddition;
         });
 
-        std::vector<RefPtr<EventListener>> result;
-        for (auto* group : {&before, &graph, &after}) {
-            for (EventListener* listener : *group)
-                result.emplace_back(listener);
+        order.clear();
+        for (auto* group : { &before, &graph, &after })
+            order.insert(order.end(), group->begin(), group->end());
+        orderKey = currentKey(running);
+        hasOrder = true;
         }
-        return result;
+
+    // The listeners that still hold touch `id`, first to last: those that claimed it at its
+    // began, unless the order has changed since (then the claimers in today's order).
+    std::vector<RefPtr<EventListener>> claimersOf(int id, const Scene* running)
+    {
+        std::vector<RefPtr<EventListener>> claimers;
+        auto found = claims.find(id);
+        if (found != claims.end() && found->second.key == currentKey(running))
+            claimers = found->second.listeners;
+        else
+            claimers = ordered(running);
+        std::erase_if(claimers, [id](const RefPtr<EventListener>& listener) {
+            return !static_cast<EventListenerTouchOneByOne*>(listener.get())->hasClaimed(id);
+        });
+        return claimers;
     }
 };
 
-EventDispatcher::EventDispatcher() : mImpl(new Impl()) {}
+EventDispatcher::EventDispatcher()
+    : mImpl(new Impl())
+{
+}
 
 EventDispatcher::~EventDispatcher()
 {
@@ -223,9 +276,8 @@ void EventDispatcher::removeAllEventListeners()
 
 std::size_t EventDispatcher::getListenerCount() const
 {
-    return static_cast<std::size_t>(std::count_if(mImpl->listeners.begin(), mImpl->listeners.end(), [](const EventListener* l) {
-        return !l->isSceneGraphPriority() || l->getAssociatedNode() != nullptr;
-    }));
+    return static_cast<std::size_t>(std::count_if(mImpl->listeners.begin(), mImpl->listeners.end(),
+        [](const EventListener* l) { return !l->isSceneGraphPriority() || l->getAssociatedNode() != nullptr; }));
 }
 
 void EventDispatcher::queueTouch(Touch::Phase phase, int id, const Vec2& location)
@@ -265,6 +317,7 @@ void EventDispatcher::discardQueuedTouches()
         RefPtr<Touch> touch(found->second);
         found->second->release();
         mImpl->openTouches.erase(found);
+        mImpl->claims.erase(id);
         std::vector<RefPtr<EventListener>> claimers;
         for (EventListener* listener : mImpl->listeners) {
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
@@ -302,7 +355,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         impl.openTouches[id] = touch;
         RefPtr<Touch> keep(touch);
         Event event(Event::Type::TOUCH);
-        for (const auto& listener : impl.ordered(running)) {
+        std::vector<RefPtr<EventListener>> order = impl.ordered(running);
+        Impl::Claim claim { {}, impl.orderKey };
+        for (const auto& listener : order) {
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
             if (!Impl::heard(listener.get(), running))
                 continue;
@@ -310,12 +365,17 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
             const bool claimed = touchListener->onTouchBegan && touchListener->onTouchBegan(touch, &event);
             if (claimed && listener->mRegistered) {
                 touchListener->mClaimedTouches.push_back(id);
+                claim.listeners.push_back(listener);
                 if (touchListener->mSwallowTouches)
                     break;
             }
             if (event.isStopped())
                 break;
         }
+        // Kept for the touch's moves and end, unless a handler has already closed it.
+        auto open = impl.openTouches.find(id);
+        if (open != impl.openTouches.end() && open->second == touch)
+            impl.claims[id] = std::move(claim);
         return;
     }
 
@@ -330,12 +390,9 @@ void EventDispatcher::dispatchTouch(Touch::Phase phase, int id, const Vec2& loca
         impl.openTouches.erase(found);
     }
 
-    std::vector<RefPtr<EventListener>> claimers;
-    for (const auto& listener : impl.ordered(running)) {
-        if (static_cast<EventListenerTouchOneByOne*>(listener.get())->hasClaimed(id))
-            claimers.push_back(listener);
-    }
+    std::vector<RefPtr<EventListener>> claimers = impl.claimersOf(id, running);
     if (finishing) {
+        impl.claims.erase(id);
         // Every claim ends here, also of claimers that are not heard any more.
         for (EventListener* listener : impl.listeners) {
             auto& claimed = static_cast<EventListenerTouchOneByOne*>(listener)->mClaimedTouches;

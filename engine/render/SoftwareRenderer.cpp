@@ -86,6 +86,7 @@ void SoftwareRenderer::Impl::beginFrame()
 
 void SoftwareRenderer::Impl::endFrame()
 {
+    layBlits();
     SDL_RenderFlush(renderer);
     // Textures whose Texture2D has gone, and label pictures nobody showed for a while.
     for (auto it = textures.begin(); it != textures.end();) {
@@ -217,6 +218,7 @@ void SoftwareRenderer::Impl::submit(SDL_Texture* texture, SDL_Vertex* vertices, 
     }
     if (texture)
         SDL_SetTextureBlendMode(texture, blendMode);
+    layBlits();
     SDL_SetRenderDrawBlendMode(renderer, blendMode);
     SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
 }
@@ -272,6 +274,7 @@ void SoftwareRenderer::Impl::drawCover(const Color3B& color, uint8_t opacity)
         probeWalk->result.faded = true;
         return;
     }
+    layBlits();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, opacity);
     SDL_RenderFillRect(renderer, nullptr);

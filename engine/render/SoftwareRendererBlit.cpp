@@ -3,13 +3,13 @@
 // the one SDL's triangles use, so a blit and a triangle of the same picture look alike; SDL's
 // own unmodulated blit rounds differently.
 
+#include "engine/render/PixelBlend.h"
 #include "engine/render/SoftwareRendererImpl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
 namespace engine::render {
@@ -21,74 +21,32 @@ constexpr double FAR_OFF = 1e7;
 // a few millionths of a pixel, which must not move a whole column.
 constexpr double SNAP = 1.0 / 1024;
 
-// x / 255 for any product of two bytes, without a division: left to itself the compiler can
-// swap the constant for a register known to hold 255 and divide six times a pixel.
-inline uint32_t byDivide255(uint32_t x)
-{
-    return (x * 0x8081u) >> 23;
-}
-
-// One texel over one picture pixel (ARGB8888). RGBA32 words keep red in the low byte, ARGB8888
-// words in the third; alpha is on top in both.
-template <bool RED_LOW, bool TINT> inline void blendPixel(uint32_t s, uint32_t& target, SDL_Color color)
-{
-    uint32_t sa = s >> 24;
-    if (color.a != 255)
-        sa = byDivide255(sa * color.a);
-    if (sa == 0)
-        return;
-    uint32_t sr = RED_LOW ? (s & 0xff) : ((s >> 16) & 0xff);
-    uint32_t sg = (s >> 8) & 0xff;
-    uint32_t sb = RED_LOW ? ((s >> 16) & 0xff) : (s & 0xff);
-    if (TINT) {
-        sr = byDivide255(sr * color.r);
-        sg = byDivide255(sg * color.g);
-        sb = byDivide255(sb * color.b);
-    }
-    if (sa == 255) {
-        target = 0xff000000u | (sr << 16) | (sg << 8) | sb;
-        return;
-    }
-    sr = byDivide255(sr * sa);
-    sg = byDivide255(sg * sa);
-    sb = byDivide255(sb * sa);
-    uint32_t d = target;
-    uint32_t keep = 255 - sa;
-    uint32_t dr = sr + byDivide255(keep * ((d >> 16) & 0xff));
-    uint32_t dg = sg + byDivide255(keep * ((d >> 8) & 0xff));
-    uint32_t db = sb + byDivide255(keep * (d & 0xff));
-    uint32_t da = sa + byDivide255(keep * (d >> 24));
-    target = (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-// Calls body(redLow, tint) with both as compile-time constants.
-template <typename Body> void withPixelKind(bool redLow, bool tint, Body&& body)
-{
-    if (redLow && tint)
-        body(std::true_type {}, std::true_type {});
-    else if (redLow)
-        body(std::true_type {}, std::false_type {});
-    else if (tint)
-        body(std::false_type {}, std::true_type {});
-    else
-        body(std::false_type {}, std::false_type {});
-}
-
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
-// the texels (a column or a row of them), so the texel word is rowOffsets[row] + columnOffsets[k].
-template <bool RED_LOW, bool TINT>
-void blendCells(const uint32_t* texels, const std::vector<std::ptrdiff_t>& rowOffsets,
-    const std::vector<std::ptrdiff_t>& columnOffsets, uint32_t* to, int toPitchWords, int firstRow, int firstColumn,
-    SDL_Color color)
+// the texels (a column or a row of them), so the texel word is rows[r] + columns[k], or
+// rows[0] + r * rowStep for rows one texel apart. `adjacent` columns (one texel apart: a picture
+// at its own size) blend straight from the texel row; others are gathered into `gathered`
+// first. Only picture rows in [bandFirst, bandEnd).
+void blendCells(const SoftwareRenderer::Impl::PendingBlit& blit, const std::ptrdiff_t* rows,
+    const std::ptrdiff_t* columns, std::vector<uint32_t>& gathered, uint32_t* to, int toPitchWords, int bandFirst,
+    int bandEnd)
 {
-    int columnCount = static_cast<int>(columnOffsets.size());
-    const std::ptrdiff_t* columns = columnOffsets.data();
-    for (std::size_t r = 0; r < rowOffsets.size(); ++r) {
-        const uint32_t* source = texels + rowOffsets[r];
-        uint32_t* target = to + (static_cast<std::ptrdiff_t>(firstRow) + static_cast<std::ptrdiff_t>(r)) * toPitchWords
-            + firstColumn;
+    const auto* texels = static_cast<const uint32_t*>(blit.pixels->pixels);
+    int columnCount = blit.endColumn - blit.firstColumn;
+    if (!blit.adjacent)
+        gathered.resize(static_cast<std::size_t>(columnCount));
+    int firstRow = std::max(blit.firstRow, bandFirst);
+    int endRow = std::min(blit.endRow, bandEnd);
+    for (int row = firstRow; row < endRow; ++row) {
+        std::ptrdiff_t r = row - blit.firstRow;
+        const uint32_t* source = texels + (blit.rowStep ? rows[0] + r * blit.rowStep : rows[r]);
+        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + blit.firstColumn;
+        if (blit.adjacent) {
+            PixelBlend::blendSpan(source + columns[0], blit.redLow, target, columnCount, blit.color);
+            continue;
+        }
         for (int k = 0; k < columnCount; ++k)
-            blendPixel<RED_LOW, TINT>(source[columns[k]], target[k], color);
+            gathered[static_cast<std::size_t>(k)] = source[columns[k]];
+        PixelBlend::blendSpan(gathered.data(), blit.redLow, target, columnCount, blit.color);
     }
 }
 
@@ -116,22 +74,21 @@ void narrowTo(const Line& line, double& lo, double& hi)
 }
 
 // Any other parallelogram: each pixel whose centre falls inside the quad (fractions s along
-// bl->br and t along bl->tl in [0, 1)) takes the texel under that centre.
-struct AffineQuad {
-    double originX, originY; // bl on the picture
-    double i00, i01, i10, i11; // picture offset from bl -> (s, t)
-    double u0, v0; // texel coordinates at bl
-    double us, ut, vs, vt; // their change along s and t
-};
-
-template <bool RED_LOW, bool TINT>
-void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int toPitchWords, int firstColumn,
-    int endColumn, int firstRow, int endRow, SDL_Color color)
+// bl->br and t along bl->tl in [0, 1)) takes the texel under that centre. Pixels of a row outside
+// the quad get a clear texel, which leaves them as they are. Only picture rows in
+// [bandFirst, bandEnd).
+void blendAffine(const SoftwareRenderer::Impl::PendingBlit& blit, std::vector<uint32_t>& gathered, uint32_t* to,
+    int toPitchWords, int bandFirst, int bandEnd)
 {
+    const SDL_Surface* from = blit.pixels;
+    const auto& q = blit.quad;
+    int firstColumn = blit.firstColumn;
+    int endColumn = blit.endColumn;
     const auto* texels = static_cast<const uint8_t*>(from->pixels);
     double lastU = from->w - 1;
     double lastV = from->h - 1;
-    for (int row = firstRow; row < endRow; ++row) {
+    int endRow = std::min(blit.endRow, bandEnd);
+    for (int row = std::max(blit.firstRow, bandFirst); row < endRow; ++row) {
         double dy = row + 0.5 - q.originY;
         Line s { q.i01 * dy - q.i00 * q.originX, q.i00 };
         Line t { q.i11 * dy - q.i10 * q.originX, q.i10 };
@@ -144,8 +101,12 @@ void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int
         // One pixel of slack each side; the test below decides the edge pixels.
         int first = std::max(firstColumn, static_cast<int>(std::floor(lo - 0.5)) - 1);
         int end = std::min(endColumn, static_cast<int>(std::floor(hi - 0.5)) + 2);
-        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords;
+        if (first >= end)
+            continue;
+        gathered.resize(static_cast<std::size_t>(end - first));
         for (int x = first; x < end; ++x) {
+            uint32_t& texel = gathered[static_cast<std::size_t>(x - first)];
+            texel = 0;
             double xc = x + 0.5;
             double sx = s.at(xc);
             double tx = t.at(xc);
@@ -154,25 +115,37 @@ void blendAffine(const SDL_Surface* from, const AffineQuad& q, uint32_t* to, int
             // Truncation is the floor once clamped to the texture.
             auto u = static_cast<int>(std::clamp(q.u0 + q.us * sx + q.ut * tx, 0.0, lastU));
             auto v = static_cast<int>(std::clamp(q.v0 + q.vs * sx + q.vt * tx, 0.0, lastV));
-            uint32_t texel
-                = reinterpret_cast<const uint32_t*>(texels + static_cast<std::ptrdiff_t>(v) * from->pitch)[u];
-            blendPixel<RED_LOW, TINT>(texel, target[x], color);
+            texel = reinterpret_cast<const uint32_t*>(texels + static_cast<std::ptrdiff_t>(v) * from->pitch)[u];
         }
+        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + first;
+        PixelBlend::blendSpan(gathered.data(), blit.redLow, target, end - first, blit.color);
     }
 }
 
 // Step into the texels for each of `count` picture cells starting at `first`, of a span of
 // `cells` cells from `origin` whose texture runs from t0 to t1 (texels): sampled at the cell
-// centres, `stride` words per texel.
-void mapCells(std::vector<std::ptrdiff_t>& out, long long first, int count, long long origin, long long cells,
+// centres, `stride` words per texel. True when each cell steps exactly one texel on.
+bool mapCells(std::vector<std::ptrdiff_t>& out, long long first, int count, long long origin, long long cells,
     double t0, double t1, int texels, std::ptrdiff_t stride)
 {
     out.resize(static_cast<std::size_t>(count));
     double step = (t1 - t0) / static_cast<double>(cells);
+    // A picture at its own size from a whole texel: the centres fall exactly half a texel on, so
+    // the floor is plain counting.
+    long long start = static_cast<long long>(t0) + (first - origin);
+    if (step == 1 && t0 == std::floor(t0) && std::fabs(t0) < FAR_OFF && start >= 0 && start + count <= texels) {
+        for (int i = 0; i < count; ++i)
+            out[static_cast<std::size_t>(i)] = static_cast<std::ptrdiff_t>(start + i) * stride;
+        return true;
+    }
+    bool adjacent = true;
     for (int i = 0; i < count; ++i) {
         double t = t0 + step * (static_cast<double>(first + i - origin) + 0.5);
         out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(std::floor(t)), 0, texels - 1) * stride;
+        adjacent
+            = adjacent && (i == 0 || out[static_cast<std::size_t>(i)] == out[static_cast<std::size_t>(i - 1)] + stride);
     }
+    return adjacent;
 }
 
 bool isNear(double a, double b)
@@ -208,9 +181,7 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         || !isNear(v[0] + v[2], v[1] + v[3]))
         return false;
 
-    auto* to = static_cast<uint32_t*>(surface->pixels);
-    int toPitchWords = surface->pitch / 4;
-    bool tint = color.r != 255 || color.g != 255 || color.b != 255;
+    Color4B modulation(color.r, color.g, color.b, color.a);
     bool redLow = format == SDL_PIXELFORMAT_RGBA32;
 
     // The edge (1: bl->br, 3: bl->tl) running along the picture's x, and the one along its y,
@@ -256,18 +227,24 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         std::ptrdiff_t texelRow = pixels->pitch / 4;
         int columnTexels = xFollowsU ? pixels->w : pixels->h;
         int rowTexels = xFollowsU ? pixels->h : pixels->w;
-        mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1, columnTexels,
-            xFollowsU ? 1 : texelRow);
-        mapCells(
-            blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, xFollowsU ? texelRow : 1);
+        bool adjacent = mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1,
+                            columnTexels, xFollowsU ? 1 : texelRow)
+            && xFollowsU;
+        std::ptrdiff_t rowStride = xFollowsU ? texelRow : 1;
+        bool rowsAdjacent
+            = mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, rowStride);
 
-        // What SDL has queued goes down first.
-        SDL_RenderFlush(renderer);
-        const auto* texels = static_cast<const uint32_t*>(pixels->pixels);
-        withPixelKind(redLow, tint, [&](auto low, auto tinted) {
-            blendCells<decltype(low)::value, decltype(tinted)::value>(
-                texels, blitRows, blitColumns, to, toPitchWords, firstRow, firstColumn, color);
-        });
+        // Steps of one texel need only their first offset kept.
+        PendingBlit blit(pixels, redLow, modulation);
+        blit.mapped = true;
+        blit.adjacent = adjacent;
+        blit.rowStep = rowsAdjacent ? rowStride : 0;
+        blit.rowsAt = blitOffsets.size();
+        blitOffsets.insert(blitOffsets.end(), blitRows.begin(), rowsAdjacent ? blitRows.begin() + 1 : blitRows.end());
+        blit.columnsAt = blitOffsets.size();
+        blitOffsets.insert(
+            blitOffsets.end(), blitColumns.begin(), adjacent ? blitColumns.begin() + 1 : blitColumns.end());
+        queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
         return true;
     }
 
@@ -277,8 +254,9 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     double det = ex1 * ey2 - ex2 * ey1;
     if (!(std::fabs(det) > 1e-9))
         return false;
-    AffineQuad quad { x[0], y[0], ey2 / det, -ex2 / det, -ey1 / det, ex1 / det, u[0], v[0], u[1] - u[0], u[3] - u[0],
-        v[1] - v[0], v[3] - v[0] };
+    PendingBlit blit(pixels, redLow, modulation);
+    blit.quad = AffineQuad { x[0], y[0], ey2 / det, -ex2 / det, -ey1 / det, ex1 / det, u[0], v[0], u[1] - u[0],
+        u[3] - u[0], v[1] - v[0], v[3] - v[0] };
     double minX = std::min({ x[0], x[1], x[2], x[3] });
     double maxX = std::max({ x[0], x[1], x[2], x[3] });
     double minY = std::min({ y[0], y[1], y[2], y[3] });
@@ -290,12 +268,50 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     if (firstColumn >= endColumn || firstRow >= endRow)
         return true;
 
-    SDL_RenderFlush(renderer);
-    withPixelKind(redLow, tint, [&](auto low, auto tinted) {
-        blendAffine<decltype(low)::value, decltype(tinted)::value>(
-            pixels, quad, to, toPitchWords, firstColumn, endColumn, firstRow, endRow, color);
-    });
+    queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
     return true;
+}
+
+void SoftwareRenderer::Impl::queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn)
+{
+    blit.firstRow = firstRow;
+    blit.endRow = endRow;
+    blit.firstColumn = firstColumn;
+    blit.endColumn = endColumn;
+    // What SDL has queued goes down first; what comes after it waits for layBlits().
+    SDL_RenderFlush(renderer);
+    pendingBlits.push_back(blit);
+    pendingPixels += static_cast<long long>(blit.endRow - blit.firstRow) * (blit.endColumn - blit.firstColumn);
+}
+
+void SoftwareRenderer::Impl::layBlits()
+{
+    if (pendingBlits.empty())
+        return;
+    auto* to = static_cast<uint32_t*>(surface->pixels);
+    int toPitchWords = surface->pitch / 4;
+    auto lay = [&](int band, int firstRow, int endRow) {
+        std::vector<uint32_t>& gathered = bandTexels[static_cast<std::size_t>(band)];
+        for (const PendingBlit& blit : pendingBlits) {
+            if (blit.endRow <= firstRow || blit.firstRow >= endRow)
+                continue;
+            if (blit.mapped)
+                blendCells(blit, blitOffsets.data() + blit.rowsAt, blitOffsets.data() + blit.columnsAt, gathered, to,
+                    toPitchWords, firstRow, endRow);
+            else
+                blendAffine(blit, gathered, to, toPitchWords, firstRow, endRow);
+        }
+    };
+    // Waking the other threads costs more than a few small pictures.
+    constexpr long long FEW_PIXELS = 16 * 1024;
+    bandTexels.resize(static_cast<std::size_t>(BlitBands::getBandCount()));
+    if (pendingPixels < FEW_PIXELS)
+        lay(0, 0, height);
+    else
+        bands.run(height, lay);
+    pendingBlits.clear();
+    blitOffsets.clear();
+    pendingPixels = 0;
 }
 
 } // namespace engine::render

@@ -38,6 +38,8 @@ bool readTarget(SDL_Renderer* renderer, std::vector<uint32_t>& pixels, int width
 
 void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTransform& world)
 {
+    // The clipped picture goes over what is queued.
+    layBlits();
     if (clipDepth >= static_cast<int>(clipTargets.size())) {
         ClipTargets made { makeTarget(renderer, width, height), makeTarget(renderer, width, height) };
         if (!made.content || !made.stencil) {

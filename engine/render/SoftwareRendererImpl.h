@@ -5,6 +5,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Ref.h"
+#include "engine/render/BlitBands.h"
 #include "engine/render/SoftwareRenderer.h"
 
 #include <SDL.h>
@@ -65,6 +66,41 @@ struct SoftwareRenderer::Impl {
     // Upright and quarter-turned quads map whole pixel cells to texels as SDL's rectangles do;
     // others take the texel under each pixel centre inside the quad.
     bool blitQuad(const SDL_Surface* pixels, const SDL_Vertex vertices[4], SDL_Color color);
+
+    // A quad mapped onto texels at any angle: pixel centres back to fractions s along bl->br and
+    // t along bl->tl, and those to texel coordinates.
+    struct AffineQuad {
+        double originX, originY; // bl on the picture
+        double i00, i01, i10, i11; // picture offset from bl -> (s, t)
+        double u0, v0; // texel coordinates at bl
+        double us, ut, vs, vt; // their change along s and t
+    };
+    // A blit waiting to be laid: `pixels` through `color` on the rows [firstRow, endRow) and
+    // columns [firstColumn, endColumn) of the picture.
+    struct PendingBlit {
+        PendingBlit(const SDL_Surface* pixels_, bool redLow_, Color4B color_)
+            : pixels(pixels_)
+            , redLow(redLow_)
+            , color(color_)
+        {
+        }
+        const SDL_Surface* pixels;
+        bool redLow; // RGBA32 texels, else ARGB8888
+        Color4B color;
+        int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+        // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
+        bool mapped = false;
+        bool adjacent = false; // columns one texel apart: only the first offset is kept
+        std::ptrdiff_t rowStep = 0; // rows one texel apart: their step, and only the first is kept
+        std::size_t rowsAt = 0, columnsAt = 0;
+        // Otherwise.
+        AffineQuad quad {};
+    };
+    // Queues `blit` for the picture rows [firstRow, endRow) and columns [firstColumn, endColumn).
+    void queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn);
+    // Lays the queued blits onto the picture, in bands on several threads when they are many.
+    // Anything that has SDL draw onto the picture calls this first.
+    void layBlits();
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
         SDL_Color color);
@@ -135,6 +171,13 @@ struct SoftwareRenderer::Impl {
     // covers, kept between blits.
     std::vector<std::ptrdiff_t> blitColumns;
     std::vector<std::ptrdiff_t> blitRows;
+    // Blits not yet laid, their row and column offsets, and how many pixels they cover.
+    std::vector<PendingBlit> pendingBlits;
+    std::vector<std::ptrdiff_t> blitOffsets;
+    long long pendingPixels = 0;
+    BlitBands bands;
+    // One row of texels gathered for a scaled, mirrored or turned blit, per band.
+    std::vector<std::vector<uint32_t>> bandTexels;
 };
 
 // Node colour and opacity as the vertex colour.

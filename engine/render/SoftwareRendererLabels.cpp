@@ -68,23 +68,55 @@ SurfacePtr renderLine(TTF_Font* font, const std::string& line, const Color4B& co
     return converted;
 }
 
+// Everything of a label's look but its text and font file, as plain bytes for the cache key:
+// built every frame for every label, so no number goes through text. Four-byte fields only,
+// so there is no padding to differ.
+struct LookNumbers {
+    float fontSize = 0;
+    uint32_t text = 0, outline = 0, shadow = 0;
+    int32_t outlineSize = 0;
+    int32_t shadowEnabled = 0;
+    float shadowWidth = 0, shadowHeight = 0;
+    float width = 0, height = 0;
+    int32_t hAlignment = 0, vAlignment = 0;
+    float lineHeight = 0;
+};
+
+static_assert(sizeof(LookNumbers) == 13 * 4, "no padding in the key");
+
+uint32_t packed(const Color4B& c)
+{
+    return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
 std::string lookKey(const Label* label)
 {
-    auto color = [](const Color4B& c) {
-        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
-    };
-    const Size& size = label->getContentSize();
-    std::string key = label->getString();
-    key += '\x1f' + label->getFontPath() + '\x1f' + std::to_string(label->getFontSize());
-    key += '\x1f' + color(label->getTextColor());
-    key += '\x1f' + color(label->getOutlineColor()) + "/" + std::to_string(label->getOutlineSize());
-    if (label->isShadowEnabled())
-        key += '\x1f' + color(label->getShadowColor()) + "/" + std::to_string(label->getShadowOffset().width) + ","
-            + std::to_string(label->getShadowOffset().height);
-    key += '\x1f' + std::to_string(size.width) + "x" + std::to_string(size.height);
-    key += '\x1f' + std::to_string(static_cast<int>(label->getHorizontalAlignment())) + ","
-        + std::to_string(static_cast<int>(label->getVerticalAlignment())) + ","
-        + std::to_string(label->getLineHeight());
+    LookNumbers numbers;
+    numbers.fontSize = label->getFontSize();
+    numbers.text = packed(label->getTextColor());
+    numbers.outline = packed(label->getOutlineColor());
+    numbers.outlineSize = label->getOutlineSize();
+    if (label->isShadowEnabled()) {
+        numbers.shadowEnabled = 1;
+        numbers.shadow = packed(label->getShadowColor());
+        numbers.shadowWidth = label->getShadowOffset().width;
+        numbers.shadowHeight = label->getShadowOffset().height;
+    }
+    numbers.width = label->getContentSize().width;
+    numbers.height = label->getContentSize().height;
+    numbers.hAlignment = static_cast<int>(label->getHorizontalAlignment());
+    numbers.vAlignment = static_cast<int>(label->getVerticalAlignment());
+    numbers.lineHeight = label->getLineHeight();
+
+    const std::string& text = label->getString();
+    const std::string& font = label->getFontPath();
+    std::string key;
+    key.reserve(text.size() + font.size() + 2 + sizeof numbers);
+    key += text;
+    key += '\x1f';
+    key += font;
+    key += '\x1f';
+    key.append(reinterpret_cast<const char*>(&numbers), sizeof numbers);
     return key;
 }
 

@@ -19,6 +19,8 @@
 namespace engine {
 namespace {
 
+uint64_t treeGeneration = 0;
+
 uint64_t nextArrival()
 {
     // 0 is kept for pinned nodes (a scene's camera), so they stay ahead of equal z.
@@ -57,7 +59,8 @@ std::string demangledClassName(const Node* node)
         return "";
     const char* mangled = typeid(*node).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
     // "ns::Foo<ns::Bar>" -> "Foo"
     if (auto angle = name.find('<'); angle != std::string::npos)
@@ -67,7 +70,10 @@ std::string demangledClassName(const Node* node)
     return name;
 }
 
-Node::Node() : mOrderOfArrival(nextArrival()) {}
+Node::Node()
+    : mOrderOfArrival(nextArrival())
+{
+}
 
 Node* Node::create()
 {
@@ -87,6 +93,7 @@ bool Node::init()
 
 Node::~Node()
 {
+    ++treeGeneration;
     for (Node* child : mChildren) {
         child->mParent = nullptr;
         child->release();
@@ -144,6 +151,7 @@ void Node::insertChild(Node* child, int z)
     child->mLocalZOrder = z;
     auto at = std::upper_bound(mChildren.begin(), mChildren.end(), child, drawsBefore);
     mChildren.insert(at, child);
+    ++treeGeneration;
 }
 
 void Node::sortChild(Node* child)
@@ -154,6 +162,7 @@ void Node::sortChild(Node* child)
     mChildren.erase(it);
     auto at = std::upper_bound(mChildren.begin(), mChildren.end(), child, drawsBefore);
     mChildren.insert(at, child);
+    ++treeGeneration;
 }
 
 Node* Node::getChildByTag(int tag) const
@@ -196,6 +205,7 @@ void Node::detachChild(Node* child, bool cleanup)
         return;
     mChildren.erase(it);
     child->mParent = nullptr;
+    ++treeGeneration;
     child->release();
 }
 
@@ -244,6 +254,11 @@ void Node::setLocalZOrder(int localZOrder)
     mOrderOfArrival = nextArrival();
     if (mParent)
         mParent->sortChild(this);
+}
+
+uint64_t Node::getTreeGeneration()
+{
+    return treeGeneration;
 }
 
 Scene* Node::getScene() const
@@ -512,7 +527,9 @@ void Node::unscheduleUpdate()
     scheduler()->unscheduleUpdate(this);
 }
 
-void Node::update(float) {}
+void Node::update(float)
+{
+}
 
 void Node::schedule(SEL_SCHEDULE selector)
 {

@@ -58,6 +58,9 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     // Re-sorts among siblings (by z, then by arrival; a z change counts as a new arrival).
     virtual void setLocalZOrder(int localZOrder);
+    // Moves on with every change of any node's parent or of the order of any node's children
+    // (and when a node goes away): who keeps an order of nodes knows when to make it again.
+    static uint64_t getTreeGeneration();
     int getLocalZOrder() const { return mLocalZOrder; }
     // Arrival stamp used to order siblings of equal z.
     uint64_t getOrderOfArrival() const { return mOrderOfArrival; }

@@ -34,7 +34,7 @@ ActionManager::Element* ActionManager::findOrAddElement(Node* target, bool pause
     element->slot = mOrder.size();
     target->retain();
     mTargets.emplace(target, element);
-    mOrder.push_back(target);
+    mOrder.push_back(element);
     return element;
 }
 
@@ -65,11 +65,11 @@ void ActionManager::compactOrder()
     if (!mOrderHasGaps)
         return;
     std::size_t next = 0;
-    for (const Node* node : mOrder) {
-        if (!node)
+    for (Element* element : mOrder) {
+        if (!element)
             continue;
-        mTargets[node]->slot = next;
-        mOrder[next++] = node;
+        element->slot = next;
+        mOrder[next++] = element;
     }
     mOrder.resize(next);
     mOrderHasGaps = false;
@@ -106,8 +106,8 @@ void ActionManager::removeAction(Action* action)
     action->stop();
     action->release();
     if (element != mCurrentTarget) {
-        element->actions.erase(std::remove(element->actions.begin(), element->actions.end(), nullptr),
-                               element->actions.end());
+        element->actions.erase(
+            std::remove(element->actions.begin(), element->actions.end(), nullptr), element->actions.end());
         if (element->actions.empty())
             deleteElement(element);
     }
@@ -145,9 +145,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
 void ActionManager::removeAllActions()
 {
     std::vector<Node*> targets;
-    for (const Node* node : mOrder) {
-        if (node)
-            targets.push_back(const_cast<Node*>(node));
+    for (const Element* element : mOrder) {
+        if (element)
+            targets.push_back(element->target);
     }
     for (Node* target : targets)
         removeAllActionsFromTarget(target);
@@ -172,7 +172,8 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     if (found == mTargets.end())
         return 0;
     const auto& actions = found->second->actions;
-    return static_cast<std::size_t>(std::count_if(actions.begin(), actions.end(), [](Action* a) { return a != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(actions.begin(), actions.end(), [](Action* a) { return a != nullptr; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const
@@ -208,11 +209,8 @@ void ActionManager::update(float dt)
     // Targets that get their first action during this update start in the next one.
     const std::size_t targetCount = mOrder.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
-        const Node* node = mOrder[i];
-        if (!node)
-            continue;
-        Element* element = mTargets[node];
-        if (element->slot != i || element->paused)
+        Element* element = mOrder[i];
+        if (!element || element->slot != i || element->paused)
             continue;
 
         mCurrentTarget = element;

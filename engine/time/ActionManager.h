@@ -36,7 +36,9 @@ public:
 private:
     struct Element;
     std::unordered_map<const Node*, Element*> mTargets;
-    std::vector<const Node*> mOrder; // targets in order of first action, for a stable update order
+    // Elements in order of their target's first action, for a stable update order; null where
+    // one went away during an update.
+    std::vector<Element*> mOrder;
     Element* mCurrentTarget = nullptr;
     bool mCurrentTargetSalvaged = false;
 

@@ -20,11 +20,12 @@ public:
 };
 
 // Besides the resource folder only the program's own state may appear: the settings (the
-// installed version) and, once the tables are read again, the databases and their key.
+// installed version) and, once the tables are read again, the databases, their pass phrase and
+// its derived key.
 bool isProgramState(const std::string& name)
 {
     static const std::regex state(
-        R"((resource|UserDefault\.xml(\.tmp|\.corrupt)?|data[0-9]*\.sqlite(-building)?(-journal)?|passphrase(\.tmp)?))");
+        R"((resource|UserDefault\.xml(\.tmp|\.corrupt)?|data[0-9]*\.sqlite(-building)?(-journal)?|passphrase(\.key)?(\.tmp)?))");
     return std::regex_match(name, state);
 }
 

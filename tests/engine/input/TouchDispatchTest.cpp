@@ -111,6 +111,49 @@ TEST_F(TouchDispatch, SceneGraphListenersAreHeardTopMostFirst)
     EXPECT_EQ(heardBegan(), (std::vector<std::string>{"C", "B", "farOverA", "overA", "A", "belowA"}));
 }
 
+// The order is kept between touches; every change of the tree or of the listeners must show in
+// the next phase, also in the middle of a touch.
+TEST_F(TouchDispatch, ClaimersHearMovesInTheOrderOfTheTreeAsItIsThen)
+{
+    Node* low = listenedNode(mLayer, "low", 0);
+    listenedNode(mLayer, "top", 1);
+    Node* other = Node::create();
+    mLayer->addChild(other, 2);
+    touch(Phase::BEGAN);
+    touch(Phase::MOVED);
+    low->setLocalZOrder(3);
+    touch(Phase::MOVED);
+    // Moved under another parent, below everything.
+    low->retain();
+    low->removeFromParent();
+    other->addChild(low, 0);
+    low->release();
+    other->setLocalZOrder(-1);
+    touch(Phase::ENDED);
+    EXPECT_EQ(mHeard,
+        (std::vector<std::string> {
+            "top:began", "low:began", "top:moved", "low:moved", "low:moved", "top:moved", "top:ended", "low:ended" }));
+}
+
+TEST_F(TouchDispatch, OnlyListenersHoldingTheTouchHearItsMoves)
+{
+    Node* node = listenedNode(mLayer, "claimer", 0);
+    touch(Phase::BEGAN);
+    // Added after the began: it holds nothing.
+    listenedNode(mLayer, "late", 1);
+    // The claimer's listener taken off and put back: its claim is gone.
+    EventListenerTouchOneByOne* again = recorder("again");
+    mDispatcher.removeEventListenersForTarget(node);
+    mDispatcher.addEventListenerWithSceneGraphPriority(again, node);
+    touch(Phase::MOVED);
+    touch(Phase::ENDED);
+    EXPECT_EQ(mHeard, (std::vector<std::string> { "claimer:began" }));
+    // The next touch is heard by all who listen now.
+    mHeard.clear();
+    touch(Phase::BEGAN);
+    EXPECT_EQ(heardBegan(), (std::vector<std::string> { "late", "again" }));
+}
+
 TEST_F(TouchDispatch, HiddenNodesStillHearButNodesOutsideTheRunningSceneDoNot)
 {
     Node* hidden = listenedNode(mLayer, "hidden", 0);
