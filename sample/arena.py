@@ -1,6 +1,7 @@
 """The arena's part of the sample set: its texts, period reward tables and pictures."""
 
 import placeholder
+import tables
 
 # Text ids the arena fills printf-style: 36, 38, 41 and 122 take an integer, 39 a string,
 # 125 an integer and a string, 126 three integers, 128 an integer.
@@ -62,13 +63,7 @@ FRAME_BANDS = [(0.93, 1.0), (0.18, 0.31)]
 
 def add_tables(t):
     """Rewrites the arena's texts in the "text" table and adds the reward tables."""
-    rows = {row[0]: row for row in t["text"]["rows"]}
-    for tid, text in TEXTS.items():
-        if tid in rows:
-            rows[tid][1] = text
-        else:
-            t["text"]["rows"].append([tid, text])
-    t["text"]["rows"].sort(key=lambda r: r[0])
+    tables.set_texts(t, TEXTS)
     for prefix, (rank, join) in REWARDS.items():
         t[prefix + "_ranking"] = {"header": [",".join(h) for h in RANK_HEADER], "rows": rank}
         t[prefix + "_join"] = {"header": [",".join(h) for h in JOIN_HEADER], "rows": join}

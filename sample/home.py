@@ -3,6 +3,7 @@ help pages, home texts and the pictures of the home screen and the stage select.
 
 import battle
 import placeholder
+import tables
 
 # Text ids: 1 takes the stage id, 62 the item id as text.
 TEXTS = {
@@ -89,13 +90,7 @@ def _guide_rows(rows, top):
 
 def add_tables(t):
     """Adds the guide tables and help pages, and the home columns of the stage and item tables."""
-    rows = {row[0]: row for row in t["text"]["rows"]}
-    for tid, text in TEXTS.items():
-        if tid in rows:
-            rows[tid][1] = text
-        else:
-            t["text"]["rows"].append([tid, text])
-    t["text"]["rows"].sort(key=lambda r: r[0])
+    tables.set_texts(t, TEXTS)
 
     guide_header = (["step", "title", "text", "top"], ["int", "string", "string", "int"])
     for name, rows_, top in (("tutorial", TUTORIAL, HOME_TOP), ("tutorialtype2", HOME_GUIDES, HOME_TOP),

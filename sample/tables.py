@@ -290,6 +290,17 @@ def build_tables():
     return T
 
 
+def set_texts(t, texts):
+    """Writes texts (id -> text) into the "text" table, replacing rows with the same id."""
+    rows = {row[0]: row for row in t["text"]["rows"]}
+    for tid, text in texts.items():
+        if tid in rows:
+            rows[tid][1] = text
+        else:
+            t["text"]["rows"].append([tid, text])
+    t["text"]["rows"].sort(key=lambda r: r[0])
+
+
 def escape_field(value):
     """A field as the game splits it: commas and line feeds are kept with a backslash."""
     text = str(value)
