@@ -42,10 +42,7 @@ bool BuildingDetailLayer::init()
     auto* director = engine::Director::getInstance();
     auto origin = director->getVisibleOrigin();
     auto visible = director->getVisibleSize();
-    auto* black = engine::Sprite::create("black.png");
-    black->setAnchorPoint(engine::Vec2(0.5f, 1));
-    black->setPosition(origin.x + visible.width / 2, origin.y + visible.height);
-    addChild(black);
+    addTopShade();
     mLayout = engine::ui::LayoutReader::createNode("csb/BuildingDetailPopLayer.csb");
     if (!mLayout)
         return false;

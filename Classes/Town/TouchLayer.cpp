@@ -2,6 +2,8 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 TouchLayer::~TouchLayer()
 {
@@ -42,4 +44,17 @@ bool TouchLayer::onTouchBegan(engine::Touch*, engine::Event*)
 void TouchLayer::closeSelf()
 {
     removeFromParentAndCleanup(true);
+}
+
+void TouchLayer::addTopShade()
+{
+    auto* director = engine::Director::getInstance();
+    auto origin = director->getVisibleOrigin();
+    auto visible = director->getVisibleSize();
+    auto* black = engine::Sprite::create("black.png");
+    if (!black)
+        return;
+    black->setAnchorPoint(engine::Vec2(0.5f, 1));
+    black->setPosition(origin.x + visible.width / 2, origin.y + visible.height);
+    addChild(black);
 }

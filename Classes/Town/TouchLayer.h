@@ -22,6 +22,8 @@ protected:
     TouchLayer() = default;
     // Removes the popup from its parent; safe from inside one of its own handlers.
     void closeSelf();
+    // Lays "black.png" from the top of the visible area down, under the popup's frame.
+    void addTopShade();
 
     engine::EventListenerTouchOneByOne* mTouchListener = nullptr; // retained
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -142,14 +143,6 @@ void ResManage::gotoNext()
         fadeToMain();
         return;
     }
-    // Paid already, and the start that paid it ended before its settings keys were written.
-    const ClaimRecord claimed = lastClaim();
-    if (claimed.date == judged) {
-        log("login bonus of %i was received already", judged);
-        recordReceived(claimed.day, judged);
-        fadeToMain();
-        return;
-    }
     // Without a table there is no day to grant: no board.
     if (Common::getInstance()->getCSV("loginbonus").empty()) {
         log("loginbonus table is empty");
@@ -187,6 +180,19 @@ void ResManage::gotoNext()
         claim(day, kind, amount, judged);
     });
     addChild(button, 100, "btnClaim");
+}
+
+void ResManage::restoreReceivedKeys()
+{
+    const ClaimRecord claimed = lastClaim();
+    if (claimed.date == 0)
+        return;
+    // Not through Common: the tables may be about to be replaced by the update.
+    const std::string last = UD::loadString("LoginBonusDate");
+    if (!last.empty() && std::strtoll(last.c_str(), nullptr, 10) >= claimed.date)
+        return;
+    log("login bonus of %i was received already", claimed.date);
+    recordReceived(claimed.day, claimed.date);
 }
 
 void ResManage::claim(int day, int kind, int amount, int judged)

@@ -31,6 +31,10 @@ public:
 
     static int stoi(const std::string& text);
 
+    // The settings keys of the last claim recorded with its reward, when the start that paid
+    // it ended before they were written; judged before any new day.
+    static void restoreReceivedKeys();
+
     // Day of the table shown as today for a stored count of days received: 1 after a reset
     // or the table's last day, otherwise the next day.
     static int todayFor(int received, int rows);

@@ -240,6 +240,7 @@ ResServer::VersionAnswer ResServer::parseVersionAnswer(const std::string& body)
 
 void ResServer::judgeLoginBonus(int day)
 {
+    ResManage::restoreReceivedKeys();
     const std::string last = UD::loadString("LoginBonusDate");
     if (!last.empty()) {
         const long long lastDay = stoi(last);

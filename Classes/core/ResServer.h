@@ -62,7 +62,8 @@ public:
 
     // Reads the answer's members; text that is not a JSON object reads as all empty.
     static VersionAnswer parseVersionAnswer(const std::string& body);
-    // Sets "LoginBonusJudged", "LoginBonusNum" and "LoginBonusDate" for the server's day.
+    // Sets "LoginBonusJudged", "LoginBonusNum" and "LoginBonusDate" for the server's day, from the
+    // keys of the last recorded claim when its start ended before they were written.
     static void judgeLoginBonus(int day);
     // Whether an archive entry may be written under the resource folder: relative, no ".."
     // component, no drive letter, no backslash.

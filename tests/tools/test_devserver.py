@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -114,6 +115,17 @@ class AppverAndLiveDate(DevServerProcess):
         self.assertEqual(doc["appver"], "2")
         self.assertTrue(doc["date"].isdigit())
         self.assertGreater(int(doc["date"]), 1700000000)
+
+    def test_the_live_date_is_the_start_of_the_day(self):
+        # One value a whole day long: every start of that day judges the same login-bonus date.
+        before = int(time.time()) // 86400 * 86400
+        status, body = self.request("POST", "/version.php?a=brask_android", body=b"")
+        after = time.time()
+        self.assertEqual(status, 200)
+        date = int(json.loads(body)["date"])
+        self.assertEqual(date % 86400, 0)
+        self.assertGreaterEqual(date, before)
+        self.assertLessEqual(date, after)
 
 
 class BrokenVersionFile(DevServerProcess):

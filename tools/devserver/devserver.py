@@ -53,6 +53,12 @@ def resolve(root, url_path):
     return full
 
 
+def today_stamp():
+    """The start of the current UTC day in Unix seconds: the game grants one login bonus per
+    new date value, so a live date changes once a day as the real server's does."""
+    return int(time.time()) // 86400 * 86400
+
+
 def version_answer(root, appver=None, live_date=False):
     """The version answer: the file's members as JSON strings, "date" filled in when missing."""
     with open(os.path.join(root, "version.json"), "rb") as f:
@@ -63,7 +69,7 @@ def version_answer(root, appver=None, live_date=False):
               "appver": str(doc.get("appver", "1")),
               "resource": [str(r) for r in doc.get("resource", [])]}
     date = doc.get("date")
-    answer["date"] = str(int(time.time())) if live_date or date in (None, "") else str(date)
+    answer["date"] = str(today_stamp()) if live_date or date in (None, "") else str(date)
     if appver is not None:
         answer["appver"] = str(appver)
     return json.dumps(answer).encode("utf-8")
@@ -191,7 +197,7 @@ def main(argv=None):
     parser.add_argument("--root", required=True, help="folder written by sample/generate.py")
     parser.add_argument("--appver", type=int, help="answer this application version")
     parser.add_argument("--live-date", action="store_true",
-                        help="answer the current Unix time as the server date")
+                        help="answer the start of the current UTC day as the server date")
     parser.add_argument("--version-body", help="answer the version request with this text as it is")
     parser.add_argument("--fail-after", type=int, metavar="N",
                         help="cut every archive after N bytes and drop the connection")

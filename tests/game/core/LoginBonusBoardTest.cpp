@@ -30,9 +30,27 @@ protected:
         return found;
     }
 
-    int diamonds()
+    static int currency(const char* column)
     {
-        return WXSqlite::getInstance()->selectData("diamond", "user_parameter", "id = 1").at(0).at("diamond");
+        return WXSqlite::getInstance()->selectData(column, "user_parameter", "id = 1").at(0).at(column);
+    }
+    static int diamonds() { return currency("diamond"); }
+
+    // A start killed after the claim's reward landed but before its settings keys did: the
+    // claim made, then the settings file as it stood before it.
+    void claimAndLoseTheKeys()
+    {
+        const std::string settings = writable() + "UserDefault.xml";
+        ASSERT_TRUE(std::filesystem::exists(settings));
+        startHub();
+        ASSERT_TRUE(runUntil([] { return hub() && hub()->getChildByName("btnClaim"); }));
+        const std::string unclaimed = settings + ".unclaimed";
+        std::filesystem::copy_file(settings, unclaimed);
+        tap(hub()->getChildByName("btnClaim"));
+        engine::Director::getInstance()->purge();
+        std::filesystem::copy_file(unclaimed, settings, std::filesystem::copy_options::overwrite_existing);
+        engine::UserDefault::getInstance()->reload();
+        ASSERT_EQ(UD::loadInt("LoginBonusNum"), 3) << "the keys as the killed start left them";
     }
 };
 
@@ -106,25 +124,14 @@ TEST_F(LoginBonusBoard, AnEmptyTableShowsNoBoard)
     EXPECT_FALSE(board);
 }
 
-// A start killed after the reward landed but before its settings keys did: the next start
-// finds the claim recorded with the reward and pays nothing again.
+// The next start on the same server date finds the claim recorded with the reward and pays
+// nothing again.
 TEST_F(LoginBonusBoard, AClaimWhoseKeysWereLostIsNotPaidTwice)
 {
     writeCsv("loginbonus", "day,kind,amount\nint,int,int\n1,1,100\n2,1,100\n3,1,100\n4,2,50\n");
     const int before = diamonds();
-    const std::string settings = writable() + "UserDefault.xml";
-    ASSERT_TRUE(std::filesystem::exists(settings));
-    startHub();
-    ASSERT_TRUE(runUntil([] { return hub() && hub()->getChildByName("btnClaim"); }));
-    const std::string unclaimed = settings + ".unclaimed";
-    std::filesystem::copy_file(settings, unclaimed);
-    tap(hub()->getChildByName("btnClaim"));
+    claimAndLoseTheKeys();
     ASSERT_EQ(diamonds(), before + 50);
-
-    engine::Director::getInstance()->purge();
-    std::filesystem::copy_file(unclaimed, settings, std::filesystem::copy_options::overwrite_existing);
-    engine::UserDefault::getInstance()->reload();
-    ASSERT_EQ(UD::loadInt("LoginBonusNum"), 3) << "the keys as the killed start left them";
     startHub();
     bool board = false;
     ASSERT_TRUE(runUntil(
@@ -138,6 +145,30 @@ TEST_F(LoginBonusBoard, AClaimWhoseKeysWereLostIsNotPaidTwice)
     EXPECT_EQ(UD::loadInt("LoginBonusNum"), 4);
     EXPECT_EQ(UD::loadString("LoginBonusDate"), "87400");
     EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 0);
+}
+
+// The next start on the following day: the run goes on from the recorded claim, neither
+// broken nor offering the paid day again.
+TEST_F(LoginBonusBoard, AClaimWhoseKeysWereLostKeepsTheRunTheNextDay)
+{
+    writeCsv("loginbonus", "day,kind,amount\nint,int,int\n1,1,100\n2,1,100\n3,1,100\n4,2,50\n5,3,7\n");
+    const int diamondsBefore = diamonds();
+    const int coinsBefore = currency("coin");
+    const int crystalsBefore = currency("crystal");
+    claimAndLoseTheKeys();
+    ASSERT_EQ(diamonds(), diamondsBefore + 50);
+
+    serveVersion("v1", { "csv" }, "173800"); // a day after the recorded claim
+    startHub();
+    ASSERT_TRUE(runUntil([] { return hub() && hub()->getChildByName("btnClaim"); }));
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 4) << "the run as the claim left it";
+    EXPECT_EQ(UD::loadString("LoginBonusDate"), "87400");
+    tap(hub()->getChildByName("btnClaim"));
+    EXPECT_EQ(currency("crystal"), crystalsBefore + 7) << "day 5 paid";
+    EXPECT_EQ(currency("coin"), coinsBefore);
+    EXPECT_EQ(diamonds(), diamondsBefore + 50);
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 5);
+    EXPECT_EQ(UD::loadString("LoginBonusDate"), "173800");
 }
 
 TEST_F(LoginBonusBoard, AFailedWriteGrantsAndRecordsNothing)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The numbers of one hit: base damage, attribute coefficient and the critical test. Both
+// battle scenes use them; every draw goes through engine::arc4random.
+class Damage {
+public:
+    Damage() = delete;
+
+    using Table = std::vector<std::vector<std::string>>;
+
+    // Columns of the table "attribute" (row n belongs to attribute n, 0 = no attribute).
+    static constexpr int StrongAgainst = 2;
+    static constexpr int StrongPercent = 3;
+    static constexpr int WeakAgainst = 4;
+    static constexpr int WeakPercent = 5;
+
+    // The two scenes' base formulas: factor x max(round(attack / 4.4 - defense / divisor), 1).
+    struct Scale {
+        double defenseDivisor;
+        int factor;
+    };
+    static constexpr Scale LiveScene { 10.0, 2 };
+    static constexpr Scale OlderScene { 29.0, 10 };
+
+    // The scaled base, then -2..+2 by one draw of % 5.
+    static int base(int attack, int defense, Scale scale = LiveScene);
+    // Percent of attribute row `category` against a target of `targetAttribute`; the strong
+    // column is tested first. A missing or short row logs and stays neutral (100).
+    static int attributeCoefficient(
+        const Table& attribute, int category, int targetAttribute, int (*toInt)(const std::string&));
+    // One draw of % 100 on every call; below the rate scaled by the kind-6 percent the damage
+    // is multiplied by the critical percent scaled by the kind-7 percent, the fraction cut.
+    static int critical(int criticalRate, int criticalDamage, int rate6, int rate7, int damage);
+};
