@@ -107,10 +107,12 @@ TEST(Modifier, EachStatKindWithItsFloor)
             : combatant.battle.count(key)                ? combatant.battle[key]
                                                          : combatant.speeds[key];
         EXPECT_NEAR(value, c.expected, 0.01) << c.what;
-        if (c.kind == 8)
+        if (c.kind == 8) {
             EXPECT_FLOAT_EQ(combatant.battle["currentHP"], c.expectedHP) << c.what;
-        if (c.kind == 5)
+        }
+        if (c.kind == 5) {
             EXPECT_FLOAT_EQ(combatant.speeds["currentSpeed"], combatant.speeds["speedOriginal"]) << c.what;
+        }
     }
 }
 
