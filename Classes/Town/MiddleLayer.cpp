@@ -8,8 +8,6 @@
 #include "Town/MainTableViewCell.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -33,21 +31,10 @@ MiddleLayer::MiddleLayer(std::string music, std::string helpPage)
 {
 }
 
-MiddleLayer::~MiddleLayer()
-{
-    if (mTouchListener)
-        mTouchListener->release();
-}
-
 bool MiddleLayer::init()
 {
-    if (!Layer::init())
+    if (!TouchLayer::init())
         return false;
-    mTouchListener = engine::EventListenerTouchOneByOne::create();
-    mTouchListener->retain();
-    mTouchListener->setSwallowTouches(true);
-    mTouchListener->onTouchBegan
-        = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     auto* backdrop = engine::Sprite::create("bg_black40.png");
     backdrop->setPosition(kesh::VisibleUtils::getPositionCenter());
     addChild(backdrop);
@@ -60,8 +47,7 @@ bool MiddleLayer::init()
 
 void MiddleLayer::onEnter()
 {
-    Layer::onEnter();
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+    TouchLayer::onEnter();
     kesh::Audio::getInstance()->playBgm(mMusic);
 }
 
@@ -82,13 +68,7 @@ void MiddleLayer::onEnterTransitionDidFinish()
 void MiddleLayer::onExit()
 {
     kesh::Audio::getInstance()->playBgm("sound/bgm_main.mp3");
-    getEventDispatcher()->removeEventListener(mTouchListener);
-    Layer::onExit();
-}
-
-bool MiddleLayer::onTouchBegan(engine::Touch*, engine::Event*)
-{
-    return true;
+    TouchLayer::onExit();
 }
 
 void MiddleLayer::initUi()

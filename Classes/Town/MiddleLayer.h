@@ -1,18 +1,12 @@
 #pragma once
 
+#include "Town/TouchLayer.h"
 #include "Town/TownButtons.h"
 
 #include "engine/base/Value.h"
-#include "engine/scene/Layer.h"
 #include "engine/ui/TableView.h"
 
 #include <string>
-
-namespace engine {
-class Event;
-class EventListenerTouchOneByOne;
-class Touch;
-} // namespace engine
 
 class MainTableViewCell;
 
@@ -20,16 +14,14 @@ class MainTableViewCell;
 // header with the completed rate, a bottom-up table of rows and a close button. The row list
 // holds one entry per data row; the table has an empty row at each end, so row k shows entry
 // k - 1.
-class MiddleLayer : public engine::Layer,
+class MiddleLayer : public TouchLayer,
                     public engine::ui::TableViewDataSource,
                     public engine::ui::TableViewDelegate {
 public:
-    ~MiddleLayer() override;
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
     virtual void initUi();
     virtual void initHeader();
@@ -87,7 +79,6 @@ protected:
     engine::Layer* mContentLayer = nullptr; // child
     engine::ui::TableView* mTableView = nullptr; // child of mContentLayer
     engine::ValueVector mRows;
-    engine::EventListenerTouchOneByOne* mTouchListener = nullptr; // retained
 
 private:
     std::string mMusic;
