@@ -13,6 +13,7 @@
 
 namespace engine {
 class ClippingNode;
+class Label;
 class Scene;
 class Sprite;
 class Touch;
@@ -154,8 +155,6 @@ public:
 
     // --- turns, skills and outcome, as far as the board needs them (FightTurn.cpp) ---
     void useSkill(bool isParty, int index, int panelCount);
-    void ssCallbackAttackEnd(ss::Player* player, int slot);
-    bool checkAlive(bool isParty, int index);
     void ssCallbackSetTouchedWinEnd(ss::Player* body);
     void setSkills(int slot);
     void checkTutorial(bool removeOnly);
@@ -171,6 +170,48 @@ public:
     void updateSkillBDIcon(float dt);
     // The auto battle's countdown, every frame once the round card closes in mode 3.
     void updateArenaAutoBattle(float dt);
+
+    // --- wave flow (FightTurn.cpp, FightWaves.cpp) ---
+    void gotoNextLogic();
+    void setBossAlert();
+    void ssCallbackBossAlertEnd(ss::Player* player);
+    void setStageProgress();
+
+    // --- skill choice and use (FightSkillUse.cpp) ---
+    bool checkSkillPhysics(int skillID);
+    bool checkSkillMagic(int skillID);
+    void autoUseSkill(bool isParty, int index);
+    void updateSkillCounter(engine::Label* label, int value, bool last);
+
+    // --- skill resolution and damage (FightResolve.cpp, FightDamage.cpp) ---
+    // The skill of the combatant whose node is `player` takes effect.
+    void ssCallbackAttackEnd(ss::Player* player, int panelCount);
+    void setSkillEffect(int side, int index, std::vector<std::string> names);
+    void ssCallbackSkillEffectEnd(ss::Player* player);
+    int calculateDamage(int attack, int defense);
+    int getAttributeCoefficient(int attackerAttributeID, int targetAttributeID);
+    int checkCriticalDamage(bool isParty, int index, int damage);
+
+    // --- status effects, buffs and debuffs (FightStatus.cpp); side 1 enemy, 2 party ---
+    void operateStatusSkill(int side, int index, int statusID);
+    void reduceSkillBDTurns(int side, int index);
+    bool checkMovable(int side, int index);
+    void unsetSkillStatus(int side, int index, int statusID);
+    void resetCharaSpeed(int side, int index);
+    void setSkillStatusIcons(int side, int index);
+
+    // --- HP, kills and drops (FightHitPoints.cpp, FightDrops.cpp) ---
+    bool checkAlive(bool isParty, int index);
+    void changeHP(int side, int index, int hitKind, int amount);
+    void ssCallbackKilledEffectEnd(ss::Player* player);
+    void dropCoins(int index, int damage);
+    bool checkItemDrop(engine::Vec2 position);
+    bool checkCharaBoxLimit();
+    void ssCallbackDropEggDropEnd(ss::Player* egg);
+    void ssCallbackDropEggOpenEnd(ss::Player* egg);
+    void ssCallbackDropBoxDropEnd(ss::Player* box);
+    void ssCallbackDropBoxOpenEnd(ss::Player* box);
+    void ssCallbackDropBoxDropSoldEnd(ss::Player* box);
 
     // --- enemy line-ups (FightEnemies.cpp, FightArena.cpp) ---
     void setEnemyCharacters();

@@ -27,11 +27,6 @@ namespace {
 // Each member's attack runs this long before the member is back in place.
 constexpr float kAttackTime = 0.5f;
 
-std::string animation(int slot, const char* name)
-{
-    return "chara" + std::to_string(Common::getInstance()->mUserCharaStatuses[slot]["SSID"]) + "/" + name;
-}
-
 } // namespace
 
 void Fight::update(float dt)
@@ -209,34 +204,14 @@ void Fight::useSkill(bool isParty, int index, int)
         mUserCharaBusyFlags[index] = false;
         return;
     }
-    body->play(animation(index, "attack"), 1, 0);
+    body->play(FightWidgets::memberAnimation(index, "attack"), 1, 0);
     runAction(Sequence::create(DelayTime::create(kAttackTime),
-                               CallFunc::create([this, body, index] { ssCallbackAttackEnd(body, index); })));
-}
-
-void Fight::ssCallbackAttackEnd(ss::Player* player, int slot)
-{
-    if (player && checkAlive(true, slot))
-        player->play(animation(slot, "stay"), 0, 0);
-    if (_rengekiNum <= 0)
-        passTurnAfter(1.26f, true);
-    mUserCharaBusyFlags[slot] = false;
-}
-
-bool Fight::checkAlive(bool isParty, int index)
-{
-    if (isParty) {
-        auto& party = Common::getInstance()->mUserCharaBattleStatuses;
-        auto it = party.find(index);
-        return it != party.end() && it->second["currentHP"] > 0;
-    }
-    auto it = mEnemyCharaBattleStatuses.find(index);
-    return it != mEnemyCharaBattleStatuses.end() && it->second["currentHP"] > 0;
+                               CallFunc::create([this, body, index] { ssCallbackAttackEnd(body, 0); })));
 }
 
 void Fight::ssCallbackSetTouchedWinEnd(ss::Player* body)
 {
-    body->play(animation(body->getTag(), "stay"), 0, 0);
+    body->play(FightWidgets::memberAnimation(body->getTag(), "stay"), 0, 0);
     body->setStep(1.0f);
 }
 
@@ -322,7 +297,7 @@ void Fight::setUserCharaRunning()
         schedule(schedule_selector(Fight::updateBG));
     for (const auto& [slot, stats] : Common::getInstance()->mUserCharaStatuses)
         if (auto* body = dynamic_cast<ss::Player*>(getChildByTag(slot)))
-            body->play(animation(slot, "run"), 0, 0);
+            body->play(FightWidgets::memberAnimation(slot, "run"), 0, 0);
 }
 
 void Fight::updateBG(float dt)

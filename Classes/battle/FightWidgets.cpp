@@ -1,5 +1,7 @@
 #include "battle/FightWidgets.h"
 
+#include "Common.h"
+
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -53,4 +55,9 @@ ProgressTimer* FightWidgets::bar(Node* frame, const std::string& picture, const 
 std::string FightWidgets::animationFile(const std::string& id)
 {
     return "ss/chara/chara" + id + "/chara" + id + ".ssbp";
+}
+
+std::string FightWidgets::memberAnimation(int slot, const char* name)
+{
+    return "chara" + std::to_string(Common::getInstance()->mUserCharaStatuses[slot]["SSID"]) + "/" + name;
 }

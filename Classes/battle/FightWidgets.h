@@ -30,6 +30,8 @@ public:
                                       const std::string& name, float percent);
     // The animation file of set `id` ("ss/chara/chara%s/chara%s.ssbp").
     static std::string animationFile(const std::string& id);
+    // Animation `name` of the party member in `slot` ("chara<SSID>/<name>").
+    static std::string memberAnimation(int slot, const char* name);
     static engine::ui::Button* button(const std::string& picture, const std::string& disabled,
                                       const std::function<void()>& onEnded);
 };
