@@ -183,6 +183,7 @@ public:
     bool checkSkillMagic(int skillID);
     void autoUseSkill(bool isParty, int index);
     void updateSkillCounter(engine::Label* label, int value, bool last);
+    void runBackEnd(ss::Player* actor);
 
     // --- skill resolution and damage (FightResolve.cpp, FightDamage.cpp) ---
     // The skill of the combatant whose node is `player` takes effect.
@@ -335,8 +336,6 @@ public:
     StatusRules::EffectState effectState(int side, int index);
     // The battle's message box with `text`, gone after 1.5 s.
     void showCommentBox(const std::string& text);
-    // The acting combatant is back from its run: its turn bookkeeping (the skill use's end step).
-    void ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index);
     // After the bar of (side, index) has emptied.
     void killStep(int side, int index);
     // An ordinary wave's character roll for enemy `index`, with its rows and its egg.
