@@ -25,13 +25,6 @@ using namespace engine;
 
 namespace {
 
-// Columns of the level table "chara/chara_%d" and of "item_master" that the drops read.
-constexpr int kCoinValue = 5;
-constexpr int kItemName = 1;
-constexpr int kItemCoins = 13;
-constexpr int kItemPicture = 14;
-constexpr int kCharaName = 1;
-
 int readInt(const std::string& text)
 {
     return Common::getInstance()->stoi(text);
@@ -86,7 +79,7 @@ void Fight::dropCoins(int index, int damage)
     auto* common = Common::getInstance();
     auto& stats = mEnemyCharaStatuses[index];
     const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(stats["charaID"]));
-    const int value = common->cellInt(levels, stats["level"] - 1, kCoinValue);
+    const int value = common->cellInt(levels, stats["level"] - 1, CharaLevel::Coins);
     const int amount = DropRolls::coinAmount(value, common->mCoinDropRate, common->mFeverFlag, common->mFeverCoinDropRate,
                                              static_cast<float>(damage), mEnemyCharaBattleStatuses[index]["maxHP"]);
     if (common->mEffectCutFlag) {
@@ -193,7 +186,7 @@ void Fight::ssCallbackDropEggDropEnd(ss::Player* egg)
         picture->setPosition(size.width * 0.12f + 21.75f * static_cast<float>(star), size.height * 0.12f);
         card->addChild(picture, 2);
     }
-    riseThenTell(this, card, common->formatText(6, { Common::cell(master, row, kCharaName) }));
+    riseThenTell(this, card, common->formatText(6, { Common::cell(master, row, CharaMasterParty::Name) }));
 }
 
 void Fight::ssCallbackDropEggOpenEnd(ss::Player* egg)
@@ -219,7 +212,7 @@ bool Fight::checkItemDrop(Vec2 position)
         return false;
     }
     if (owned)
-        common->changeCoin(true, common->cellInt(master, itemRow(master, id), kItemCoins));
+        common->changeCoin(true, common->cellInt(master, itemRow(master, id), ItemMasterDrop::Coins));
     else
         common->setMissionProgress(3, 1);
     auto* box = dropPlayer("ss/drop/ss_drop_box/ss_drop_box.ssbp", "ss_drop_box", "ss_drop/box1", position);
@@ -239,7 +232,7 @@ void Fight::ssCallbackDropBoxDropEnd(ss::Player* box)
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box, common->formatText(25, { Common::cell(master, row, kItemName) }));
+    showItemFromBox(box, common->formatText(25, { Common::cell(master, row, ItemMasterDrop::Name) }));
 }
 
 void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
@@ -247,7 +240,7 @@ void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box, common->formatText(61, { Common::cell(master, row, kItemName), Common::cell(master, row, kItemCoins) }));
+    showItemFromBox(box, common->formatText(61, { Common::cell(master, row, ItemMasterDrop::Name), Common::cell(master, row, ItemMasterDrop::Coins) }));
 }
 
 void Fight::showItemFromBox(ss::Player* box, const std::string& text)
@@ -257,7 +250,7 @@ void Fight::showItemFromBox(ss::Player* box, const std::string& text)
     Sound::playSE("se_box1_open");
     const Common::Table master = Common::getInstance()->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    auto* icon = Sprite::create("item/item_" + Common::cell(master, row, kItemPicture) + ".png");
+    auto* icon = Sprite::create("item/item_" + Common::cell(master, row, ItemMasterDrop::Picture) + ".png");
     icon->setVisible(false);
     icon->setScale(0.7f);
     icon->setPosition(box->getPosition());

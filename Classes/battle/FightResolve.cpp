@@ -1,5 +1,6 @@
 #include "battle/Fight.h"
 
+#include "battle/BattleTableColumns.h"
 #include "battle/rules/Damage.h"
 
 #include "Animations.h"
@@ -16,23 +17,6 @@
 using namespace engine;
 
 namespace {
-
-// Columns of "skill_master" (row id - 1) and the one of "chara_master" the resolution reads.
-namespace Column {
-constexpr int Effects = 4;
-constexpr int Target = 5;
-constexpr int Category = 6;
-constexpr int Filter = 7;
-constexpr int Physical = 8;
-constexpr int Magic = 9;
-constexpr int Heal = 10;
-constexpr int Turns = 11;
-constexpr int Status = 12;
-constexpr int StatusChance = 13;
-constexpr int BuffKind = 14;
-constexpr int BuffChange = 15;
-constexpr int CharaEffects = 11;
-} // namespace Column
 
 struct Skill {
     int id = 0;
@@ -125,26 +109,26 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     log("ssCallbackAttackEnd 4");
     if (skill.id == 0) {
         const Common::Table charas = common->getCSV("chara_master");
-        skill.effects = common->plusStringToVector(Common::cell(charas, attacker.ints["charaID"] - 1, Column::CharaEffects));
+        skill.effects = common->plusStringToVector(Common::cell(charas, attacker.ints["charaID"] - 1, CharaMasterParty::Effects));
     } else {
         const int row = skill.id - 1;
-        if (row < 0 || row >= static_cast<int>(master.size()) || master[static_cast<std::size_t>(row)].size() <= Column::BuffChange) {
+        if (row < 0 || row >= static_cast<int>(master.size()) || master[static_cast<std::size_t>(row)].size() <= SkillMaster::BuffChange) {
             log("ssCallbackAttackEnd: skill %d has no row; nothing is resolved", skill.id);
             return;
         }
         auto column = [&](int c) { return common->cellInt(master, row, c); };
-        skill.effects = common->plusStringToVector(Common::cell(master, row, Column::Effects));
-        skill.target = column(Column::Target);
-        skill.category = column(Column::Category);
-        skill.filter = column(Column::Filter);
-        skill.physical = column(Column::Physical);
-        skill.magic = column(Column::Magic);
-        skill.heal = column(Column::Heal);
-        skill.turns = column(Column::Turns);
-        skill.status = column(Column::Status);
-        skill.statusChance = column(Column::StatusChance);
-        skill.buffKind = column(Column::BuffKind);
-        skill.buffChange = column(Column::BuffChange);
+        skill.effects = common->plusStringToVector(Common::cell(master, row, SkillMaster::Effects));
+        skill.target = column(SkillMaster::Target);
+        skill.category = column(SkillMaster::Category);
+        skill.filter = column(SkillMaster::Filter);
+        skill.physical = column(SkillMaster::Physical);
+        skill.magic = column(SkillMaster::Magic);
+        skill.heal = column(SkillMaster::Heal);
+        skill.turns = column(SkillMaster::Turns);
+        skill.status = column(SkillMaster::Status);
+        skill.statusChance = column(SkillMaster::StatusChance);
+        skill.buffKind = column(SkillMaster::BuffKind);
+        skill.buffChange = column(SkillMaster::BuffChange);
     }
     log("ssCallbackAttackEnd 2");
 

@@ -140,13 +140,21 @@ Battle& battle()
     return made;
 }
 
-void BM_BattleFrameMainLoop(benchmark::State& state)
+// The battle, or null with the benchmark marked when its wave of four never came.
+Battle* readyBattle(benchmark::State& state)
 {
     Battle& b = battle();
-    if (!b.ready) {
+    if (!b.ready)
         state.SkipWithError("no wave of four came");
+    return b.ready ? &b : nullptr;
+}
+
+void BM_BattleFrameMainLoop(benchmark::State& state)
+{
+    Battle* ready = readyBattle(state);
+    if (!ready)
         return;
-    }
+    Battle& b = *ready;
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,11 +171,10 @@ BENCHMARK(BM_BattleFrameMainLoop)->Unit(benchmark::kMillisecond);
 
 void BM_BattleFrameDraw(benchmark::State& state)
 {
-    Battle& b = battle();
-    if (!b.ready) {
-        state.SkipWithError("no wave of four came");
+    Battle* ready = readyBattle(state);
+    if (!ready)
         return;
-    }
+    Battle& b = *ready;
     auto* director = engine::Director::getInstance();
     engine::render::SoftwareRenderer renderer;
     int nodes = 0;
