@@ -26,6 +26,7 @@ import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import strike  # noqa: E402
 import town  # noqa: E402
 
 APP = "brask_android"
@@ -46,6 +47,7 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    strike.add_tables(t)
     return t
 
 
@@ -72,6 +74,7 @@ def build_tree():
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
     files.update(enemies.pictures())
+    files.update(strike.files(t))
     files.update(town.build())
     return t, files
 
