@@ -3,6 +3,7 @@
 #include "battle/BattleTableColumns.h"
 #include "battle/FightWidgets.h"
 #include "battle/rules/DropRolls.h"
+#include "gacha_shop/CharacterStore.h"
 
 #include "Animations.h"
 #include "Common.h"
@@ -117,14 +118,11 @@ void Fight::dropCharacter(int index)
     if (!DropRolls::rollCharacter(mEnemyCharaBattleStatuses[index]["dropRate"], common->mCharaDropRate,
                                   common->mFeverFlag, common->mFeverCharaDropRate))
         return;
-    auto* db = WXSqlite::getInstance();
-    if (!db->insertData("user_character", "chara_id, level, deck_number, leader_flag", std::to_string(charaID) + ", 1, 0, 0"))
+    // Row, learned skills and book entry land together or not at all.
+    std::vector<int> stored;
+    if (!CharacterStore::store({ { charaID, 1 } }, CharacterStore::Price {}, &stored) || stored.empty())
         return;
-    const int userCharaID = db->selectMax("id", "user_character");
-    for (const auto& [skill, count] : DropRolls::levelOneSkills(common->getCSV("chara/chara_" + std::to_string(charaID)), readInt))
-        db->insertData("character_skill", "user_character_id, skill_id, count",
-                       std::to_string(userCharaID) + ", " + std::to_string(skill) + ", " + std::to_string(count));
-    common->recordOnBook(std::to_string(charaID));
+    const int userCharaID = stored.front();
     common->setMissionProgress(6, 1);
 
     Node* figure = getChildByTag(TAG_ENEMY_BODY + index);
