@@ -29,7 +29,10 @@ class Player;
 // on the field (FightParty.cpp), the board (FightBoard.cpp), touches (FightTouch.cpp), energy
 // and super time (FightEnergy.cpp), the turn engine (FightTurn.cpp), the enemy line-ups
 // (FightEnemies.cpp, FightArena.cpp), their widgets and the stage card
-// (FightEnemyWidgets.cpp) and the item and ability modifiers (FightModifiers.cpp).
+// (FightEnemyWidgets.cpp), the item and ability modifiers (FightModifiers.cpp), the skill
+// resolution (FightResolve.cpp) with its damage and effects (FightDamage.cpp), statuses and
+// buff icons (FightStatus.cpp), HP changes and kills (FightHitPoints.cpp) and drops
+// (FightDrops.cpp).
 class Fight : public engine::Layer {
 public:
     static constexpr int MODE_STAGE = 1;

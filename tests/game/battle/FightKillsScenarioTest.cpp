@@ -215,6 +215,7 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     EXPECT_EQ(egg->getLocalZOrder(), 101);
     EXPECT_EQ(egg->getPlayAnimeName(), "ss_drop/box2");
     EXPECT_EQ(countOf(sounds(), "se_box2"), 1);
+    shot("egg");
 
     // It opens, is gone, and the card rises 2.0 s after the opening began.
     ASSERT_TRUE(waitFor([&] { return egg->getPlayAnimeName() == "ss_drop/box2_open"; }, 1.0));
@@ -230,7 +231,7 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     for (auto* node : card->getChildren())
         stars += node->getDumpDetail() == "icon_try.png" ? 1 : 0;
     EXPECT_EQ(stars, std::min(6, common->cellInt(common->getCSV("chara_master"), chara - 1, 6)));
-    shot("egg");
+    shot("card");
     const std::string name = Common::cell(common->getCSV("chara_master"), chara - 1, 1);
     ASSERT_TRUE(waitFor([&] { return !comment().empty(); }, 1.5));
     EXPECT_EQ(comment(), name + "を手に入れた！");
@@ -310,12 +311,13 @@ TEST_F(FightKills, BossWaveItemDropsNewThenOwnedAndNeverFromAStageWithoutItems)
     auto* box = dynamic_cast<ss::Player*>(mFight->getChildByTag(Fight::TAG_ITEM_BOX + 1));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getPlayAnimeName(), "ss_drop/box1");
+    shot("box");
     ASSERT_TRUE(waitFor([&] { return box->getPlayAnimeName() == "ss_drop/box1_open"; }, 1.0));
     ASSERT_TRUE(waitFor([&] { return !mFight->mItemDropping; }, 1.0));
     EXPECT_EQ(mFight->getChildByTag(Fight::TAG_ITEM_BOX + 1), nullptr);
     ASSERT_TRUE(waitFor([&] { return child("dropItem") && child("dropItem")->isVisible(); }, 2.0));
     EXPECT_EQ(child("dropItem")->getDumpDetail(), "item/item_1.png");
-    shot("box");
+    shot("item");
     ASSERT_TRUE(waitFor([&] { return !comment().empty(); }, 1.5));
     EXPECT_EQ(comment(), "勇者の剣を手に入れた！");
 
@@ -358,6 +360,9 @@ TEST_F(FightKills, PartyWipedAfterTheLastEnemyStillLoses)
     EXPECT_EQ(sceneName(), "Fight");
     ASSERT_TRUE(waitFor([&] { return !mFight->mPuzzleRunning; }, 1.5)) << "the wipe ended nothing";
     EXPECT_FALSE(find("Fight[0]/#0")->isVisible());
+    // The fallen leader's card turns grey.
+    EXPECT_EQ(find("Fight[0]/#" + std::to_string(Fight::TAG_ICON_FRAME) + "/charaIcon")->getColor(),
+              engine::Color3B(128, 128, 128));
     ASSERT_TRUE(waitForScene("Main", 4.0));
 }
 

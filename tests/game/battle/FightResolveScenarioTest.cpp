@@ -362,7 +362,15 @@ TEST_F(FightResolve, EffectsPlayByTheirModeAndNotAtAllWhenCut)
     ASSERT_TRUE(std::filesystem::exists(writablePath() + "resource/ss/peffect/1.plist"));
     shot("particles");
 
+    // Any other mode shows nothing and plays no sound.
+    UD::saveString("EffectMode", "0");
+    partyUses(0, 11, 0, {});
+    advance(0.1);
+    EXPECT_TRUE(effects("skillEffect").empty());
+    EXPECT_EQ(countOf(sounds(), "effect0") + countOf(sounds(), "effect1"), 0);
+
     // Cut: nothing plays, the hit still lands.
+    UD::saveString("EffectMode", "1");
     common->mEffectCutFlag = true;
     partyUses(0, 9, 0, { 0, 99, 1, 1, 0, 99, 1, 1 });
     advance(0.7);
