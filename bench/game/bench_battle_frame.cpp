@@ -1,7 +1,8 @@
 // The battle's busiest frame: a party of four against a wave of four on the sample set, with
 // "EffectMode" "1", in the frame where all four members' attacks resolve (skill tables read,
 // hits, floating numbers, bars set off, runs back) and in the off-screen draw of the frame
-// after it (effect players, numbers, bars on screen), each reported against the 16.7 ms frame.
+// after it (effect players, numbers, bars on screen), each reported against the 16.7 ms frame,
+// and the draw beside that of the same screen with nothing playing.
 #include "../SameRunRatios.h"
 
 #include "Common.h"
@@ -194,6 +195,18 @@ void BM_BattleFrameDraw(benchmark::State& state)
 }
 BENCHMARK(BM_BattleFrameDraw)->Unit(benchmark::kMillisecond);
 
+// The same screen between moves, nothing playing: what the attacks add to the draw.
+void BM_BattleFrameDrawQuiet(benchmark::State& state)
+{
+    Battle* ready = readyBattle(state);
+    if (!ready)
+        return;
+    engine::render::SoftwareRenderer renderer;
+    for (auto _ : state)
+        renderer.drawScene(ready->scene);
+}
+BENCHMARK(BM_BattleFrameDrawQuiet)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -206,5 +219,7 @@ int main(int argc, char** argv)
         std::printf("battle frame of four attacks: mainLoop %.3f ms (%.1f %% of the frame), draw %.3f ms (%.1f %%), "
                     "goal far inside 16.7 ms\n",
                     loop * 1e3, loop / frame * 100, draw * 1e3, draw / frame * 100);
+        ratios.printRatio("draw of the four attacks' frame over the quiet screen's", "BM_BattleFrameDraw",
+                          "BM_BattleFrameDrawQuiet", "none (what the effects, numbers and bars add)");
     });
 }
