@@ -1,6 +1,7 @@
 """The party formation's part of the sample set: its texts, the stage backgrounds behind the
 sub-screen host, and the pictures of the formation, the detail sheet and the skill lists."""
 
+import battle
 import placeholder
 import tables
 
@@ -15,12 +16,14 @@ TEXTS = {
     14: "%sのスキル",
     15: "Lv.%d スキル %s",
     16: "Lv.%d アビリティ %s",
-    17: "キャラクター詳細",
+    17: "キャラ詳細",
+    18: "合成完了",
     19: "次のLvUP %sコイン",
     20: "%s",
     21: "発動率%s%%  所持%d",
     92: "%d分の休憩",
     93: "ホームにもどりますか？$（%d回目）",
+    118: "進化完了",
     119: "MAX",
 }
 
@@ -41,7 +44,6 @@ PICTURES = [
     ("btn_info1.png", 150, 50), ("btn_info2.png", 150, 50), ("btn_leader.png",) + SLOT_BUTTON,
     ("btn_leader_selected.png",) + SLOT_BUTTON, ("btn_gousei.png",) + SLOT_BUTTON,
     ("btn_irekae.png",) + SLOT_BUTTON, ("icon_try.png",) + MARK, ("icon_evolution.png",) + MARK,
-    ("bar_frame_back.png",) + BAR, ("bar_color2.png",) + BAR, ("bar_frame.png",) + BAR,
     ("txt_lvupfin.png",) + BANNER, ("txt_gouseifin.png",) + BANNER, ("txt_evolution.png",) + BANNER,
 ]
 
@@ -53,6 +55,10 @@ def add_tables(t):
 def pictures(t):
     """{path below the tree: PNG bytes}: the pictures above and a background per stage."""
     files = {"ui/" + path: placeholder.render(w, h, path) for path, w, h in PICTURES}
+    # The stat bars: a dark back, the fill and a frame the fill shows through.
+    files["ui/bar_frame_back.png"] = battle.bar(BAR[0], BAR[1], (40, 40, 50))
+    files["ui/bar_color2.png"] = battle.bar(BAR[0], BAR[1], (70, 200, 120))
+    files["ui/bar_frame.png"] = battle.bar_frame(*BAR)
     for row in t["stage_master"]["rows"] + t["spstage_master"]["rows"]:
         name = "bg/bg_%s.png" % row[2]
         files["ui/" + name] = placeholder.render(BG[0], BG[1], name)

@@ -60,7 +60,7 @@ Layout* skillRow(const Common::Table& skills, int row, const std::string& headin
     const Size cs = category->getContentSize();
     icon->setPosition(cs.width * 0.5f, cs.height * 0.5f);
     category->addChild(icon, 0, "skillIcon");
-    addLabel(item, Common::cell(skills, row, SkillMaster::Description), 20, Vec2(0, 1), Vec2(0.22f, 0.66f),
+    addLabel(item, Common::getInstance()->replaceLinefeed(Common::cell(skills, row, SkillMaster::Description)), 20, Vec2(0, 1), Vec2(0.22f, 0.66f),
              "description", 450);
     return item;
 }
@@ -69,7 +69,7 @@ Layout* abilityRow(const Common::Table& abilities, int row, const std::string& h
 {
     Layout* item = makeRow("frame_mini2.png", "abilityRow");
     addLabel(item, heading, 24, Vec2(0, 0.5f), Vec2(0.06f, 0.85f), "heading");
-    addLabel(item, Common::cell(abilities, row, AbilityMaster::Description), 20, Vec2(0, 1), Vec2(0.08f, 0.66f),
+    addLabel(item, Common::getInstance()->replaceLinefeed(Common::cell(abilities, row, AbilityMaster::Description)), 20, Vec2(0, 1), Vec2(0.08f, 0.66f),
              "description", 540);
     return item;
 }
