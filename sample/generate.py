@@ -22,6 +22,7 @@ import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import formation  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -48,6 +49,7 @@ def build_tables():
     arena.add_tables(t)
     home.add_tables(t)
     strike.add_tables(t)
+    formation.add_tables(t)
     return t
 
 
@@ -75,6 +77,7 @@ def build_tree():
     files.update(home.pictures(t))
     files.update(enemies.pictures())
     files.update(strike.files(t))
+    files.update(formation.pictures(t))
     files.update(town.build())
     return t, files
 
