@@ -51,7 +51,8 @@ void playSkillEffect(Fight* fight, std::string name, Vec2 at)
         if (!inResourceTree(file(name)))
             name = "1";
         Sound::playSE("effect/effect" + name);
-        auto* particles = ParticleSystemQuad::create(FileUtils::getInstance()->getWritablePath() + "resource/" + file(name));
+        auto* particles
+            = ParticleSystemQuad::create(FileUtils::getInstance()->getWritablePath() + "resource/" + file(name));
         if (!particles)
             return;
         particles->setAutoRemoveOnFinish(true);
@@ -70,8 +71,8 @@ int Fight::calculateDamage(int attack, int defense)
 
 int Fight::getAttributeCoefficient(int attackerAttributeID, int targetAttributeID)
 {
-    return Damage::attributeCoefficient(Common::getInstance()->getCSV("attribute"), attackerAttributeID,
-                                        targetAttributeID, readInt);
+    return Damage::attributeCoefficient(
+        Common::getInstance()->getCSV("attribute"), attackerAttributeID, targetAttributeID, readInt);
 }
 
 int Fight::checkCriticalDamage(bool isParty, int index, int damage)
@@ -93,7 +94,7 @@ void Fight::setSkillEffect(int side, int index, std::vector<std::string> names)
     // All are scheduled now, 0.3 s apart, so they play even when the attack is over.
     for (std::size_t k = 0; k < names.size(); ++k)
         runAction(Sequence::create(DelayTime::create(static_cast<float>(k) * 0.3f),
-                                   CallFunc::create([this, names, k, at] { playSkillEffect(this, names[k], at); }), nullptr));
+            CallFunc::create([this, names, k, at] { playSkillEffect(this, names[k], at); }), nullptr));
 }
 
 void Fight::ssCallbackSkillEffectEnd(ss::Player* player)

@@ -58,7 +58,7 @@ void riseThenTell(Fight* fight, Node* node, const std::string& text)
     auto* rise = Animations::dropIconAction();
     node->runAction(rise);
     fight->runAction(Sequence::create(DelayTime::create(rise->getDuration()),
-                                      CallFunc::create([fight, text] { fight->showCommentBox(text); }), nullptr));
+        CallFunc::create([fight, text] { fight->showCommentBox(text); }), nullptr));
 }
 
 } // namespace
@@ -81,8 +81,8 @@ void Fight::dropCoins(int index, int damage)
     auto& stats = mEnemyCharaStatuses[index];
     const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(stats["charaID"]));
     const int value = common->cellInt(levels, stats["level"] - 1, CharaLevel::Coins);
-    const int amount = DropRolls::coinAmount(value, common->mCoinDropRate, common->mFeverFlag, common->mFeverCoinDropRate,
-                                             static_cast<float>(damage), mEnemyCharaBattleStatuses[index]["maxHP"]);
+    const int amount = DropRolls::coinAmount(value, common->mCoinDropRate, common->mFeverFlag,
+        common->mFeverCoinDropRate, static_cast<float>(damage), mEnemyCharaBattleStatuses[index]["maxHP"]);
     if (common->mEffectCutFlag) {
         common->changeCoin(true, amount);
         return;
@@ -91,7 +91,8 @@ void Fight::dropCoins(int index, int damage)
     if (!figure)
         return;
     const Common::Table coin = common->getCSV("coin");
-    const std::vector<int> shares = DropRolls::coinShares(amount, common->cellInt(coin, 0, 0), common->cellInt(coin, 0, 1));
+    const std::vector<int> shares
+        = DropRolls::coinShares(amount, common->cellInt(coin, 0, 0), common->cellInt(coin, 0, 1));
     Node* header = getChildByTag(TAG_COIN_FRAME);
     const Vec2 target = header ? Vec2(header->getPositionX() - 80, header->getPositionY()) : Vec2::ZERO;
     for (int share : shares) {
@@ -107,7 +108,8 @@ void Fight::dropCoins(int index, int damage)
         runAction(Sequence::create(DelayTime::create(flight->getDuration()), CallFunc::create([share] {
             Sound::playSE("se_coinget");
             Common::getInstance()->changeCoin(true, share);
-        }), nullptr));
+        }),
+            nullptr));
     }
 }
 
@@ -116,7 +118,7 @@ void Fight::dropCharacter(int index)
     auto* common = Common::getInstance();
     const int charaID = mEnemyCharaStatuses[index]["charaID"];
     if (!DropRolls::rollCharacter(mEnemyCharaBattleStatuses[index]["dropRate"], common->mCharaDropRate,
-                                  common->mFeverFlag, common->mFeverCharaDropRate))
+            common->mFeverFlag, common->mFeverCharaDropRate))
         return;
     // Row, learned skills and book entry land together or not at all.
     std::vector<int> stored;
@@ -127,7 +129,7 @@ void Fight::dropCharacter(int index)
 
     Node* figure = getChildByTag(TAG_ENEMY_BODY + index);
     auto* egg = dropPlayer("ss/drop/ss_drop_egg/ss_drop_egg.ssbp", "ss_drop_egg", "ss_drop/box2",
-                           figure ? figure->getPosition() : Vec2::ZERO);
+        figure ? figure->getPosition() : Vec2::ZERO);
     egg->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropEggDropEnd(player); });
     addChild(egg, 101, TAG_EGG + userCharaID);
     Sound::playSE("se_box2");
@@ -145,8 +147,8 @@ void Fight::ssCallbackDropEggDropEnd(ss::Player* egg)
     egg->play("ss_drop/box2_open", 1);
     egg->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropEggOpenEnd(player); });
     Sound::playSE("se_box2_open");
-    auto rows = WXSqlite::getInstance()->selectData("chara_id, level", "user_character",
-                                                    "id = " + std::to_string(egg->getTag() - TAG_EGG));
+    auto rows = WXSqlite::getInstance()->selectData(
+        "chara_id, level", "user_character", "id = " + std::to_string(egg->getTag() - TAG_EGG));
     if (rows.empty())
         return;
     auto* common = Common::getInstance();
@@ -238,7 +240,9 @@ void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box, common->formatText(61, { Common::cell(master, row, ItemMasterDrop::Name), Common::cell(master, row, ItemMasterDrop::Coins) }));
+    showItemFromBox(box,
+        common->formatText(
+            61, { Common::cell(master, row, ItemMasterDrop::Name), Common::cell(master, row, ItemMasterDrop::Coins) }));
 }
 
 void Fight::showItemFromBox(ss::Player* box, const std::string& text)

@@ -21,8 +21,8 @@ void Fight::runBackEnd(ss::Player* actor)
         const Size visible = Director::getInstance()->getVisibleSize();
         const Vec2 home = isParty ? kPartyHomes[index] : kEnemyHomes[index];
         actor->setPosition(home.x * visible.width, home.y * visible.height);
-        const std::string ssid = std::to_string(isParty ? Common::getInstance()->mUserCharaStatuses[index]["SSID"]
-                                                        : mEnemyCharaStatuses[index]["SSID"]);
+        const std::string ssid = std::to_string(
+            isParty ? Common::getInstance()->mUserCharaStatuses[index]["SSID"] : mEnemyCharaStatuses[index]["SSID"]);
         actor->play("chara" + ssid + "/stay", 0, 0);
         actor->setStep(1.0f);
     }
@@ -35,5 +35,6 @@ void Fight::runBackEnd(ss::Player* actor)
     runAction(Sequence::create(DelayTime::create(1.12f), CallFunc::create([this] {
         currentTurnType = 0;
         showIcon();
-    }), nullptr));
+    }),
+        nullptr));
 }

@@ -47,9 +47,9 @@ Sheet sheetOf(Fight& fight, int side, int index)
     auto* common = Common::getInstance();
     if (side == Fight::SIDE_ENEMY)
         return { fight.mEnemyCharaStatuses[index], fight.mEnemyCharaBattleStatuses[index],
-                 fight.mEnemyCharaSkillBDRates[index], fight.mEnemyCharaSkillStatus[index] };
+            fight.mEnemyCharaSkillBDRates[index], fight.mEnemyCharaSkillStatus[index] };
     return { common->mUserCharaStatuses[index], common->mUserCharaBattleStatuses[index],
-             common->mUserCharaSkillBDRates[index], common->mUserCharaSkillStatus[index] };
+        common->mUserCharaSkillBDRates[index], common->mUserCharaSkillStatus[index] };
 }
 
 bool rateRoll(int rateId)
@@ -90,11 +90,10 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     player->play("chara" + std::to_string(attacker.ints["SSID"]) + "/run", 0, 0);
     player->setStep(2.0f);
     player->runAction(Sequence::create(Animations::charaRunningAction(!player->isFlippedX(), false),
-                                       CallFunc::create([this, player] { runBackEnd(player); }),
-                                       nullptr));
+        CallFunc::create([this, player] { runBackEnd(player); }), nullptr));
     log("ssCallbackAttackEnd 2");
 
-    // --- the skill in use ---
+    // The skill in use.
     const auto& list = isParty ? common->mUserCharaSkills[index] : mEnemyCharaSkills[index];
     const int position = isParty ? common->mUserCharaSkillIndex[index] : mEnemyCharaSkillIndex[index];
     if (position < 0 || position >= static_cast<int>(list.size())) {
@@ -109,10 +108,12 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     log("ssCallbackAttackEnd 4");
     if (skill.id == 0) {
         const Common::Table charas = common->getCSV("chara_master");
-        skill.effects = common->plusStringToVector(Common::cell(charas, attacker.ints["charaID"] - 1, CharaMasterParty::Effects));
+        skill.effects
+            = common->plusStringToVector(Common::cell(charas, attacker.ints["charaID"] - 1, CharaMasterParty::Effects));
     } else {
         const int row = skill.id - 1;
-        if (row < 0 || row >= static_cast<int>(master.size()) || master[static_cast<std::size_t>(row)].size() <= SkillMaster::BuffChange) {
+        if (row < 0 || row >= static_cast<int>(master.size())
+            || master[static_cast<std::size_t>(row)].size() <= SkillMaster::BuffChange) {
             log("ssCallbackAttackEnd: skill %d has no row; nothing is resolved", skill.id);
             return;
         }
@@ -132,7 +133,7 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     }
     log("ssCallbackAttackEnd 2");
 
-    // --- the side and the targets ---
+    // The side and the targets.
     auto sideOf = [&](int kind) { return kind == 1 || kind == 2 ? otherSide : ownSide; };
     int side = sideOf(skill.target);
     log("ssCallbackAttackEnd 3");
@@ -162,7 +163,8 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
             mWaveCleared = true;
         return;
     }
-    auto isCandidate = [&](int who) { return std::find(candidates.begin(), candidates.end(), who) != candidates.end(); };
+    auto isCandidate
+        = [&](int who) { return std::find(candidates.begin(), candidates.end(), who) != candidates.end(); };
     std::vector<int> targets;
     if (skill.target == 0) {
         targets.push_back(index);
@@ -186,8 +188,8 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     }
     if (skill.filter != 0)
         targets.erase(std::remove_if(targets.begin(), targets.end(),
-                                     [&](int t) { return intSnapshot[t]["attributeID"] != skill.filter; }),
-                      targets.end());
+                          [&](int t) { return intSnapshot[t]["attributeID"] != skill.filter; }),
+            targets.end());
     log("ssCallbackAttackEnd 6");
     if (targets.empty()) {
         showCommentBox(common->getText(32));
@@ -206,13 +208,14 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
             auto it = stats.find(key);
             return it == stats.end() ? 0.0f : it->second;
         };
-        const float defense = times(floatOf(targetFloats, physical ? "physicsDefense" : "magicDefense"),
-                                    target.rates[physical ? 2 : 4] * 0.01);
+        const float defense = times(
+            floatOf(targetFloats, physical ? "physicsDefense" : "magicDefense"), target.rates[physical ? 2 : 4] * 0.01);
         float attack = times(attacker.floats[physical ? "physicsAttack" : "magicAttack"], power * 0.01);
         attack = times(attack, attacker.rates[physical ? 1 : 3] * 0.01);
-        const int coefficient = Damage::strongCoefficient(
-            getAttributeCoefficient(skill.category, intOf(targetInts, "attributeID")), attacker.ints["coefficientStrong"],
-            attacker.rates[11], intOf(targetInts, "coefficientWeak"), target.rates[10]);
+        const int coefficient
+            = Damage::strongCoefficient(getAttributeCoefficient(skill.category, intOf(targetInts, "attributeID")),
+                attacker.ints["coefficientStrong"], attacker.rates[11], intOf(targetInts, "coefficientWeak"),
+                target.rates[10]);
         attack = times(attack, coefficient * 0.01);
         Hit result;
         result.damage = calculateDamage(static_cast<int>(std::ceil(attack)), static_cast<int>(std::ceil(defense)));
@@ -276,8 +279,8 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
         } else {
             for (int t : targets) {
                 if (skill.status >= 1 && skill.status <= 5) {
-                    auto& resistances = side == SIDE_ENEMY ? mEnemyCharaStatusResistances[t]
-                                                           : common->mUserCharaStatusResistances[t];
+                    auto& resistances
+                        = side == SIDE_ENEMY ? mEnemyCharaStatusResistances[t] : common->mUserCharaStatusResistances[t];
                     if (StatusRules::isSpared(skill.status, resistances[skill.status]))
                         continue;
                 }

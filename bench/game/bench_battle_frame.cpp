@@ -81,7 +81,7 @@ struct Battle {
         auto* db = WXSqlite::getInstance();
         for (int chara = 1; chara <= 4; ++chara)
             db->insertData("user_character", "chara_id, level, deck_number, leader_flag",
-                           std::to_string(chara) + ", 5, " + std::to_string(chara) + ", " + (chara == 1 ? "1" : "0"));
+                std::to_string(chara) + ", 5, " + std::to_string(chara) + ", " + (chara == 1 ? "1" : "0"));
 
         auto* director = engine::Director::getInstance();
         director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
@@ -218,8 +218,8 @@ int main(int argc, char** argv)
         const double draw = ratios.getSeconds("BM_BattleFrameDraw");
         std::printf("battle frame of four attacks: mainLoop %.3f ms (%.1f %% of the frame), draw %.3f ms (%.1f %%), "
                     "goal far inside 16.7 ms\n",
-                    loop * 1e3, loop / frame * 100, draw * 1e3, draw / frame * 100);
+            loop * 1e3, loop / frame * 100, draw * 1e3, draw / frame * 100);
         ratios.printRatio("draw of the four attacks' frame over the quiet screen's", "BM_BattleFrameDraw",
-                          "BM_BattleFrameDrawQuiet", "none (what the effects, numbers and bars add)");
+            "BM_BattleFrameDrawQuiet", "none (what the effects, numbers and bars add)");
     });
 }

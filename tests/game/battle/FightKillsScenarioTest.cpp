@@ -21,9 +21,9 @@ protected:
     // An insert into `table` fails from now on, as on a full disk.
     void refuseInserts(const std::string& table)
     {
-        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(
-            table, { "CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table
-                     + " BEGIN SELECT RAISE(ABORT, 'refused'); END;" }));
+        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(table,
+            { "CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table
+                + " BEGIN SELECT RAISE(ABORT, 'refused'); END;" }));
     }
     engine::Node* child(const std::string& name) { return mFight->getChildByName(name); }
     std::string comment()
@@ -201,8 +201,8 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     EXPECT_EQ(value("level", "user_character", "id = " + std::to_string(id)), 1);
     EXPECT_EQ(value("deck_number", "user_character", "id = " + std::to_string(id)), 0);
     EXPECT_EQ(value("leader_flag", "user_character", "id = " + std::to_string(id)), 0);
-    auto rows = WXSqlite::getInstance()->selectData("skill_id, count", "character_skill",
-                                                    "user_character_id = " + std::to_string(id));
+    auto rows = WXSqlite::getInstance()->selectData(
+        "skill_id, count", "character_skill", "user_character_id = " + std::to_string(id));
     std::map<int, int> stored;
     for (auto& row : rows)
         stored[row["skill_id"]] = row["count"];
@@ -266,8 +266,10 @@ TEST_F(FightKills, ADroppedCharactersSkillCellsGoIntoTheDatabaseAsNumbers)
     for (std::string more; std::getline(in, more);)
         rest += more + "\n";
     in.close();
-    std::ofstream(path) << header1 << "\n" << header2 << "\n"
-                        << "1,3); DELETE FROM character_book; --,2 OR 1=1,0,50,70,118,30,18,1.11\n" << rest;
+    std::ofstream(path) << header1 << "\n"
+                        << header2 << "\n"
+                        << "1,3); DELETE FROM character_book; --,2 OR 1=1,0,50,70,118,30,18,1.11\n"
+                        << rest;
     ASSERT_TRUE(WXSqlite::getInstance()->insertData("character_book", "id", "12"));
     enemyHP(0)["dropRate"] = 100;
     setHP(enemyHP(0), 10, 100);
@@ -275,8 +277,8 @@ TEST_F(FightKills, ADroppedCharactersSkillCellsGoIntoTheDatabaseAsNumbers)
     mFight->changeHP(1, 0, 2, 10);
     ASSERT_TRUE(waitFor([&] { return mFight->mEggDropping; }, 1.5));
     const int id = WXSqlite::getInstance()->selectMax("id", "user_character");
-    auto rows = WXSqlite::getInstance()->selectData("skill_id, count", "character_skill",
-                                                    "user_character_id = " + std::to_string(id));
+    auto rows = WXSqlite::getInstance()->selectData(
+        "skill_id, count", "character_skill", "user_character_id = " + std::to_string(id));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["skill_id"], 3);
     EXPECT_EQ(rows[0]["count"], 2);
@@ -362,7 +364,7 @@ TEST_F(FightKills, PartyWipedAfterTheLastEnemyStillLoses)
     EXPECT_FALSE(find("Fight[0]/#0")->isVisible());
     // The fallen leader's card turns grey.
     EXPECT_EQ(find("Fight[0]/#" + std::to_string(Fight::TAG_ICON_FRAME) + "/charaIcon")->getColor(),
-              engine::Color3B(128, 128, 128));
+        engine::Color3B(128, 128, 128));
     ASSERT_TRUE(waitForScene("Main", 4.0));
 }
 

@@ -46,7 +46,7 @@ protected:
     {
         auto* common = Common::getInstance();
         common->mUserCharaSkills[slot] = { { { "skillID", "0" }, { "count", "∞" } },
-                                           { { "skillID", std::to_string(skillID) }, { "count", "3" } } };
+            { { "skillID", std::to_string(skillID) }, { "count", "3" } } };
         common->mUserCharaSkillIndex[slot] = skillID == 0 ? 0 : 1;
         mFight->mUserCharaBusyFlags[slot] = true;
         mPanels = panels;
@@ -86,8 +86,7 @@ TEST_F(FightResolve, BasicAttackScalesByThePanelsAndItsCriticalShowsRed)
         { 0, 0, 0, 28.0f }, // no bonus: 0, and a critical of 0 stays 0
         { 1, 99, 11, 28.0f }, // ceil(36 x 0.3)
         { 2, 99, 22, 28.0f }, // ceil(36 x 0.6)
-        { 3, 99, 36, 28.0f },
-        { 5, 99, 44, 28.0f }, // ceil(36 x 1.2)
+        { 3, 99, 36, 28.0f }, { 5, 99, 44, 28.0f }, // ceil(36 x 1.2)
         { 3, 9, 54, 39.2f }, // critical: the draw below 10, 36 x 1.5
     };
     mFight->mTargetEnemyIndex = 0;
@@ -121,8 +120,7 @@ TEST_F(FightResolve, StrongSkillAddsTheStrengthAndWeaknessModifiers)
         int kind;
     } cases[] = {
         // atk 150 x 1.65 = 247.5 -> 248 against 50: x = 51.36, 102 - 2.
-        { 3, 10, 120, 5, 110, 100, 3 },
-        { 3, 0, 100, 0, 100, 90, 3 }, // 150 x 1.5 = 225: 46.1 -> 92 - 2
+        { 3, 10, 120, 5, 110, 100, 3 }, { 3, 0, 100, 0, 100, 90, 3 }, // 150 x 1.5 = 225: 46.1 -> 92 - 2
         { 2, 10, 120, 5, 110, 22, 1 }, // weak at 50, no modifiers: 75: 12.0 -> 24 - 2
         { 1, 10, 120, 5, 110, 56, 2 }, // neutral: 150: 29.1 -> 58 - 2
     };
@@ -135,7 +133,8 @@ TEST_F(FightResolve, StrongSkillAddsTheStrengthAndWeaknessModifiers)
         common->mUserCharaStatuses[0]["coefficientStrong"] = c.strong;
         common->mUserCharaSkillBDRates[0][11] = c.rate11;
         partyUses(0, 1, 0, { 0, 99, 1, 1 });
-        EXPECT_FLOAT_EQ(enemyHP(1)["currentHP"], 1000.0f - static_cast<float>(c.lowest)) << c.attribute << "/" << c.strong;
+        EXPECT_FLOAT_EQ(enemyHP(1)["currentHP"], 1000.0f - static_cast<float>(c.lowest))
+            << c.attribute << "/" << c.strong;
         EXPECT_FLOAT_EQ(numbers().back()->getFontSize(), c.kind == 3 ? 33.6f : c.kind == 1 ? 22.4f : 28.0f);
     }
 }
