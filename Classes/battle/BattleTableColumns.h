@@ -39,18 +39,8 @@ constexpr int Speed = 4;
 // Table "skill_master" (row skill_id - 1).
 namespace SkillMaster {
 constexpr int Name = 1;
-constexpr int Effects = 4;
-constexpr int Target = 5;
-constexpr int Category = 6;
-constexpr int Filter = 7;
 constexpr int Physical = 8;
 constexpr int Magic = 9;
-constexpr int Heal = 10;
-constexpr int Turns = 11;
-constexpr int Status = 12;
-constexpr int StatusChance = 13;
-constexpr int BuffKind = 14;
-constexpr int BuffChange = 15;
 constexpr int NeedNum = 16;
 } // namespace SkillMaster
 
@@ -60,3 +50,17 @@ constexpr int Name = 1;
 constexpr int Coins = 13; // paid instead when the item is owned
 constexpr int Picture = 14;
 } // namespace ItemMasterDrop
+
+// The rest of "skill_master" that a skill's resolution reads.
+namespace SkillMaster {
+constexpr int Effects = 4; // effect names joined by "+"
+constexpr int Target = 5;
+constexpr int Category = 6;
+constexpr int Filter = 7;
+constexpr int Heal = 10;
+constexpr int Turns = 11;
+constexpr int Status = 12;
+constexpr int StatusChance = 13;
+constexpr int BuffKind = 14;
+constexpr int BuffChange = 15;
+} // namespace SkillMaster

@@ -29,10 +29,7 @@ class Player;
 // on the field (FightParty.cpp), the board (FightBoard.cpp), touches (FightTouch.cpp), energy
 // and super time (FightEnergy.cpp), the turn engine (FightTurn.cpp), the enemy line-ups
 // (FightEnemies.cpp, FightArena.cpp), their widgets and the stage card
-// (FightEnemyWidgets.cpp), the item and ability modifiers (FightModifiers.cpp), the skill
-// resolution (FightResolve.cpp) with its damage and effects (FightDamage.cpp), statuses and
-// buff icons (FightStatus.cpp), HP changes and kills (FightHitPoints.cpp) and drops
-// (FightDrops.cpp).
+// (FightEnemyWidgets.cpp) and the item and ability modifiers (FightModifiers.cpp).
 class Fight : public engine::Layer {
 public:
     static constexpr int MODE_STAGE = 1;
@@ -186,7 +183,6 @@ public:
     bool checkSkillMagic(int skillID);
     void autoUseSkill(bool isParty, int index);
     void updateSkillCounter(engine::Label* label, int value, bool last);
-    void runBackEnd(ss::Player* actor);
 
     // --- skill resolution and damage (FightResolve.cpp, FightDamage.cpp) ---
     // The skill of the combatant whose node is `player` takes effect.
@@ -339,6 +335,8 @@ public:
     StatusRules::EffectState effectState(int side, int index);
     // The battle's message box with `text`, gone after 1.5 s.
     void showCommentBox(const std::string& text);
+    // The acting combatant is back from its run: its turn bookkeeping (the skill use's end step).
+    void ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index);
     // After the bar of (side, index) has emptied.
     void killStep(int side, int index);
     // An ordinary wave's character roll for enemy `index`, with its rows and its egg.

@@ -10,10 +10,8 @@
 
 using namespace engine;
 
-void Fight::runBackEnd(ss::Player* actor)
+void Fight::ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index)
 {
-    const bool isParty = actor->getTag() < TAG_ENEMY_BODY;
-    const int index = isParty ? actor->getTag() : actor->getTag() - TAG_ENEMY_BODY;
     static const Vec2 kPartyHomes[] = { { 0.33f, 0.84f }, { 0.33f, 0.70f }, { 0.13f, 0.91f }, { 0.13f, 0.77f } };
     static const Vec2 kEnemyHomes[] = { { 0.645f, 0.77f }, { 0.865f, 0.84f }, { 0.865f, 0.70f }, { 0.645f, 0.91f } };
     const bool alive = checkAlive(isParty, index);

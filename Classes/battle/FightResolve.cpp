@@ -78,7 +78,7 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     const int index = isParty ? player->getTag() : player->getTag() - TAG_ENEMY_BODY;
     if (!checkAlive(isParty, index)) {
         // Fallen during its own action: no run, but its turn is settled all the same.
-        runBackEnd(player);
+        ssCallbackRunBackEnd(player, isParty, index);
         return;
     }
     log("ssCallbackAttackEnd %i", index);
@@ -90,7 +90,7 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int panelCount)
     player->play("chara" + std::to_string(attacker.ints["SSID"]) + "/run", 0, 0);
     player->setStep(2.0f);
     player->runAction(Sequence::create(Animations::charaRunningAction(!player->isFlippedX(), false),
-        CallFunc::create([this, player] { runBackEnd(player); }), nullptr));
+        CallFunc::create([this, player, isParty, index] { ssCallbackRunBackEnd(player, isParty, index); }), nullptr));
     log("ssCallbackAttackEnd 2");
 
     // The skill in use.
