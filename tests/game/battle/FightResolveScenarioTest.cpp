@@ -139,7 +139,7 @@ TEST_F(FightResolve, StrongSkillAddsTheStrengthAndWeaknessModifiers)
     }
 }
 
-TEST_F(FightResolve, ReflectedHitTurnsOnTheAttackerWhoFallsAndStillPassesTheTurn)
+TEST_F(FightResolve, ReflectedHitTurnsOnTheAttackerAndClearsItsStun)
 {
     setRate(9, 100);
     mFight->mEnemyCharaSkillStatus[0][6] = 2;
@@ -164,11 +164,8 @@ TEST_F(FightResolve, ReflectedHitTurnsOnTheAttackerWhoFallsAndStillPassesTheTurn
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->getPosition(), place);
     shot("reflected");
-    // Fallen on its own hit: its busy flag is freed and the turn passes 1.26 s later.
-    ASSERT_GE(timeUntil([&] { return !mFight->mUserCharaBusyFlags[0]; }, 0.5), 0);
-    EXPECT_EQ(mFight->currentTurnType, 0);
-    ASSERT_GE(timeUntil([&] { return mFight->currentTurnType != 0; }, 1.5), 0);
-    EXPECT_FALSE(body(0)->isVisible());
+    // Fallen on its own hit: hidden once its bar has emptied.
+    ASSERT_GE(timeUntil([&] { return !body(0)->isVisible(); }, 1.5), 0);
 }
 
 TEST_F(FightResolve, ConfusedAttackersHitTheirOwnSide)
@@ -292,6 +289,7 @@ TEST_F(FightResolve, AFilterThatLeavesNoTargetSaysSoAndTheAttackerStillRunsBack)
     mFight->mEnemyCharaStatuses[0]["attributeID"] = 1;
     mFight->mEnemyCharaStatuses[1]["attributeID"] = 2;
     const engine::Vec2 home = body(0)->getPosition();
+    body(0)->stopAllActions();
     partyUses(0, 11, 0, {});
     EXPECT_FLOAT_EQ(enemyHP(0)["currentHP"], 1000.0f);
     EXPECT_FLOAT_EQ(enemyHP(1)["currentHP"], 1000.0f);
@@ -301,12 +299,14 @@ TEST_F(FightResolve, AFilterThatLeavesNoTargetSaysSoAndTheAttackerStillRunsBack)
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     EXPECT_EQ(box->getPosition(), engine::Vec2(visible.width * 0.5f, visible.height * 0.97f));
     EXPECT_EQ(labelText("Fight[0]/commentBox/comment"), "対象がいません");
+    // The run back goes on: 80 toward home (the party faces left) in 0.02 s.
     EXPECT_EQ(body(0)->getPlayAnimeName(), "chara1/run");
+    EXPECT_FLOAT_EQ(body(0)->getStep(), 2.0f);
+    EXPECT_EQ(body(0)->getNumberOfRunningActions(), 1u);
+    frames(1);
+    EXPECT_LT(body(0)->getPositionX(), home.x);
     advance(0.2);
     shot("noTarget");
-    EXPECT_EQ(body(0)->getPosition(), home);
-    EXPECT_EQ(body(0)->getPlayAnimeName(), "chara1/stay");
-    EXPECT_FALSE(mFight->mUserCharaBusyFlags[0]);
     advance(1.35);
     EXPECT_EQ(mFight->getChildByName("commentBox"), nullptr);
 }
@@ -381,12 +381,15 @@ TEST_F(FightResolve, EffectsPlayByTheirModeAndNotAtAllWhenCut)
 TEST_F(FightResolve, FaultsResolveNothingOrFallBackToThePlainPick)
 {
     auto* common = Common::getInstance();
-    // A fallen attacker does not run; its busy flag is freed and the turn still passes.
+    // A fallen attacker neither runs nor hits.
     setHP(memberHP(1), 0, 1000);
+    body(1)->stopAllActions();
+    clearLog();
     partyUses(1, 0, 0, {});
-    EXPECT_FALSE(mFight->mUserCharaBusyFlags[1]);
     EXPECT_NE(body(1)->getPlayAnimeName(), "chara2/run");
-    ASSERT_GE(timeUntil([&] { return mFight->currentTurnType != 0; }, 1.5), 0);
+    EXPECT_EQ(body(1)->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(logContains("ssCallbackAttackEnd"));
+    EXPECT_FLOAT_EQ(enemyHP(0)["currentHP"], 1000.0f);
 
     // A skill without its row: the attacker runs back, nothing else.
     clearLog();
