@@ -12,6 +12,7 @@
 #include "sskit/Player.h"
 
 #include <string>
+#include <vector>
 
 class FightTurns : public FightScenario {
 protected:
@@ -45,7 +46,7 @@ protected:
         return tryFind("Fight[0]/commentBox/comment") ? labelText("Fight[0]/commentBox/comment") : std::string();
     }
     // Puts draws in front of the script: the next draws the game makes.
-    void scriptNext(std::initializer_list<uint32_t> draws) { mDraws.insert(mDraws.begin(), draws); }
+    void scriptNext(const std::vector<uint32_t>& draws) { mDraws.insert(mDraws.begin(), draws.begin(), draws.end()); }
     // What the end-of-move step leaves: the party's actions are over.
     void endPartyMove() { mFight->currentTurnType = 1; }
     bool updateOn() const { return mFight->isScheduled(schedule_selector(Fight::update)); }

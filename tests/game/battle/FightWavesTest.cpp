@@ -113,7 +113,7 @@ TEST_F(FightWaves, EnemyChoiceUsesASkillOnlyOnALowDraw)
         mFight->removeChildByName("commentBox");
         mFight->mEnemyCharaSkillStatus[0][9] = c.magicSealed ? 2 : 0;
         const std::string before = skills[static_cast<std::size_t>(c.index)]["count"];
-        mDraws.insert(mDraws.begin(), c.draws.begin(), c.draws.end());
+        scriptNext(c.draws);
         const std::size_t left = mDraws.size() - c.draws.size();
         mFight->autoUseSkill(false, 0);
         EXPECT_EQ(mDraws.size(), left) << c.draws.front() << ": every draw made, no more";
