@@ -220,6 +220,23 @@ TEST_F(FightWaves, LastOrdinaryWaveLeadsToTheBossAlertAndTheBossWave)
     EXPECT_EQ(countOf(sounds(), "se_bossalert"), 0);
 }
 
+TEST_F(FightWaves, PartyWipeAfterTheLastKillIsADefeat)
+{
+    openWave();
+    killWave(true);
+    for (auto& [slot, battle] : Common::getInstance()->mUserCharaBattleStatuses)
+        battle["currentHP"] = 0;
+    sounds();
+    frames(1);
+    EXPECT_FALSE(updateOn());
+    EXPECT_FALSE(mFight->mPuzzleRunning) << "the battle ended";
+    EXPECT_EQ(progress(), 0) << "no wave was won";
+    advance(1.5);
+    EXPECT_FALSE(mFight->isScheduled(schedule_selector(Fight::updateBG))) << "nobody runs on";
+    EXPECT_EQ(mFight->mLineUpNumber, 1) << "no next wave";
+    EXPECT_TRUE(waitForScene("Main", 4));
+}
+
 // Stage 2 of our own: every row of its wave table comes with no HP.
 class FightDeadLineUps : public FightWaves {
 protected:
