@@ -200,9 +200,17 @@ public:
     void showCommentBox(const std::string& text);
     // The steps of useSkill, each looking the actor up again by its tag.
     void flyEnergyToMember(int slot);
+    // The energy spark from the last traced panel, jumping to `to` in `seconds`.
+    void flyEnergySpark(engine::Vec2 to, float seconds, float sparkScale);
     void countUpSkillCounter(int slot, int panelCount);
     void runOut(bool isParty, int index, int panelCount);
     void attackStep(bool isParty, int index, int panelCount);
+    // The actor's body while its action may go on; else the action ends here.
+    ss::Player* actingBody(bool isParty, int index);
+    // "chara<SSID>/<name>" of the combatant.
+    std::string actorAnimation(bool isParty, int index, const char* name);
+    // An acting member's card and HP bar stand 10 px higher.
+    void raiseMemberFrames(int slot, bool raised);
     // The actor has run back after its skill (or died on the way): home, stay, and the turn
     // goes on (the party's end-of-move step, or the enemy's hand-back).
     void runBackEnd(ss::Player* actor);

@@ -185,7 +185,7 @@ void Fight::useSkill(bool isParty, int index, int panelCount)
             endAction(false, index);
             return;
         }
-        static_cast<ss::Player*>(actor)->play("chara" + std::to_string(mEnemyCharaStatuses[index]["SSID"]) + "/run", 0, 0);
+        static_cast<ss::Player*>(actor)->play(actorAnimation(false, index, "run"), 0, 0);
         runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, index] { runOut(false, index, 0); }),
                                    nullptr));
         return;
@@ -210,6 +210,11 @@ void Fight::flyEnergyToMember(int slot)
     Node* bar = getChildByTag(TAG_HP_GAUGE + slot);
     if (!bar || !bar->getChildByName("timerHP") || !checkAlive(true, slot))
         return;
+    flyEnergySpark(bar->getPosition() + Vec2(0, 50), 0.5f, 3.0f);
+}
+
+void Fight::flyEnergySpark(Vec2 to, float seconds, float sparkScale)
+{
     auto* icon = Sprite::create("buff/icon_buff_bg.png");
     icon->setPosition(mLastTouchPosition + Vec2(30, 30));
     icon->setVisible(false);
@@ -218,12 +223,11 @@ void Fight::flyEnergyToMember(int slot)
     if (auto* sparks = ParticleSystemQuad::create(file)) {
         sparks->setDuration(1.5f);
         sparks->setLife(0.005f);
-        sparks->setScale(3.0f);
+        sparks->setScale(sparkScale);
         sparks->resetSystem();
         icon->addChild(sparks);
     }
-    const Vec2 to = bar->getPosition() + Vec2(0, 50);
-    icon->runAction(Sequence::create(Show::create(), JumpTo::create(0.5f, to, 50, 1), DelayTime::create(0.3f),
+    icon->runAction(Sequence::create(Show::create(), JumpTo::create(seconds, to, 50, 1), DelayTime::create(0.3f),
                                      RemoveSelf::create(), nullptr));
 }
 
@@ -243,19 +247,13 @@ void Fight::countUpSkillCounter(int slot, int panelCount)
 
 void Fight::runOut(bool isParty, int index, int panelCount)
 {
-    auto* actor = dynamic_cast<ss::Player*>(getChildByTag(bodyTag(isParty, index)));
-    // An enemy that fell before its run-out does not attack; the turn still goes on.
-    if (!actor || (!isParty && !checkAlive(false, index))) {
-        endAction(isParty, index);
+    ss::Player* actor = actingBody(isParty, index);
+    if (!actor)
         return;
-    }
     mActionHomes[actor->getTag()] = actor->getPosition();
     if (isParty) {
-        if (Node* card = getChildByTag(TAG_ICON_FRAME + index))
-            card->setPosition(cardPlace(index, true));
-        if (Node* bar = getChildByTag(TAG_HP_GAUGE + index))
-            bar->setPosition(hpBarPlace(index, true));
-        actor->play(FightWidgets::memberAnimation(index, "run"), 0, 0);
+        raiseMemberFrames(index, true);
+        actor->play(actorAnimation(true, index, "run"), 0, 0);
     }
     actor->runAction(Animations::charaRunningAction(actor->isFlippedX(), true));
     runAction(Sequence::create(DelayTime::create(0.05f),
@@ -263,15 +261,37 @@ void Fight::runOut(bool isParty, int index, int panelCount)
                                nullptr));
 }
 
-void Fight::attackStep(bool isParty, int index, int panelCount)
+ss::Player* Fight::actingBody(bool isParty, int index)
 {
     auto* actor = dynamic_cast<ss::Player*>(getChildByTag(bodyTag(isParty, index)));
-    if (!actor || (!isParty && !checkAlive(false, index))) {
-        endAction(isParty, index);
+    // An enemy that fell before its run-out or its strike does not attack; the turn goes on.
+    if (actor && (isParty || checkAlive(false, index)))
+        return actor;
+    endAction(isParty, index);
+    return nullptr;
+}
+
+std::string Fight::actorAnimation(bool isParty, int index, const char* name)
+{
+    if (isParty)
+        return FightWidgets::memberAnimation(index, name);
+    return "chara" + std::to_string(mEnemyCharaStatuses[index]["SSID"]) + "/" + name;
+}
+
+void Fight::raiseMemberFrames(int slot, bool raised)
+{
+    if (Node* card = getChildByTag(TAG_ICON_FRAME + slot))
+        card->setPosition(cardPlace(slot, raised));
+    if (Node* bar = getChildByTag(TAG_HP_GAUGE + slot))
+        bar->setPosition(hpBarPlace(slot, raised));
+}
+
+void Fight::attackStep(bool isParty, int index, int panelCount)
+{
+    ss::Player* actor = actingBody(isParty, index);
+    if (!actor)
         return;
-    }
-    const int ssid = isParty ? Common::getInstance()->mUserCharaStatuses[index]["SSID"] : mEnemyCharaStatuses[index]["SSID"];
-    actor->play("chara" + std::to_string(ssid) + "/attack", 1, 0);
+    actor->play(actorAnimation(isParty, index, "attack"), 1, 0);
     actor->setStep(5.0f);
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, isParty, index, panelCount] {
                                    auto* attacker = dynamic_cast<ss::Player*>(getChildByTag(bodyTag(isParty, index)));
@@ -307,10 +327,7 @@ void Fight::runBackEnd(ss::Player* actor)
         return;
     // A combatant that died in its own action is neither animated nor moved.
     if (checkAlive(isParty, index)) {
-        actor->play("chara" + std::to_string(isParty ? Common::getInstance()->mUserCharaStatuses[index]["SSID"]
-                                                     : mEnemyCharaStatuses[index]["SSID"])
-                        + "/stay",
-                    0, 0);
+        actor->play(actorAnimation(isParty, index, "stay"), 0, 0);
         actor->setStep(1.0f);
         auto home = mActionHomes.find(actor->getTag());
         if (home != mActionHomes.end())
@@ -325,10 +342,7 @@ void Fight::endAction(bool isParty, int index)
     if (isParty) {
         if (_rengekiNum <= 0)
             passTurnAfter(1.26f, true);
-        if (Node* card = getChildByTag(TAG_ICON_FRAME + index))
-            card->setPosition(cardPlace(index, false));
-        if (Node* bar = getChildByTag(TAG_HP_GAUGE + index))
-            bar->setPosition(hpBarPlace(index, false));
+        raiseMemberFrames(index, false);
         mUserCharaBusyFlags[index] = false;
         return;
     }
