@@ -88,6 +88,32 @@ TEST_F(FightWaves, EnemyTurnsCountDownAndTheDueEnemyAttacksThenHandsTheBoardBack
     EXPECT_EQ(mFight->currentTurnType, 0);
 }
 
+TEST_F(FightWaves, EnemiesDueTogetherAllActAndTheFirstReturnGivesTheBoardBack)
+{
+    openWave();
+    for (int i = 0; i < 2; ++i)
+        mFight->mEnemyCharaTurn[i] = 5;
+    scriptNext({ 50, 60 });
+    endPartyMove();
+    frames(1);
+    const double start = getElapsed() - kFrame;
+    for (int i = 0; i < 2; ++i) {
+        const std::string ssid = std::to_string(mFight->mEnemyCharaStatuses[i]["SSID"]);
+        EXPECT_EQ(body(Fight::TAG_ENEMY_BODY + i)->getPlayAnimeName(), "chara" + ssid + "/run") << i;
+        EXPECT_EQ(mFight->mEnemyCharaTurn[i], 0) << i;
+    }
+    EXPECT_FALSE(updateOn());
+    // No 0.3 s return: the board waits for the enemies' own hand-backs.
+    advance(1.0);
+    EXPECT_EQ(mFight->currentTurnType, 2);
+    ASSERT_GE(timeUntil([&] { return mFight->currentTurnType == 0; }, 2), 0);
+    EXPECT_NEAR(getElapsed() - start, 2.19, 2.5 * kFrame);
+    EXPECT_FALSE(coverShown());
+    EXPECT_TRUE(updateOn());
+    advance(2.0);
+    EXPECT_EQ(mFight->currentTurnType, 0) << "no turn passes without a move";
+}
+
 TEST_F(FightWaves, EnemyChoiceUsesASkillOnlyOnALowDraw)
 {
     openWave();
