@@ -97,6 +97,7 @@ struct AutoCase {
     int entry;
     const char* skillName;
     int counterAfter;
+    bool emptyCounters = false; // every counter at 0
 };
 
 class FightAutoSkill : public FightSkillUse, public ::testing::WithParamInterface<AutoCase> {};
@@ -108,9 +109,12 @@ TEST_P(FightAutoSkill, TriesASkillOnALowDrawAmongTheUsablePairs)
 {
     const AutoCase& c = GetParam();
     openWave();
-    const int counters[] = { 3, 5, 0, 9 };
-    for (int slot = 0; slot < 4; ++slot)
+    int counters[] = { 3, 5, 0, 9 };
+    for (int slot = 0; slot < 4; ++slot) {
+        if (c.emptyCounters)
+            counters[slot] = 0;
         setCounter(slot, counters[slot]);
+    }
     Common::getInstance()->mUserCharaSkillStatus[3][8] = 2;
     auto& skills = Common::getInstance()->mUserCharaSkills;
     ASSERT_EQ(skills[0].size(), 3u);
@@ -162,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, FightAutoSkill,
                          ::testing::Values(AutoCase { "leader", { 29, 0 }, 0, 1, "フレイムスラッシュ", 0 },
                                            AutoCase { "second", { 0, 1 }, 1, 1, "リーフストーム", 0 },
                                            AutoCase { "sealedMember", { 12, 5 }, 3, 2, "ヒール", 6 },
-                                           AutoCase { "highDraw", { 30 }, -1, 0, "", 0 }),
+                                           AutoCase { "highDraw", { 30 }, -1, 0, "", 0 },
+                                           AutoCase { "emptyCounters", { 0 }, -1, 0, "", 0, true }),
                          [](const ::testing::TestParamInfo<AutoCase>& info) { return info.param.name; });
 
 TEST_F(FightSkillUse, MemberFallenBeforeItsAttackLandsStillFreesItsTurn)
