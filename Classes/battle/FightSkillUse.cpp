@@ -373,7 +373,9 @@ void Fight::giveInputBack(float delay)
                                    // A new turn: end-of-move steps made before now are stale.
                                    ++mTurnNumber;
                                    currentTurnType = 0;
-                                   showIcon();
+                                   // A wave that ended meanwhile keeps its board covered.
+                                   if (mWaveActive)
+                                       showIcon();
                                }),
                                nullptr));
 }
