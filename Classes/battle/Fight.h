@@ -2,6 +2,7 @@
 
 #include "battle/board/Board.h"
 #include "battle/rules/SkillChoice.h"
+#include "battle/rules/StatusRules.h"
 
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
@@ -197,7 +198,6 @@ public:
     bool tryAutoPlaySkill();
     // The member's "skillCounter" label, null without its HP bar or "timerHP".
     engine::Label* skillCounterLabel(int slot);
-    void showCommentBox(const std::string& text);
     // The steps of useSkill, each looking the actor up again by its tag.
     void flyEnergyToMember(int slot);
     // The energy spark from the last traced panel, jumping to `to` in `seconds`.
@@ -211,9 +211,6 @@ public:
     std::string actorAnimation(bool isParty, int index, const char* name);
     // An acting member's card and HP bar stand 10 px higher.
     void raiseMemberFrames(int slot, bool raised);
-    // The actor has run back after its skill (or died on the way): home, stay, and the turn
-    // goes on (the party's end-of-move step, or the enemy's hand-back).
-    void runBackEnd(ss::Player* actor);
     // The turn bookkeeping of an action's end, also for an actor that died in it.
     void endAction(bool isParty, int index);
     // A running auto-play action becomes a pause of `seconds`.
@@ -358,6 +355,30 @@ public:
     int32_t mTurnNumber = 0;
     // Where each acting body (by tag) stood when it ran out; the run-back puts it there.
     std::map<int, engine::Vec2> mActionHomes;
+
+    // --- resolution, status, HP and drops: the shared steps behind the methods above ---
+    // Tags of what the kills and drops add to the layer, clear of every widget's tag: the
+    // burst of side s at TAG_BURST + s, a dropped character's egg at TAG_EGG + its
+    // user_character id, an item's box at TAG_ITEM_BOX + its item id.
+    static constexpr int TAG_EGG = 11000;
+    static constexpr int TAG_BURST = 12000;
+    static constexpr int TAG_ITEM_BOX = 13000;
+    static constexpr int SIDE_ENEMY = 1;
+    static constexpr int SIDE_PARTY = 2;
+    // Whether (side, index) is a combatant of the battle: the maps hold it.
+    bool hasCombatant(int side, int index);
+    // The combatant's status and buff/debuff entries as the rules work on them.
+    StatusRules::EffectState effectState(int side, int index);
+    // The battle's message box with `text`, gone after 1.5 s.
+    void showCommentBox(const std::string& text);
+    // The acting combatant is back from its run: its turn bookkeeping (the skill use's end step).
+    void ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index);
+    // After the bar of (side, index) has emptied.
+    void killStep(int side, int index);
+    // An ordinary wave's character roll for enemy `index`, with its rows and its egg.
+    void dropCharacter(int index);
+    // The box opens, its item rises, then `text` tells what came of it.
+    void showItemFromBox(ss::Player* box, const std::string& text);
     // Panels the gauge holds: energy is this x 0.2, counted whole so 25 panels make 5.0.
     int32_t mEnergyPanels = 0;
     // PVP handicap factors of HP, attack, defense and speed (1.0 outside PVP).

@@ -139,18 +139,6 @@ void Fight::updateSkillCounter(Label* label, int value, bool last)
     Sound::playSE(last ? "se_coingetfin" : "se_coinget");
 }
 
-void Fight::showCommentBox(const std::string& text)
-{
-    const Size visible = Director::getInstance()->getVisibleSize();
-    auto* box = Sprite::create("box_comment_620.png");
-    box->setPosition(visible.width * 0.5f, visible.height * 0.97f);
-    addChild(box, 100, "commentBox");
-    auto* label = FightWidgets::label(text, 24, 3);
-    label->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
-    box->addChild(label, 0, "comment");
-    box->runAction(Animations::commentBoxAction());
-}
-
 void Fight::useSkill(bool isParty, int index, int panelCount)
 {
     auto* common = Common::getInstance();
@@ -307,7 +295,7 @@ void Fight::attackStep(bool isParty, int index, int panelCount)
                                    runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([this, isParty, index] {
                                                                   if (auto* back = dynamic_cast<ss::Player*>(
                                                                           getChildByTag(bodyTag(isParty, index))))
-                                                                      runBackEnd(back);
+                                                                      ssCallbackRunBackEnd(back, isParty, index);
                                                                   else
                                                                       endAction(isParty, index);
                                                               }),
@@ -316,12 +304,13 @@ void Fight::attackStep(bool isParty, int index, int panelCount)
                                nullptr));
 }
 
-void Fight::runBackEnd(ss::Player* actor)
+// The actor has run back after its skill (or died on the way): home, stay, and the turn goes
+// on. useSkill runs it when the resolution's run-back has ended; a second call for the same
+// action does nothing.
+void Fight::ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index)
 {
     if (!actor)
         return;
-    const bool isParty = actor->getTag() < TAG_ENEMY_BODY;
-    const int index = isParty ? actor->getTag() : actor->getTag() - TAG_ENEMY_BODY;
     // Once per action: the action's record of where the actor stood marks it under way.
     if (!mActionHomes.count(actor->getTag()))
         return;

@@ -37,6 +37,13 @@ void Fight::runWaveEnd()
     }
     if (!mAllEnemiesKilled || mWaveEnding)
         return;
+    // A party that fell after the last kill does not run on: its own kill step ends the
+    // battle as a defeat.
+    bool partyAlive = false;
+    for (int slot = 0; slot < PARTY_PLACES; ++slot)
+        partyAlive = partyAlive || checkAlive(true, slot);
+    if (!partyAlive)
+        return;
     mWaveEnding = true;
     log("unscheduleUpdate : 1");
     unschedule(schedule_selector(Fight::update));
@@ -46,16 +53,6 @@ void Fight::runWaveEnd()
     mTraceCells.clear();
     resetWhiteSprite();
     mWaveCleared = false;
-    bool partyAlive = false;
-    for (int slot = 0; slot < PARTY_PLACES; ++slot)
-        partyAlive = partyAlive || checkAlive(true, slot);
-    if (!partyAlive) {
-        // The party fell after the last kill (a reflected or returned hit): that is a defeat,
-        // not a won wave.
-        mWaveActive = true;
-        setVictoryOrDefeat(false, false);
-        return;
-    }
     if (mBossFlag) {
         // Only a line-up that came with nobody alive ends here: a boss or arena wave is won
         // by its last kill, which ends the battle as this does.

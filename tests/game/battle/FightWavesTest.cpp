@@ -250,12 +250,11 @@ TEST_F(FightWaves, PartyWipeAfterTheLastKillIsADefeat)
 {
     openWave();
     killWave(true);
-    for (auto& [slot, battle] : Common::getInstance()->mUserCharaBattleStatuses)
-        battle["currentHP"] = 0;
-    sounds();
-    frames(1);
+    // The hits that wipe the party land in the frame the last kill effect ends.
+    for (int slot = 0; slot < 4; ++slot)
+        mFight->changeHP(2, slot, 2, 1000000);
+    ASSERT_TRUE(waitFor([&] { return !mFight->mPuzzleRunning; }, 2)) << "the wipe ended nothing";
     EXPECT_FALSE(updateOn());
-    EXPECT_FALSE(mFight->mPuzzleRunning) << "the battle ended";
     EXPECT_EQ(progress(), 0) << "no wave was won";
     advance(1.5);
     EXPECT_FALSE(mFight->isScheduled(schedule_selector(Fight::updateBG))) << "nobody runs on";
