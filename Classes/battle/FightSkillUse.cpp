@@ -318,6 +318,8 @@ void Fight::ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index)
     if (checkAlive(isParty, index)) {
         actor->play(actorAnimation(isParty, index, "stay"), 0, 0);
         actor->setStep(1.0f);
+        // A run-back move still finishing this frame must not push it past home.
+        actor->stopAllActions();
         auto home = mActionHomes.find(actor->getTag());
         if (home != mActionHomes.end())
             actor->setPosition(home->second);

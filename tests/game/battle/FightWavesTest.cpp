@@ -1,5 +1,5 @@
 // The turn engine and the wave flow through the harness: enemy turns counted down to an
-// attack and the input handed back, the wave end waiting for the egg, a busy member and the
+// attack and the input handed back, status ticks and a lost turn, the enemy's choice, the wave end waiting for the egg, a busy member and the
 // last kill effect, the party's run to the next wave, the boss alert, and line-ups that come
 // with nobody alive.
 #include "game/battle/FightTurnScenario.h"
@@ -86,6 +86,50 @@ TEST_F(FightWaves, EnemyTurnsCountDownAndTheDueEnemyAttacksThenHandsTheBoardBack
     // Nothing left over of that turn passes it again.
     advance(2.0);
     EXPECT_EQ(mFight->currentTurnType, 0);
+}
+
+TEST_F(FightWaves, DueEnemyTicksItsStatusesFirstAndMayLoseItsTurn)
+{
+    openWave();
+    mFight->mEnemyCharaSpeeds[1]["currentSpeed"] = 9.0f;
+    auto& enemy = mFight->mEnemyCharaBattleStatuses[0];
+    enemy["dropRate"] = 0;
+    const std::string ssid = std::to_string(mFight->mEnemyCharaStatuses[0]["SSID"]);
+    // Poison takes 5 % of 100 a tick; stun costs the turn below 30 on its draw, which comes
+    // before the tick. The tick's floating number draws its two offsets.
+    const struct {
+        const char* name;
+        uint32_t stunDraw;
+        float hp;
+        bool acts;
+    } cases[] = {
+        { "stunned", 29, 100, false },
+        { "free", 30, 100, true },
+        { "killedByItsPoison", 99, 5, false },
+    };
+    for (const auto& c : cases) {
+        enemy["maxHP"] = 100;
+        enemy["currentHP"] = c.hp;
+        mFight->mEnemyCharaSkillStatus[0][1] = 2;
+        mFight->mEnemyCharaSkillStatus[0][3] = 2;
+        mFight->mEnemyCharaTurn[0] = 5;
+        mFight->removeChildByName("commentBox");
+        scriptNext({ c.stunDraw, 0, 0, 50 });
+        endPartyMove();
+        frames(1);
+        const double start = getElapsed() - kFrame;
+        EXPECT_FLOAT_EQ(enemy["currentHP"], c.hp - 5) << c.name;
+        EXPECT_EQ(mFight->mEnemyCharaSkillStatus[0][1], 1) << c.name;
+        EXPECT_EQ(mFight->mEnemyCharaSkillStatus[0][3], 1) << c.name;
+        EXPECT_EQ(commentText(), c.acts ? "通常攻撃" : "") << c.name;
+        if (c.hp > 5)
+            EXPECT_EQ(body(Fight::TAG_ENEMY_BODY)->getPlayAnimeName(), "chara" + ssid + (c.acts ? "/run" : "/stay")) << c.name;
+        ASSERT_GE(timeUntil([&] { return mFight->currentTurnType == 0; }, 3), 0) << c.name;
+        EXPECT_NEAR(getElapsed() - start, c.acts ? 2.19 : 0.3, 2.5 * kFrame) << c.name;
+        advance(1.0);
+    }
+    EXPECT_EQ(mFight->getChildByTag(Fight::TAG_ENEMY_BODY), nullptr) << "the poisoned enemy fell";
+    EXPECT_TRUE(mFight->mWaveActive) << "the other enemy still stands";
 }
 
 TEST_F(FightWaves, EnemiesDueTogetherAllActAndTheFirstReturnGivesTheBoardBack)
