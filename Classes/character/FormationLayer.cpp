@@ -101,8 +101,10 @@ void FormationLayer::setHeader(int members)
     Common* common = Common::getInstance();
     engine::Sprite* header = ScreenHeader::add(this, common->getText(10));
     const Size hs = header->getContentSize();
+    // Above the currency frames, which reach over its right end.
     CharaScreen::addLabel(header, common->formatText(11, {members, PARTY_SIZE}), 24, Vec2(1, 0.5f),
-                          Vec2(hs.width * 0.33f, hs.height * 0.5f), "partyCount");
+                          Vec2(hs.width * 0.33f, hs.height * 0.5f), "partyCount")
+        ->setLocalZOrder(1);
     CharaScreen::addCurrency(header, CharaScreen::Currency::Diamond, this);
     CharaScreen::addCurrency(header, CharaScreen::Currency::Coin, this);
 }

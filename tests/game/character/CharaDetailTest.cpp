@@ -9,7 +9,6 @@
 
 #include "sskit/SS5Player.h"
 
-#include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 
@@ -33,13 +32,7 @@ protected:
     }
     void open(int id, int mode, bool isMaster)
     {
-        show([=] {
-            auto* scene = engine::Scene::create();
-            auto* root = engine::Layer::create();
-            scene->addChild(root);
-            root->addChild(CharaMoreDetailLayer::create(id, mode, isMaster), FormationLayer::OVERLAY_Z);
-            return scene;
-        });
+        showOverRoot("", [=] { return CharaMoreDetailLayer::create(id, mode, isMaster); });
     }
     static constexpr const char* kSheet = "Layer[0]/CharaMoreDetailLayer[0]";
     std::string panel() const { return std::string(kSheet) + "/LayerColor[0]/panel"; }
