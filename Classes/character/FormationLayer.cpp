@@ -33,8 +33,7 @@ using engine::ui::Layout;
 namespace {
 
 constexpr float kSlotHeight = 360;
-const char* const kStatLabels[] = {"hpText", "attackText", "speedText", "defenseText"};
-// Where the four stats and their differences stand on a slot, in the order of kStatLabels.
+// Where the four stats and their differences stand on a slot, in the order of STAT_LABELS.
 const Vec2 kStatPlaces[] = {{0.604f, 0.762f}, {0.92f, 0.762f}, {0.604f, 0.637f}, {0.92f, 0.637f}};
 
 Layout* createSlot(const std::string& background)
@@ -43,12 +42,6 @@ Layout* createSlot(const std::string& background)
     slot->setBackGroundImage(background);
     slot->setContentSize(Size(engine::Director::getInstance()->getVisibleSize().width, kSlotHeight));
     return slot;
-}
-
-Vec2 place(const Layout* slot, float x, float y)
-{
-    const Size size = slot->getContentSize();
-    return Vec2(size.width * x, size.height * y);
 }
 
 Label* slotLabel(Layout* slot, const std::string& name)
@@ -70,6 +63,12 @@ FormationLayer* FormationLayer::create()
 }
 
 FormationLayer::~FormationLayer() = default;
+
+Vec2 FormationLayer::place(const Layout* slot, float x, float y)
+{
+    const Size size = slot->getContentSize();
+    return Vec2(size.width * x, size.height * y);
+}
 
 bool FormationLayer::init()
 {
@@ -136,11 +135,11 @@ Layout* FormationLayer::createMemberSlot(engine::ui::ListView* list, const Commo
     CharaScreen::addLabel(slot, "", 24, Vec2(0.5f, 0.5f), place(slot, 0.78f, 0.916f), "levelText");
     for (int i = 0; i < 4; ++i)
         CharaScreen::addLabel(slot, "", 24, Vec2(1, 0.5f), place(slot, kStatPlaces[i].x, kStatPlaces[i].y),
-                              kStatLabels[i]);
+                              STAT_LABELS[i]);
     for (int i = 0; i < 4; ++i) {
         Label* next = CharaScreen::addLabel(slot, "", 24, Vec2(1, 0.5f),
                                             place(slot, kStatPlaces[i].x, kStatPlaces[i].y),
-                                            std::string(kStatLabels[i]) + "Next");
+                                            std::string(STAT_LABELS[i]) + "Next");
         next->setVisible(false);
     }
     // The speed row is never shown.
@@ -198,7 +197,7 @@ void FormationLayer::showLevel(const Member& member, int level)
         CharaView::speedDifference(below ? next.speed - shown.speed : 0),
         CharaView::statDifference(next.defense - shown.defense)};
     for (int i = 0; i < 4; ++i) {
-        Label* label = slotLabel(slot, std::string(kStatLabels[i]) + "Next");
+        Label* label = slotLabel(slot, std::string(STAT_LABELS[i]) + "Next");
         label->setString(differences[i].text);
         label->setTextColor(differences[i].colour);
     }

@@ -117,8 +117,9 @@ TEST_P(MainPause, AnswersByScene)
     EXPECT_EQ(sceneName(), c.after);
     if (getRunningScene() == before) {
         EXPECT_EQ(tryFind(formation) != nullptr, c.formationStays);
-        if (c.formationStays)
+        if (c.formationStays) {
             EXPECT_EQ(tryFind(formation + "/mainPause"), nullptr);
+        }
     } else {
         EXPECT_TRUE(findAll("FormationLayer").empty());
     }

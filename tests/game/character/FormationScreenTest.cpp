@@ -85,10 +85,12 @@ TEST_P(LevelOnTheSampleTables, ShowsCapButtonAndPrices)
     auto* coins = label(slot(mId) + "/levelUpButton/coinPrice");
     EXPECT_EQ(diamonds->isVisible(), *c.diamonds != 0);
     EXPECT_EQ(coins->isVisible(), *c.coins != 0);
-    if (*c.diamonds)
+    if (*c.diamonds) {
         EXPECT_EQ(diamonds->getString(), c.diamonds);
-    if (*c.coins)
+    }
+    if (*c.coins) {
         EXPECT_EQ(coins->getString(), c.coins);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelOnTheSampleTables,
