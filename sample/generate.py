@@ -48,8 +48,8 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
-    formation.add_tables(t)
     strike.add_tables(t)
+    formation.add_tables(t)
     return t
 
 
@@ -76,8 +76,8 @@ def build_tree():
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
     files.update(enemies.pictures())
-    files.update(formation.pictures(t))
     files.update(strike.files(t))
+    files.update(formation.pictures(t))
     files.update(town.build())
     return t, files
 
