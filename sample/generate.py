@@ -22,6 +22,7 @@ import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import gacha  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -46,6 +47,7 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    gacha.add_tables(t)
     return t
 
 
@@ -72,6 +74,7 @@ def build_tree():
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
     files.update(enemies.pictures())
+    files.update(gacha.pictures())
     files.update(town.build())
     return t, files
 
