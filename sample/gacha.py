@@ -105,9 +105,10 @@ def animations():
 def pictures():
     """{path below the tree: bytes} of the gacha's pictures, animations and the extra sound."""
     files = {"ui/" + path: placeholder.render(w, h, path) for path, w, h in PICTURES}
-    files["ui/bar_frame_back.png"] = battle.board_picture(150, 20, (30, 26, 40), (30, 26, 40))
-    files["ui/bar_frame.png"] = battle.bar_frame(150, 20)
-    files["ui/bar_color2.png"] = battle.bar(146, 16, (70, 140, 230))
+    # Grade bars right of the stat labels, which end at 0.72 of the card's width.
+    files["ui/bar_frame_back.png"] = battle.board_picture(120, 20, (30, 26, 40), (30, 26, 40))
+    files["ui/bar_frame.png"] = battle.bar_frame(120, 20)
+    files["ui/bar_color2.png"] = battle.bar(116, 16, (70, 140, 230))
     for ssbp_path, anims in animations():
         files[ssbp_path] = media.ssbp(anims)
         for _fps, names, _frames in anims.values():

@@ -24,6 +24,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <string>
 
 using engine::Director;
@@ -166,9 +167,10 @@ void GachaAnimationLayer::showFirstRunPopup()
 {
     const Size visible = Director::getInstance()->getVisibleSize();
     engine::Sprite* popup = ArenaWidgets::sprite("popup.png");
-    popup->setPosition(visible.width * 0.5f, visible.height * 0.88f);
-    addChild(popup, 0, "firstRunPopup");
     const Size size = popup->getContentSize();
+    // High on the screen, but never with its title above the top edge.
+    popup->setPosition(visible.width * 0.5f, std::min(visible.height * 0.88f, visible.height - size.height / 2));
+    addChild(popup, 0, "firstRunPopup");
     auto* common = Common::getInstance();
     engine::Label* title = Popup::makeLabel(common->getText(69), 28);
     title->setTextColor(kTitleColour);
