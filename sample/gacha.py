@@ -87,18 +87,20 @@ def _animation(folder, name, frames, pictures):
 
 
 def animations():
-    """(ssbp path, {animation name: (fps, pictures, frames)}) of the gacha animations."""
+    """(ssbp path, {animation name: (fps, pictures, frames)}, picture size) of the gacha
+    animations: the start covers the screen, eleven balls fit side by side."""
     out = []
     for key in ("ss_gacha_start", "ss_gacha_start2"):
         folder = "ss/gacha/%s" % key
-        out.append(("%s/%s.ssbp" % (folder, key), {"ss_gacha/start": _animation(folder, key, START_FRAMES, 3)}))
+        out.append(("%s/%s.ssbp" % (folder, key), {"ss_gacha/start": _animation(folder, key, START_FRAMES, 3)}, BG))
     folder = "ss/gacha/ss_gacha_ball"
     out.append(("%s/ss_gacha_ball.ssbp" % folder,
-                {"ss_gacha/ball%d" % b: _animation(folder, "ball%d" % b, BALL_FRAMES, 2) for b in range(1, 6)}))
+                {"ss_gacha/ball%d" % b: _animation(folder, "ball%d" % b, BALL_FRAMES, 2) for b in range(1, 6)},
+                (140, 140)))
     folder = "ss/gacha/ss_gacha_fin"
     out.append(("%s/ss_gacha_fin.ssbp" % folder,
                 {"ss_gacha/ball%d_open" % b: _animation(folder, "ball%d_open" % b, OPENING_FRAMES, 2)
-                 for b in range(1, 6)}))
+                 for b in range(1, 6)}, (400, 400)))
     return out
 
 
@@ -109,10 +111,10 @@ def pictures():
     files["ui/bar_frame_back.png"] = battle.board_picture(120, 20, (30, 26, 40), (30, 26, 40))
     files["ui/bar_frame.png"] = battle.bar_frame(120, 20)
     files["ui/bar_color2.png"] = battle.bar(116, 16, (70, 140, 230))
-    for ssbp_path, anims in animations():
+    for ssbp_path, anims, (w, h) in animations():
         files[ssbp_path] = media.ssbp(anims)
         for _fps, names, _frames in anims.values():
             for pic in names:
-                files[pic] = placeholder.render(320, 320, pic.rsplit("/", 1)[-1][:-4])
+                files[pic] = placeholder.render(w, h, pic.rsplit("/", 1)[-1][:-4])
     files["sound/se/se_gacha_get_6.mp3"] = media.tone_wav("se/se_gacha_get_6.mp3")
     return files

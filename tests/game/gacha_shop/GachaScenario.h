@@ -3,6 +3,7 @@
 // The gacha screen through the harness on the installed sample set, offline, for a player
 // past the first run with the balance a test sets.
 #include "game/gacha_shop/PresentationSteps.h"
+#include "game/core/RefuseInserts.h"
 #include "game/home/HomeScenario.h"
 
 #include "gacha_shop/Gacha.h"
@@ -29,6 +30,10 @@ protected:
     static std::size_t rows(const std::string& table)
     {
         return WXSqlite::getInstance()->selectData("*", table, "1").size();
+    }
+    void refuseInserts(const std::string& table, bool refuse = true) const
+    {
+        refuseInsertsInto(mDir + "data.sqlite", table, refuse);
     }
     void openKind(int kind)
     {
