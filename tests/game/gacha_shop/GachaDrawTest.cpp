@@ -15,14 +15,12 @@ const std::string kSingle = "Gacha[0]/GachaAnimationLayer[0]";
 
 class GachaDraw : public GachaScenario {
 protected:
-    GachaAnimationLayer* single() const
-    {
-        return dynamic_cast<GachaAnimationLayer*>(tryFind(kSingle));
-    }
+    GachaAnimationLayer* single() const { return dynamic_cast<GachaAnimationLayer*>(tryFind(kSingle)); }
     int state() const { return single() ? single()->getState() : -1; }
     bool waitForState(int wanted, double seconds)
     {
-        return presentation::waitFor(*this, [&] { return state() == wanted; }, seconds);
+        return presentation::waitFor(
+            *this, [&] { return state() == wanted; }, seconds);
     }
     // Index among the presentation's children of the child named name; -1 without one.
     long childIndex(const std::string& name) const
@@ -36,8 +34,8 @@ protected:
     std::set<int> skillsOf(int userCharaId) const
     {
         std::set<int> skills;
-        for (auto& row : WXSqlite::getInstance()->selectData("skill_id", "character_skill",
-                                                              "user_character_id = " + std::to_string(userCharaId)))
+        for (auto& row : WXSqlite::getInstance()->selectData(
+                 "skill_id", "character_skill", "user_character_id = " + std::to_string(userCharaId)))
             skills.insert(row["skill_id"]);
         return skills;
     }
@@ -55,7 +53,8 @@ TEST_F(GachaDraw, ASingleDrawIsStoredAndChargedThenShownToItsPanel)
     ASSERT_TRUE(tap("Gacha[0]/drawButton"));
     frames(1);
 
-    auto stored = WXSqlite::getInstance()->selectData("id, chara_id, level, deck_number, leader_flag", "user_character", "1");
+    auto stored
+        = WXSqlite::getInstance()->selectData("id, chara_id, level, deck_number, leader_flag", "user_character", "1");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["chara_id"], 4);
     EXPECT_EQ(stored[0]["level"], 5);
@@ -155,7 +154,8 @@ TEST_F(GachaDraw, AnElevenDrawShowsItsBallsThenEachCharacterInDrawOrder)
     auto* balls = dynamic_cast<Gacha11AnimationLayer*>(tryFind("Gacha[0]/Gacha11AnimationLayer[0]"));
     ASSERT_NE(balls, nullptr) << dumpTree();
     engine::Audio::getInstance()->clearRecords();
-    ASSERT_TRUE(presentation::waitFor(*this, [&] { return balls->getState() == Gacha11AnimationLayer::BALLS; }, 5));
+    ASSERT_TRUE(presentation::waitFor(
+        *this, [&] { return balls->getState() == Gacha11AnimationLayer::BALLS; }, 5));
     int ballCount = 0;
     for (engine::Node* child : balls->getChildren())
         ballCount += child->getName() == "gachaBall" ? 1 : 0;
