@@ -7,10 +7,9 @@ import media
 import placeholder
 import tables
 
-# Text ids: 8 takes the level (integer) then the maximum level (text), 9 the speed (text).
+# Texts 8 (level as integer, maximum level as text) and 9 (speed as text) come with the
+# formation's tables, which take the same conversions.
 TEXTS = {
-    8: "Lv %d/%s",
-    9: "スピード %s",
     24: "ノーマルガチャ",
     57: "スペシャルガチャ",
     69: "このキャラクターでよろしいですか？",

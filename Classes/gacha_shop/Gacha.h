@@ -20,6 +20,7 @@ public:
     static engine::Scene* createScene(int kind);
     static Gacha* create(int kind);
     virtual bool init(int kind);
+    using engine::Layer::init;
 
     int getKind() const { return mKind; }
 

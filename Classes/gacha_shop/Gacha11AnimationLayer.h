@@ -18,6 +18,7 @@ public:
 
     static Gacha11AnimationLayer* create(int kind, std::vector<int> charaIds, std::vector<int> levels);
     virtual bool init(int kind, std::vector<int> charaIds, std::vector<int> levels);
+    using engine::Layer::init;
     void update(float delta) override;
 
     void callbackGachaStartEnd();

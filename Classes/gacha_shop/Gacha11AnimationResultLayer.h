@@ -18,6 +18,7 @@ public:
     static Gacha11AnimationResultLayer* create(
         int kind, std::vector<int> charaIds, std::vector<int> levels, std::vector<int> rarities);
     virtual bool init(int kind, std::vector<int> charaIds, std::vector<int> levels, std::vector<int> rarities);
+    using engine::Layer::init;
     void update(float delta) override;
 
     void setGachaFinLayer();

@@ -19,6 +19,7 @@ public:
 
     static GachaAnimationLayer* create(int kind, int charaId, int level);
     virtual bool init(int kind, int charaId, int level);
+    using engine::Layer::init;
     void update(float delta) override;
 
     void callbackGachaStartEnd();

@@ -85,7 +85,7 @@ TEST_F(GachaDraw, ASingleDrawIsStoredAndChargedThenShownToItsPanel)
     EXPECT_EQ(effectCount("se_gacha_get_4"), 1);
     ASSERT_NE(tryFind(kSingle + "/frameMoreDetail"), nullptr);
     EXPECT_FALSE(find(kSingle + "/frameMoreDetail")->isVisible());
-    EXPECT_EQ(labelText(kSingle + "/frameMoreDetail/level"), "Lv 5/30");
+    EXPECT_EQ(labelText(kSingle + "/frameMoreDetail/level"), "Lv.5/30");
 
     presentation::touchScreen(*this);
     EXPECT_EQ(state(), GachaAnimationLayer::PANEL);
