@@ -8,6 +8,7 @@
 #include "Sound.h"
 #include "arena/ArenaWidgets.h"
 #include "battle/FightWidgets.h"
+#include "character/SkillListLayer.h"
 
 #include "sskit/SS5Player.h"
 
@@ -115,7 +116,8 @@ Sprite* GachaInfoCard::create(int charaId, int level, bool speedBackShown, const
 
 void GachaInfoCard::openSkillList(engine::Node* parent, int charaId, int z)
 {
-    // The skill list screen is not in this build yet: the press is only recorded.
-    engine::log("gacha: skill list of character %d asked for (z %d on %s)", charaId, z,
-        parent ? parent->getName().c_str() : "nothing");
+    if (!parent)
+        return;
+    if (auto* list = SkillListLayer::create(charaId))
+        parent->addChild(list, z);
 }

@@ -92,11 +92,16 @@ TEST_F(GachaDraw, ASingleDrawIsStoredAndChargedThenShownToItsPanel)
     EXPECT_TRUE(find(kSingle + "/frameMoreDetail")->isVisible());
     advance(0.5);
     shot("reveal-with-panel");
-    // The info button asks for the skill list and the show stays where it is.
-    clearLog();
+    // The info button opens the skill list above the show, which stays where it is.
     ASSERT_TRUE(tap(kSingle + "/frameMoreDetail/info"));
-    EXPECT_TRUE(logContains("skill list of character 4"));
+    frames(1);
+    auto lists = findAll("SkillListLayer");
+    ASSERT_EQ(lists.size(), 1u) << dumpTree();
+    EXPECT_EQ(lists[0]->getParent(), gacha());
+    EXPECT_EQ(lists[0]->getLocalZOrder(), Gacha::OVERLAY_Z);
     EXPECT_EQ(state(), GachaAnimationLayer::PANEL);
+    lists[0]->removeFromParent();
+    frames(1);
 
     presentation::touchScreen(*this);
     ASSERT_NE(gacha(), nullptr);

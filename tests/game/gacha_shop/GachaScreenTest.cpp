@@ -3,6 +3,7 @@
 #include "game/gacha_shop/GachaScenario.h"
 
 #include "engine/scene/Label.h"
+#include "engine/scene/NodePath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
@@ -154,6 +155,17 @@ TEST_F(GachaScreen, TheCarouselTurnsEveryThreeSecondsAndWraps)
         ASSERT_NE(name, nullptr) << i;
         EXPECT_EQ(name->getString(), names[i]);
     }
+
+    // The info button of the card shown opens that character's skill list on the screen.
+    carousel->scrollToPage(1);
+    advance(engine::ui::PageView::TURN_SECONDS + 0.1);
+    ASSERT_EQ(carousel->getCurrentPageIndex(), 1);
+    engine::Node* info = carousel->getPages()[1]->getChildByName("card")->getChildByName("info");
+    ASSERT_TRUE(tap(engine::NodePath::pathOf(getRunningScene(), info)));
+    frames(1);
+    auto lists = findAll("SkillListLayer");
+    ASSERT_EQ(lists.size(), 1u) << dumpTree();
+    EXPECT_EQ(lists[0]->getParent(), gacha());
 }
 
 } // namespace
