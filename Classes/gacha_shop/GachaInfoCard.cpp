@@ -12,7 +12,6 @@
 
 #include "sskit/SS5Player.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"

@@ -5,6 +5,8 @@
 #include "gacha_shop/Gacha11AnimationLayer.h"
 #include "gacha_shop/Gacha11AnimationResultLayer.h"
 
+#include "sskit/SS5Player.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +67,7 @@ TEST_F(GachaDraw, ASingleDrawIsStoredAndChargedThenShownToItsPanel)
     EXPECT_EQ(value("id", "character_book", "id = 4"), 4);
     EXPECT_EQ(balance("diamond"), 15);
     EXPECT_EQ(labelText("Gacha[0]/headerBG/diamondBG/diamond"), "15") << "the header follows at once";
+    EXPECT_TRUE(hostHeard("doFunctionWithArg|GAIEvent|gacha|gacha||"));
     ASSERT_NE(single(), nullptr) << dumpTree();
     EXPECT_EQ(single()->getParent()->getChildren().back(), single()) << "the presentation lies above the screen";
     EXPECT_EQ(state(), GachaAnimationLayer::START);
@@ -139,6 +142,30 @@ TEST_F(GachaDraw, TouchesSkipTheStartAndTheBallButNeverTheOpening)
     EXPECT_EQ(balance("diamond"), 0);
 }
 
+TEST_F(GachaDraw, TheSpecialGachaTakesCrystalsAndStartsItsOwnWay)
+{
+    setBalance(30, 10);
+    openKind(3);
+    ASSERT_TRUE(tap("Gacha[0]/drawButton"));
+    frames(1);
+    EXPECT_EQ(rows("user_character"), 1u);
+    EXPECT_EQ(balance("crystal"), 0);
+    EXPECT_EQ(balance("diamond"), 30);
+    EXPECT_TRUE(hostHeard("doFunctionWithArg|GAIEvent|gacha|spgacha||"));
+    auto* start = dynamic_cast<ss::Player*>(find(kSingle + "/gachaStart"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getDataKey(), "ss_gacha_start2");
+    // Kept as it is: the crystal refresh does not reach a header on the screen itself, so the
+    // label shows the old balance until the screen is built again.
+    EXPECT_EQ(labelText("Gacha[0]/headerBG/crystalBG/crystal"), "10");
+    ASSERT_TRUE(presentation::waitFor(
+        *this, [&] { return state() == GachaAnimationLayer::REVEALED; }, 8));
+    presentation::touchScreen(*this);
+    presentation::touchScreen(*this);
+    ASSERT_NE(gacha(), nullptr);
+    EXPECT_EQ(labelText("Gacha[0]/headerBG/crystalBG/crystal"), "0");
+}
+
 TEST_F(GachaDraw, AnElevenDrawShowsItsBallsThenEachCharacterInDrawOrder)
 {
     setBalance(100, 0);
@@ -155,6 +182,7 @@ TEST_F(GachaDraw, AnElevenDrawShowsItsBallsThenEachCharacterInDrawOrder)
     EXPECT_EQ(stored[10]["chara_id"], 4) << "the guaranteed eleventh";
     EXPECT_EQ(rows("character_book"), 2u);
     EXPECT_EQ(balance("diamond"), 0);
+    EXPECT_TRUE(hostHeard("doFunctionWithArg|GAIEvent|gacha|gacha_eleven||"));
 
     auto* balls = dynamic_cast<Gacha11AnimationLayer*>(tryFind("Gacha[0]/Gacha11AnimationLayer[0]"));
     ASSERT_NE(balls, nullptr) << dumpTree();
