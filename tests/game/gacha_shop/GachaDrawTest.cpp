@@ -7,6 +7,7 @@
 
 #include "sskit/SS5Player.h"
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -223,6 +224,55 @@ TEST_F(GachaDraw, AnElevenDrawShowsItsBallsThenEachCharacterInDrawOrder)
     ASSERT_NE(gacha(), nullptr);
     EXPECT_TRUE(findAll("Gacha11AnimationResultLayer").empty());
     EXPECT_EQ(gacha()->getKind(), 2);
+}
+
+// A downloaded set whose start and openings end before frames 300 and 100.
+class ShortAnimations : public GachaDraw {
+protected:
+    void seedMore(const std::string& dir) override
+    {
+        auto write = [&](const std::string& key, const std::string& anime, int frames) {
+            std::ofstream(dir + "resource/ss/gacha/" + key + "/" + key + ".ssbp")
+                << R"({"animations": {")" << anime << R"(": {"fps": 60, "frames": )" << frames
+                << R"(, "pictures": ["ss/gacha/)" << key << "/" << key << R"(_0.png"]}}})";
+        };
+        write("ss_gacha_start", "ss_gacha/start", 30);
+        std::string openings;
+        for (int ball = 1; ball <= 5; ++ball)
+            openings += std::string(ball > 1 ? ", " : "") + "\"ss_gacha/ball" + std::to_string(ball)
+                + "_open\": {\"fps\": 60, \"frames\": 20, \"pictures\": []}";
+        std::ofstream(dir + "resource/ss/gacha/ss_gacha_fin/ss_gacha_fin.ssbp")
+            << "{\"animations\": {" << openings << "}}";
+    }
+};
+
+TEST_F(ShortAnimations, TheirEndCountsAsTheFramesWaitedFor)
+{
+    setBalance(110, 0);
+    openKind(1);
+    ASSERT_TRUE(tap("Gacha[0]/drawButton"));
+    frames(1);
+    ASSERT_TRUE(waitForState(GachaAnimationLayer::BALL, 1)) << "the start ended at frame 30";
+    ASSERT_TRUE(waitForState(GachaAnimationLayer::OPENING, 2));
+    presentation::touchScreen(*this);
+    EXPECT_EQ(state(), GachaAnimationLayer::OPENING) << "the opening still takes no touch";
+    ASSERT_TRUE(waitForState(GachaAnimationLayer::REVEALED, 1)) << "the opening ended at frame 20";
+    presentation::touchScreen(*this);
+    presentation::touchScreen(*this);
+    ASSERT_NE(gacha(), nullptr);
+
+    openKind(2);
+    ASSERT_TRUE(tap("Gacha[0]/drawButton"));
+    frames(1);
+    auto* balls = dynamic_cast<Gacha11AnimationLayer*>(tryFind("Gacha[0]/Gacha11AnimationLayer[0]"));
+    ASSERT_NE(balls, nullptr);
+    ASSERT_TRUE(presentation::waitFor(
+        *this, [&] { return balls->getState() == Gacha11AnimationLayer::BALLS; }, 1));
+    const std::string result = "Gacha[0]/Gacha11AnimationResultLayer[0]";
+    ASSERT_TRUE(waitForNode(result, 2)) << dumpTree();
+    auto* reveal = dynamic_cast<Gacha11AnimationResultLayer*>(find(result));
+    ASSERT_TRUE(presentation::waitFor(
+        *this, [&] { return reveal->getState() == Gacha11AnimationResultLayer::REVEALED; }, 1));
 }
 
 TEST_F(GachaDraw, ADrawThatCannotBeStoredOrPaidShowsNothingAndTakesNothing)
