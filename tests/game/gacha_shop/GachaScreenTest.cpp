@@ -156,6 +156,17 @@ TEST_F(GachaScreen, TheCarouselTurnsEveryThreeSecondsAndWraps)
         EXPECT_EQ(name->getString(), names[i]);
     }
 
+    // A swipe that starts on the shown card's info button turns the page and opens nothing.
+    const long shown = carousel->getCurrentPageIndex();
+    ASSERT_EQ(shown, 1);
+    engine::Node* pressed = carousel->getPages()[1]->getChildByName("card")->getChildByName("info");
+    const engine::Vec2 at = pressed->convertToWorldSpace(
+        engine::Vec2(pressed->getContentSize().width / 2, pressed->getContentSize().height / 2));
+    drag(at.x, at.y, at.x - 300, at.y, 0.3);
+    advance(engine::ui::PageView::TURN_SECONDS + 0.1);
+    EXPECT_EQ(carousel->getCurrentPageIndex(), 2);
+    EXPECT_TRUE(findAll("SkillListLayer").empty()) << "the press became a swipe";
+
     // The info button of the card shown opens that character's skill list on the screen.
     carousel->scrollToPage(1);
     advance(engine::ui::PageView::TURN_SECONDS + 0.1);
