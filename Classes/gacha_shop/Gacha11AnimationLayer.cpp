@@ -1,8 +1,8 @@
 #include "gacha_shop/Gacha11AnimationLayer.h"
 
+#include "character/CharaTableColumns.h"
 #include "gacha_shop/Gacha11AnimationResultLayer.h"
 #include "gacha_shop/GachaReveal.h"
-#include "gacha_shop/GachaTableColumns.h"
 
 #include "Common.h"
 #include "Sound.h"
@@ -60,7 +60,7 @@ bool Gacha11AnimationLayer::init(int kind, std::vector<int> charaIds, std::vecto
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("chara_master");
     for (int id : mCharaIDs)
-        mRarities.push_back(common->cellInt(master, id - 1, GachaTable::MasterRarity));
+        mRarities.push_back(common->cellInt(master, id - 1, CharaMasterParty::Rarity));
 
     GachaReveal::addTouchLayer(this, [this] { onTouchEnded(); });
     GachaReveal::addOnce(

@@ -1,10 +1,10 @@
 #include "gacha_shop/GachaAnimationLayer.h"
 
+#include "character/CharaTableColumns.h"
 #include "gacha_shop/CharacterStore.h"
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/GachaInfoCard.h"
 #include "gacha_shop/GachaReveal.h"
-#include "gacha_shop/GachaTableColumns.h"
 
 #include "Common.h"
 #include "Popup.h"
@@ -66,7 +66,7 @@ bool GachaAnimationLayer::init(int kind, int charaId, int level)
     mCharaID = charaId;
     mCharaLevel = level;
     auto* common = Common::getInstance();
-    mRarity = common->cellInt(common->getCSV("chara_master"), charaId - 1, GachaTable::MasterRarity);
+    mRarity = common->cellInt(common->getCSV("chara_master"), charaId - 1, CharaMasterParty::Rarity);
     scheduleUpdate();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "gacha_shop/GachaInfoCard.h"
 
-#include "gacha_shop/GachaTableColumns.h"
+#include "character/CharaTableColumns.h"
 
 #include "CharaFigure.h"
 #include "Common.h"
@@ -56,16 +56,15 @@ void addStatRow(
 
 Sprite* GachaInfoCard::create(int charaId, int level, bool speedBackShown, const std::function<void()>& onInfo)
 {
-    using namespace GachaTable;
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("chara_master");
     const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(charaId));
     const int row = charaId - 1;
     const int levelRow = level - 1;
-    const std::string attribute = Common::cell(master, row, MasterAttribute);
-    const int rarity = common->cellInt(master, row, MasterRarity);
+    const std::string attribute = Common::cell(master, row, CharaMasterParty::Attribute);
+    const int rarity = common->cellInt(master, row, CharaMasterParty::Rarity);
     const std::string maxLevel
-        = levels.empty() ? "" : Common::cell(levels, static_cast<int>(levels.size()) - 1, LevelLevel);
+        = levels.empty() ? "" : Common::cell(levels, static_cast<int>(levels.size()) - 1, CharaLevel::Level);
 
     Sprite* card = ArenaWidgets::sprite("frame_info2.png");
     card->setAnchorPoint(Vec2(0.5f, 1));
@@ -77,7 +76,7 @@ Sprite* GachaInfoCard::create(int charaId, int level, bool speedBackShown, const
         icon->setPosition(size.width * 0.06f, top);
         card->addChild(icon, 0, "attribute");
     }
-    engine::Label* name = Popup::makeLabel(Common::cell(master, row, MasterName), 24);
+    engine::Label* name = Popup::makeLabel(Common::cell(master, row, CharaMasterSheet::Name), 24);
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(size.width * 0.1f, top);
     card->addChild(name, 0, "name");
@@ -92,20 +91,21 @@ Sprite* GachaInfoCard::create(int charaId, int level, bool speedBackShown, const
     levelLine->setPosition(size.width * 0.8f, top);
     card->addChild(levelLine, 0, "level");
 
-    ss::Player* figure = CharaFigure::createStanding(CharaFigure::resolveId(Common::cell(master, row, MasterSSId)));
+    ss::Player* figure
+        = CharaFigure::createStanding(CharaFigure::resolveId(Common::cell(master, row, CharaMasterParty::SSId)));
     figure->setScale(0.6f);
     figure->setFlippedX(true);
     figure->setPosition(size.width * 0.225f, size.height * 0.4f);
     card->addChild(figure, 0, "figure");
 
-    addStatRow(card, Common::cell(levels, levelRow, LevelHp), 0.605f, common->cellInt(master, row, MasterGradeHp), "hp",
-        true, true);
-    addStatRow(card, common->formatText(9, { Common::cell(levels, levelRow, LevelSpeed) }), 0.455f,
-        common->cellInt(master, row, MasterGradeSpeed), "speed", false, speedBackShown);
-    addStatRow(card, Common::cell(levels, levelRow, LevelAttack), 0.305f,
-        common->cellInt(master, row, MasterGradeAttack), "attack", true, true);
-    addStatRow(card, Common::cell(levels, levelRow, LevelDefense), 0.155f,
-        common->cellInt(master, row, MasterGradeDefense), "defense", true, true);
+    addStatRow(card, Common::cell(levels, levelRow, CharaLevel::HP), 0.605f,
+        common->cellInt(master, row, CharaMasterSheet::BarHP), "hp", true, true);
+    addStatRow(card, common->formatText(9, { Common::cell(levels, levelRow, CharaLevel::Speed) }), 0.455f,
+        common->cellInt(master, row, CharaMasterSheet::BarSpeed), "speed", false, speedBackShown);
+    addStatRow(card, Common::cell(levels, levelRow, CharaLevel::Attack), 0.305f,
+        common->cellInt(master, row, CharaMasterSheet::BarAttack), "attack", true, true);
+    addStatRow(card, Common::cell(levels, levelRow, CharaLevel::Defense), 0.155f,
+        common->cellInt(master, row, CharaMasterSheet::BarDefense), "defense", true, true);
 
     engine::ui::Button* info = ArenaWidgets::button("btn_info1.png", onInfo);
     info->setPosition(Vec2(size.width * 0.225f, size.height * 0.155f));

@@ -1,7 +1,7 @@
 #include "gacha_shop/GachaReveal.h"
 
+#include "character/CharaTableColumns.h"
 #include "gacha_shop/GachaInfoCard.h"
-#include "gacha_shop/GachaTableColumns.h"
 
 #include "CharaFigure.h"
 #include "Common.h"
@@ -98,7 +98,7 @@ void GachaReveal::reveal(engine::Node* parent, int charaId, int level, int rarit
     parent->addChild(rare, 0, "rare");
 
     const Common::Table master = Common::getInstance()->getCSV("chara_master");
-    const std::string id = CharaFigure::resolveId(Common::cell(master, charaId - 1, GachaTable::MasterSSId));
+    const std::string id = CharaFigure::resolveId(Common::cell(master, charaId - 1, CharaMasterParty::SSId));
     ss::Player* chara = CharaFigure::createStanding(id);
     chara->play("chara" + id + "/win", 1, 0);
     chara->setFlippedX(true);
