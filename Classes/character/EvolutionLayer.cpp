@@ -31,3 +31,8 @@ void EvolutionLayer::setEvolutionListView()
 {
     engine::log("EvolutionLayer: no character list yet");
 }
+
+void EvolutionLayer::updateMaterialNum()
+{
+    engine::log("EvolutionLayer: no material count yet");
+}

@@ -36,6 +36,7 @@
 #include "battle/Fight.h"
 #include "battle/SettingLayer.h"
 #include "gacha_shop/Gacha.h"
+#include "gacha_shop/PurchaceWaitLayer.h"
 #include "gacha_shop/ShopLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
@@ -194,6 +195,7 @@ const std::vector<Screen>& screens()
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        { "PurchaceWaitLayer::create", [] { return PurchaceWaitLayer::create(); } },
     };
     return table;
 }
