@@ -208,3 +208,35 @@ TEST_F(ShopPurchase, TwoPurchasesInARowTheSecondCancelled)
 }
 
 } // namespace
+
+namespace {
+
+class ShopUnsafePack : public ShopPurchase {
+protected:
+    void seedMore(const std::string&) override
+    {
+        writeCsv("shop_kakin", {"1,5,120,ダイヤ5個,お試し,0", "2' OR '1'='1,30,600,ダイヤ30個,おトク,0"});
+    }
+};
+
+// A pack key that would change the ledger's SQL starts no purchase: nothing is asked of the
+// store that could not be credited.
+TEST_F(ShopUnsafePack, StartsNoPurchaseAndRecordsNothing)
+{
+    setWallet(0, 0, 0);
+    openShop(1);
+    hosttest::callHost<void>("clearReceived", "()V");
+    setOutcome(1);
+    ASSERT_TRUE(buy("shopList2' OR '1'='1"));
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(popupTitle(), "購入キャンセル");
+    EXPECT_FALSE(hostReceived("requestPurchasing|du.vuru.brask.item2' OR '1'='1"));
+    EXPECT_EQ(WXSqlite::getInstance()->selectMax("id", "purchase_request"), 0);
+    advance(1.0);
+    EXPECT_EQ(wallet("diamond"), 0);
+    ASSERT_TRUE(closePopup());
+    ASSERT_TRUE(buyAndWait("shopList1"));
+    EXPECT_EQ(wallet("diamond"), 5);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "gacha_shop/ShopLayer.h"
 #include "home/Main.h"
 
+#include "engine/platform/Audio.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodePath.h"
@@ -119,6 +120,19 @@ protected:
         const auto calls = hosttest::receivedCalls();
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
+
+    // Effects played since the last clearSounds(), by name ("se_touch").
+    static std::vector<std::string> effects()
+    {
+        std::vector<std::string> names;
+        for (const auto& record : engine::Audio::getInstance()->getRecords())
+            if (record.operation == "playEffect") {
+                const std::string file = record.path.substr(record.path.rfind('/') + 1);
+                names.push_back(file.substr(0, file.rfind('.')));
+            }
+        return names;
+    }
+    static void clearSounds() { engine::Audio::getInstance()->clearRecords(); }
 
     std::string mShopPath;
 };
