@@ -50,9 +50,9 @@ int PurchaseLedger::record(const std::string& productId, int diamonds, int cryst
         return 0;
     }
     WXSqlite* db = WXSqlite::getInstance();
-    const std::string insert = "INSERT INTO purchase_request (product, diamond, crystal) VALUES ('" + productId
-        + "', " + std::to_string(diamonds) + ", " + std::to_string(crystals) + ")";
-    if (!db->runInTransaction(kTable, {kCreate, insert})) {
+    const std::string insert = "INSERT INTO purchase_request (product, diamond, crystal) VALUES ('" + productId + "', "
+        + std::to_string(diamonds) + ", " + std::to_string(crystals) + ")";
+    if (!db->runInTransaction(kTable, { kCreate, insert })) {
         engine::log("purchase: request for %s not recorded", productId.c_str());
         return 0;
     }
@@ -70,8 +70,8 @@ int PurchaseLedger::stateOf(int requestId)
 PurchaseLedger::Credit PurchaseLedger::credit(int requestId, int alsoClose)
 {
     Credit credit;
-    auto rows = WXSqlite::getInstance()->selectData("diamond, crystal", kTable,
-                                                    "id = " + id(requestId) + " AND state = 0");
+    auto rows
+        = WXSqlite::getInstance()->selectData("diamond, crystal", kTable, "id = " + id(requestId) + " AND state = 0");
     if (rows.empty())
         return credit;
     std::vector<std::string> statements = {
@@ -105,8 +105,7 @@ PurchaseLedger::Credit PurchaseLedger::creditRestored(int requestId, const std::
         close(requestId);
         return {};
     }
-    auto rows = WXSqlite::getInstance()->selectData(
-        "id", kTable,
+    auto rows = WXSqlite::getInstance()->selectData("id", kTable,
         "product = '" + productId + "' AND state = 0 AND id < " + id(requestId) + " ORDER BY id ASC LIMIT 1");
     if (rows.empty() || !rows.front().count("id")) {
         engine::log("purchase: restore of %s matches no unanswered request; nothing credited", productId.c_str());

@@ -29,8 +29,8 @@ bool ShopCharge::buy(const std::vector<std::string>& goods, Currency currency, i
     std::vector<std::string> statements = goods;
     // A balance that no longer covers the price sets NULL into a NOT NULL column: the
     // statement fails and the goods go back with it.
-    statements.push_back("UPDATE user_parameter SET " + column + " = CASE WHEN " + column + " >= " + amount
-                         + " THEN " + column + " - " + amount + " END WHERE id = 1");
+    statements.push_back("UPDATE user_parameter SET " + column + " = CASE WHEN " + column + " >= " + amount + " THEN "
+        + column + " - " + amount + " END WHERE id = 1");
     if (WXSqlite::getInstance()->runInTransaction("user_parameter", statements))
         return true;
     engine::log("shop: purchase for %d %s not stored", price, column.c_str());
@@ -40,6 +40,6 @@ bool ShopCharge::buy(const std::vector<std::string>& goods, Currency currency, i
 std::string ShopCharge::addCoinsStatement(int coins)
 {
     // SQLite adds in 64 bits; the sum is cut back into the int the game reads.
-    return "UPDATE user_parameter SET coin = MAX(MIN(coin + " + std::to_string(coins) + ", "
-        + std::to_string(INT_MAX) + "), " + std::to_string(INT_MIN) + ") WHERE id = 1";
+    return "UPDATE user_parameter SET coin = MAX(MIN(coin + " + std::to_string(coins) + ", " + std::to_string(INT_MAX)
+        + "), " + std::to_string(INT_MIN) + ") WHERE id = 1";
 }

@@ -40,10 +40,10 @@ struct Tab {
 };
 
 constexpr Tab kTabs[] = {
-    {1, 43, 24, "/other/jewel"},
-    {2, 96, 24, "/other/gold"},
-    {3, 98, 24, "/other/item"},
-    {4, 105, 16, "/other/chara"},
+    { 1, 43, 24, "/other/jewel" },
+    { 2, 96, 24, "/other/gold" },
+    { 3, 98, 24, "/other/item" },
+    { 4, 105, 16, "/other/chara" },
 };
 
 const Tab* tabOf(int mode)
@@ -116,34 +116,32 @@ void ShopLayer::addHeader(int mode)
 
     // In a battle the diamonds stand alone, further right, and nothing leads away.
     const bool inBattle = runningSceneName() == "Fight";
-    auto addAmount = [&](const char* frameName, const char* picture, float x, ShopCharge::Currency currency,
-                         float labelX) {
-        Sprite* frame = ArenaWidgets::sprite(picture);
-        frame->setPosition(hs.width * x, hs.height * 0.5f);
-        header->addChild(frame, 0, frameName);
-        const Size fs = frame->getContentSize();
-        engine::Label* amount = Popup::makeLabel(std::to_string(ShopCharge::balance(currency)), 24);
-        amount->setAnchorPoint(Vec2(1, 0.5f));
-        amount->setPosition(fs.width * labelX, fs.height * 0.5f);
-        frame->addChild(amount, 0, ShopCharge::columnOf(currency));
-        return frame;
-    };
+    auto addAmount
+        = [&](const char* frameName, const char* picture, float x, ShopCharge::Currency currency, float labelX) {
+              Sprite* frame = ArenaWidgets::sprite(picture);
+              frame->setPosition(hs.width * x, hs.height * 0.5f);
+              header->addChild(frame, 0, frameName);
+              const Size fs = frame->getContentSize();
+              engine::Label* amount = Popup::makeLabel(std::to_string(ShopCharge::balance(currency)), 24);
+              amount->setAnchorPoint(Vec2(1, 0.5f));
+              amount->setPosition(fs.width * labelX, fs.height * 0.5f);
+              frame->addChild(amount, 0, ShopCharge::columnOf(currency));
+              return frame;
+          };
     auto addPlus = [](Sprite* frame, const std::function<void()>& onEnded) {
         auto* plus = ArenaWidgets::button("btn_plus.png", onEnded);
         plus->setAnchorPoint(Vec2(1, 0.5f));
         plus->setPosition(Vec2(frame->getContentSize().width, frame->getContentSize().height * 0.5f));
         frame->addChild(plus, 0, "plus");
     };
-    Sprite* diamonds
-        = addAmount("diamondBG", "header_frame_jewel.png", inBattle ? 0.85f : 0.462f, ShopCharge::Currency::Diamond, 0.692f);
+    Sprite* diamonds = addAmount(
+        "diamondBG", "header_frame_jewel.png", inBattle ? 0.85f : 0.462f, ShopCharge::Currency::Diamond, 0.692f);
     if (inBattle)
         return;
     addPlus(diamonds, [this] { showTab(1); });
-    Sprite* crystals
-        = addAmount("crystalBG", "header_frame_crystal.png", 0.77f, ShopCharge::Currency::Crystal, 0.775f);
-    addPlus(crystals, [] {
-        Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, Arena::createScene()));
-    });
+    Sprite* crystals = addAmount("crystalBG", "header_frame_crystal.png", 0.77f, ShopCharge::Currency::Crystal, 0.775f);
+    addPlus(crystals,
+        [] { Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, Arena::createScene())); });
 }
 
 void ShopLayer::addFooter(engine::Node* cover)
@@ -176,9 +174,9 @@ void ShopLayer::addBanners()
         const char* name;
     };
     const Banner banners[] = {
-        {"banner_shop_jewel.png", 0, 1, "jewelTab"},
-        {"banner_shop_g.png", 0.5f, 2, "goldTab"},
-        {"banner_shop_item.png", 0.75f, 3, "itemTab"},
+        { "banner_shop_jewel.png", 0, 1, "jewelTab" },
+        { "banner_shop_g.png", 0.5f, 2, "goldTab" },
+        { "banner_shop_item.png", 0.75f, 3, "itemTab" },
     };
     for (const Banner& b : banners) {
         const std::string url = ServerConfig::adServer() + "/apps/" + kBannerFolder + "/" + b.file;
@@ -208,7 +206,8 @@ void ShopLayer::addBanners()
 
 void ShopLayer::setTitle(int mode)
 {
-    auto* title = dynamic_cast<engine::Label*>(getChildByName("headerBG") ? getChildByName("headerBG")->getChildByName("shopText") : nullptr);
+    auto* title = dynamic_cast<engine::Label*>(
+        getChildByName("headerBG") ? getChildByName("headerBG")->getChildByName("shopText") : nullptr);
     if (title)
         title->setString(Common::getInstance()->getText(titleTextId(mode)));
 }

@@ -83,7 +83,7 @@ private:
     };
     // The shop's row frame: background, picture, name, description, buy button and price.
     RowWidgets makeRow(const std::string& picture, const std::string& name, const std::string& description,
-                       const std::string& buttonPicture, const std::string& priceText);
+        const std::string& buttonPicture, const std::string& priceText);
     // The frame without picture and description (the character rows place their own).
     RowWidgets makeBareRow(const std::string& buttonPicture, const std::string& priceText);
     engine::ui::ListView* listView() const;
@@ -96,8 +96,7 @@ private:
 
     // --- popups (ShopLayerPopups.cpp) ---
     // The purchase popup frame "resManagePopup" with title, message and close button.
-    void showPurchasePopup(const std::string& title, const std::string& message,
-                           const std::function<void()>& onClose);
+    void showPurchasePopup(const std::string& title, const std::string& message, const std::function<void()>& onClose);
 
     // --- diamond packs and the store (ShopLayerDiamonds.cpp) ---
     void setDiamondMenu();

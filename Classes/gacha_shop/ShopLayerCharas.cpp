@@ -25,10 +25,10 @@ namespace {
 // Copies kept outside the party: a party member is not for sale and not counted.
 int ownedOutsideParty(int charaId)
 {
-    return static_cast<int>(WXSqlite::getInstance()
-                                ->selectData("id", "user_character",
-                                             "chara_id = " + std::to_string(charaId) + " and deck_number = 0")
-                                .size());
+    return static_cast<int>(
+        WXSqlite::getInstance()
+            ->selectData("id", "user_character", "chara_id = " + std::to_string(charaId) + " and deck_number = 0")
+            .size());
 }
 
 } // namespace
@@ -52,7 +52,8 @@ void ShopLayer::setConvertIntoCharaMenu(int mode)
         row.row->setName("shopList" + std::to_string(charaId));
         const Size size = row.row->getContentSize();
 
-        ss::Player* figure = CharaFigure::createStanding(CharaFigure::resolveId(shopField(chara, CharaMasterShop::SSId)));
+        ss::Player* figure
+            = CharaFigure::createStanding(CharaFigure::resolveId(shopField(chara, CharaMasterShop::SSId)));
         figure->setScale(0.4f);
         figure->setPosition(Vec2(size.width * 0.146f, size.height * 0.45f));
         row.row->addChild(figure, 0, "figure");
@@ -71,21 +72,19 @@ void ShopLayer::setConvertIntoCharaMenu(int mode)
             row.row->addChild(star, 0, "star" + std::to_string(i));
         }
 
-        engine::Label* owned = Popup::makeLabel(common->formatText(120, {ownedOutsideParty(charaId)}), 20);
+        engine::Label* owned = Popup::makeLabel(common->formatText(120, { ownedOutsideParty(charaId) }), 20);
         owned->setAnchorPoint(Vec2(1, 0.5f));
         owned->setPosition(size.width * 0.95f, size.height * 0.79f);
         row.row->addChild(owned, 0, "owned");
 
         onBuy(row.button, [this, charaId, price, owned, mode] { buyChara(charaId, price, owned, mode); });
 
-        auto* skills = ArenaWidgets::button("btn_info1.png", [charaId] {
-            engine::log("shop: the skill list of character %d is not available yet", charaId);
-        });
+        auto* skills = ArenaWidgets::button("btn_info1.png",
+            [charaId] { engine::log("shop: the skill list of character %d is not available yet", charaId); });
         skills->setPosition(Vec2(size.width * 0.485f, size.height * 0.485f));
         row.row->addChild(skills, 0, "skillButton");
-        auto* detail = ArenaWidgets::button("btn_info2.png", [charaId] {
-            engine::log("shop: the detail sheet of character %d is not available yet", charaId);
-        });
+        auto* detail = ArenaWidgets::button("btn_info2.png",
+            [charaId] { engine::log("shop: the detail sheet of character %d is not available yet", charaId); });
         detail->setPosition(Vec2(size.width * 0.485f, size.height * 0.2f));
         row.row->addChild(detail, 0, "detailButton");
         list->pushBackCustomItem(row.row);

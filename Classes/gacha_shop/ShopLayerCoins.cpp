@@ -21,7 +21,7 @@ void ShopLayer::setConvertIntoCoinMenu(int mode)
         const int price = common->stoi(shopField(pack, ShopGold::Price));
         const int coins = common->stoi(shopField(pack, ShopGold::Coins));
         RowWidgets row = makeRow("shopgold/shopitem_g" + key + ".png", shopField(pack, ShopGold::Name),
-                                 shopField(pack, ShopGold::Description), "btn_buy1.png", std::to_string(price));
+            shopField(pack, ShopGold::Description), "btn_buy1.png", std::to_string(price));
         row.row->setName("shopList" + key);
         onBuy(row.button, [this, key, price, coins, mode] { buyCoinPack(key, price, coins, mode); });
         list->pushBackCustomItem(row.row);
@@ -34,7 +34,7 @@ void ShopLayer::buyCoinPack(const std::string& key, int price, int coins, int mo
         setBuyDiamond(mode);
         return;
     }
-    if (!ShopCharge::buy({ShopCharge::addCoinsStatement(coins)}, ShopCharge::Currency::Diamond, price))
+    if (!ShopCharge::buy({ ShopCharge::addCoinsStatement(coins) }, ShopCharge::Currency::Diamond, price))
         return;
     Sound::playSE("se_touch");
     ActivityAccessor::doFunctionWithArg("GAIEvent", "purchase", "purchase_gold" + key, "", "");

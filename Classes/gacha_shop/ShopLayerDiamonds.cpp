@@ -55,8 +55,8 @@ void ShopLayer::setDiamondMenu()
     for (const auto& pack : common->getCSV("shop_kakin")) {
         const std::string key = shopField(pack, ShopKakin::Key);
         RowWidgets row = makeRow("shopitem/shopitem_" + key + ".png", shopField(pack, ShopKakin::Name),
-                                 shopField(pack, ShopKakin::Description), "btn_buy.png",
-                                 common->formatText(51, {shopField(pack, ShopKakin::Price)}));
+            shopField(pack, ShopKakin::Description), "btn_buy.png",
+            common->formatText(51, { shopField(pack, ShopKakin::Price) }));
         row.row->setName("shopList" + key);
         onBuy(row.button, [this, pack] { buyDiamondPack(pack); });
         list->pushBackCustomItem(row.row);
@@ -130,8 +130,8 @@ void ShopLayer::endPurchase(int verdict, int code)
     // The four keys stay the record of the last purchase; the credit comes from the ledger.
     const std::string productId = UD::loadString("PURCHASE_PRODUCT_ID");
     showPurchasePopup("購入完了", "購入が完了しました", nullptr);
-    const PurchaseLedger::Credit credit = code == 2 ? PurchaseLedger::creditRestored(mRequestId, productId)
-                                                    : PurchaseLedger::creditBought(mRequestId);
+    const PurchaseLedger::Credit credit
+        = code == 2 ? PurchaseLedger::creditRestored(mRequestId, productId) : PurchaseLedger::creditBought(mRequestId);
     if (credit.requestId) {
         // The amounts are stored; these only refresh the counters.
         Common::getInstance()->changeDiamond(true, 0);

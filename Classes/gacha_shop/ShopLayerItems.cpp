@@ -91,8 +91,8 @@ void ShopLayer::addBoostRow(const std::vector<std::string>& boost, int mode)
     const int id = common->stoi(shopField(boost, ShopBoost::Id));
     const std::string key = shopField(boost, ShopBoost::LevelKey);
     if (id <= 0 || key.empty() || key.find('/') != std::string::npos || key.find("..") != std::string::npos) {
-        engine::log("shop: boost row \"%s\" has no usable id or level table; skipped",
-                    shopField(boost, ShopBoost::Id).c_str());
+        engine::log(
+            "shop: boost row \"%s\" has no usable id or level table; skipped", shopField(boost, ShopBoost::Id).c_str());
         return;
     }
     const Common::Table levels = common->getCSV("shop_item/item_" + key);
@@ -111,12 +111,11 @@ void ShopLayer::addBoostRow(const std::vector<std::string>& boost, int mode)
         price = next[ShopBoostLevel::Price];
     }
     RowWidgets row = makeRow("item/item_" + shopField(boost, ShopBoost::Picture) + ".png",
-                             shopField(boost, ShopBoost::Name), shopField(boost, ShopBoost::Description),
-                             "btn_buy1.png", price);
+        shopField(boost, ShopBoost::Name), shopField(boost, ShopBoost::Description), "btn_buy1.png", price);
     row.row->setName("shopList" + std::to_string(id));
     engine::Node* name = row.row->getChildByName("name");
     engine::Label* levelLabel
-        = Popup::makeLabel(raisable ? common->formatText(66, {level + 1}) : common->getText(67), 24);
+        = Popup::makeLabel(raisable ? common->formatText(66, { level + 1 }) : common->getText(67), 24);
     levelLabel->setAnchorPoint(Vec2(1, 0.5f));
     levelLabel->setPosition(row.row->getContentSize().width * 0.96f, name->getPositionY());
     row.row->addChild(levelLabel, 0, "level");
@@ -136,12 +135,10 @@ void ShopLayer::addSpecialItemRow(const std::vector<std::string>& item, const Co
         return;
     }
     const auto& master = itemMaster[itemId - 1];
-    const bool owned
-        = !WXSqlite::getInstance()->selectData("id", "item", "id = " + std::to_string(itemId)).empty();
+    const bool owned = !WXSqlite::getInstance()->selectData("id", "item", "id = " + std::to_string(itemId)).empty();
     const std::string priceText = owned ? common->getText(68) : shopField(item, SpItem::Price);
     RowWidgets row = makeRow("item/item_" + shopField(master, ItemMasterShop::Picture) + ".png",
-                             shopField(master, ItemMasterShop::Name), shopField(item, SpItem::Description),
-                             "btn_buy2.png", priceText);
+        shopField(master, ItemMasterShop::Name), shopField(item, SpItem::Description), "btn_buy2.png", priceText);
     row.row->setName("spItem" + std::to_string(itemId));
     row.button->setEnabled(!owned);
     row.button->setBright(true);
@@ -155,7 +152,8 @@ void ShopLayer::buyBoost(const std::vector<std::string>& boost, const Common::Ta
 {
     Common* common = Common::getInstance();
     const int id = common->stoi(shopField(boost, ShopBoost::Id));
-    const int price = common->stoi(level < static_cast<int>(levels.size()) ? shopField(levels[level], ShopBoostLevel::Price) : "");
+    const int price
+        = common->stoi(level < static_cast<int>(levels.size()) ? shopField(levels[level], ShopBoostLevel::Price) : "");
     if (ShopCharge::balance(ShopCharge::Currency::Diamond) < price) {
         setBuyDiamond(mode);
         return;
@@ -166,8 +164,8 @@ void ShopLayer::buyBoost(const std::vector<std::string>& boost, const Common::Ta
                               : "INSERT INTO shop_item (id, level) VALUES (" + boostId + ", 1)");
     const int shift = feverShift(id, levels, level);
     if (id == 3 || id == 4)
-        goods.push_back("UPDATE fever SET next_fever_time = next_fever_time + " + std::to_string(shift)
-                        + " WHERE id = 1");
+        goods.push_back(
+            "UPDATE fever SET next_fever_time = next_fever_time + " + std::to_string(shift) + " WHERE id = 1");
     if (!ShopCharge::buy(goods, ShopCharge::Currency::Diamond, price))
         return;
     Sound::playSE("se_touch");
@@ -182,8 +180,8 @@ void ShopLayer::buySpecialItem(int itemId, int price, engine::Label* priceLabel,
         setPriceWarning(priceLabel);
         return;
     }
-    if (!ShopCharge::buy({"INSERT INTO item (id, level) VALUES (" + std::to_string(itemId) + ", 0)"},
-                         ShopCharge::Currency::Crystal, price))
+    if (!ShopCharge::buy({ "INSERT INTO item (id, level) VALUES (" + std::to_string(itemId) + ", 0)" },
+            ShopCharge::Currency::Crystal, price))
         return;
     Sound::playSE("se_touch");
     Common::getInstance()->changeCrystal(false, 0);

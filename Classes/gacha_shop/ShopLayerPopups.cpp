@@ -26,8 +26,8 @@ const Color4B kYellow(255, 255, 0, 255);
 const Color4B kWhite(255, 255, 255, 255);
 
 // A one-picture button centred at (fx, fy) of the frame.
-engine::ui::Button* addButton(Sprite* frame, const char* picture, float fx, float fy, const char* name,
-                              const std::function<void()>& onEnded)
+engine::ui::Button* addButton(
+    Sprite* frame, const char* picture, float fx, float fy, const char* name, const std::function<void()>& onEnded)
 {
     auto* button = ArenaWidgets::button(picture, onEnded);
     const Size fs = frame->getContentSize();
@@ -98,8 +98,8 @@ void ShopLayer::setPriceWarning(engine::Label* priceLabel)
     })));
 }
 
-void ShopLayer::showPurchasePopup(const std::string& title, const std::string& message,
-                                  const std::function<void()>& onClose)
+void ShopLayer::showPurchasePopup(
+    const std::string& title, const std::string& message, const std::function<void()>& onClose)
 {
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     Sprite* frame = ArenaWidgets::sprite("popup.png");

@@ -101,8 +101,7 @@ ShopLayer::RowWidgets ShopLayer::makeBareRow(const std::string& buttonPicture, c
 }
 
 ShopLayer::RowWidgets ShopLayer::makeRow(const std::string& picture, const std::string& name,
-                                         const std::string& description, const std::string& buttonPicture,
-                                         const std::string& priceText)
+    const std::string& description, const std::string& buttonPicture, const std::string& priceText)
 {
     RowWidgets row = makeBareRow(buttonPicture, priceText);
     const Size size = row.row->getContentSize();

@@ -32,16 +32,15 @@ constexpr int Display = 5; // "0" hides the row
 } // namespace ShopBoost
 
 // "shop_item/item_<key>": one row per level; the row's number (from 0) is the level it sells.
+// Its level and amount columns are the battle bonuses' (UpgradeTable).
 namespace ShopBoostLevel {
-constexpr int Level = 0;
 constexpr int Price = 1; // diamonds
-constexpr int Amount = 2;
 } // namespace ShopBoostLevel
 
 // "sp_item": one special item per row.
 namespace SpItem {
 constexpr int ItemId = 1; // an item_master id
-constexpr int Price = 2;  // crystals
+constexpr int Price = 2; // crystals
 constexpr int Description = 3;
 } // namespace SpItem
 

@@ -53,7 +53,7 @@ TEST_P(ShopPrices, APriceEqualToTheBalanceBuysAndLeavesNothing)
     EXPECT_EQ(wallet(c.currency), 0);
     EXPECT_EQ(goods(), c.goodsAfter);
     EXPECT_EQ(labelText(shopPath(std::string("headerBG/") + c.currency + "BG/" + c.currency)), "0");
-    EXPECT_EQ(effects(), std::vector<std::string>{"se_touch"});
+    EXPECT_EQ(effects(), std::vector<std::string> { "se_touch" });
     EXPECT_EQ(tryFind(shopPath("buyDiamondPopup")), nullptr);
     EXPECT_NE(rowPath(c.row), "") << "the list is rebuilt with the row";
 }
@@ -75,7 +75,7 @@ TEST_P(ShopPrices, OneBelowThePriceRefusesAndWritesNothing)
     }
     // Crystals: the price flashes yellow, nothing else opens.
     EXPECT_EQ(tryFind(shopPath("buyDiamondPopup")), nullptr);
-    EXPECT_EQ(effects(), std::vector<std::string>{"se_cannotpush"});
+    EXPECT_EQ(effects(), std::vector<std::string> { "se_cannotpush" });
     auto* label = dynamic_cast<engine::Label*>(find(price));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 255, 0, 255));
@@ -85,16 +85,16 @@ TEST_P(ShopPrices, OneBelowThePriceRefusesAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ShopPrices,
     ::testing::Values(
-        PriceCase{"coinPack", 2, "shopList1", "diamond", 5, {"coin", "user_parameter", "id = 1"}, 0, 5000},
-        PriceCase{"boost", 3, "shopList3", "diamond", 10, {"level", "shop_item", "id = 3"}, -1, 1},
-        PriceCase{"specialItem", 3, "spItem1", "crystal", 20, {"id", "item", "id = 1"}, -1, 1}),
+        PriceCase { "coinPack", 2, "shopList1", "diamond", 5, { "coin", "user_parameter", "id = 1" }, 0, 5000 },
+        PriceCase { "boost", 3, "shopList3", "diamond", 10, { "level", "shop_item", "id = 3" }, -1, 1 },
+        PriceCase { "specialItem", 3, "spItem1", "crystal", 20, { "id", "item", "id = 1" }, -1, 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BoostCase {
     int id;
     int32_t Common::*field;
-    int base;               // the "default" table's value
-    int scale;              // what one amount of the level table is worth in the field
+    int base; // the "default" table's value
+    int scale; // what one amount of the level table is worth in the field
     std::vector<int> amounts;
     bool shiftsFever;
 };
@@ -121,7 +121,7 @@ TEST_P(ShopBoosts, EachLevelRaisesItsBonusUntilTheLast)
     int diamonds = 1000;
     for (std::size_t level = 0; level < c.amounts.size(); ++level) {
         const int price = 10 * static_cast<int>(level + 1);
-        EXPECT_EQ(labelText(rowPath(name) + "/level"), common->formatText(66, {static_cast<int>(level + 1)}));
+        EXPECT_EQ(labelText(rowPath(name) + "/level"), common->formatText(66, { static_cast<int>(level + 1) }));
         EXPECT_EQ(priceOf(name), std::to_string(price));
         const int fever = value("next_fever_time", "fever", "id = 1");
         ASSERT_TRUE(buy(name));
@@ -143,22 +143,22 @@ TEST_P(ShopBoosts, EachLevelRaisesItsBonusUntilTheLast)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ShopBoosts,
-    ::testing::Values(BoostCase{3, &Common::mFeverStandBy, 3600, -60, {5, 5, 10}, true},
-                      BoostCase{4, &Common::mFeverDuration, 30, 1, {5, 5, 10}, true},
-                      BoostCase{5, &Common::mFeverCharaDropRate, 10, 1, {5, 5, 10}, false},
-                      BoostCase{5, &Common::mFeverCoinDropRate, 10, 1, {5, 5, 10}, false},
-                      BoostCase{6, &Common::mTapDamageRate, 100, 1, {10, 10, 20}, false},
-                      BoostCase{7, &Common::mCoinDropRate, 0, 1, {5, 5, 10}, false},
-                      BoostCase{8, &Common::mCharaDropRate, 0, 1, {1, 1, 2}, false},
-                      BoostCase{9, &Common::mItemDropRate, 0, 1, {1, 1, 2}, false}),
+    ::testing::Values(BoostCase { 3, &Common::mFeverStandBy, 3600, -60, { 5, 5, 10 }, true },
+        BoostCase { 4, &Common::mFeverDuration, 30, 1, { 5, 5, 10 }, true },
+        BoostCase { 5, &Common::mFeverCharaDropRate, 10, 1, { 5, 5, 10 }, false },
+        BoostCase { 5, &Common::mFeverCoinDropRate, 10, 1, { 5, 5, 10 }, false },
+        BoostCase { 6, &Common::mTapDamageRate, 100, 1, { 10, 10, 20 }, false },
+        BoostCase { 7, &Common::mCoinDropRate, 0, 1, { 5, 5, 10 }, false },
+        BoostCase { 8, &Common::mCharaDropRate, 0, 1, { 1, 1, 2 }, false },
+        BoostCase { 9, &Common::mItemDropRate, 0, 1, { 1, 1, 2 }, false }),
     [](const auto& info) { return std::to_string(info.index) + "_" + std::to_string(info.param.id); });
 
 class ShopFeverShift : public ShopScenario {
 protected:
     void seedMore(const std::string&) override
     {
-        writeCsv("shop_item/item_feverstandby", {"1,10,1", "2,20,2"});
-        writeCsv("shop_item/item_feverduration", {"1,10,5"});
+        writeCsv("shop_item/item_feverstandby", { "1,10,1", "2,20,2" });
+        writeCsv("shop_item/item_feverduration", { "1,10,5" });
     }
 };
 
@@ -225,9 +225,9 @@ TEST_P(ShopFailedWrite, LeavesGoodsAndBalanceUnchanged)
 {
     const FailedWriteCase& c = GetParam();
     setWallet(50, 100, 100);
-    ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(
-        "user_parameter", {std::string("CREATE TRIGGER wallet_full BEFORE UPDATE OF ") + c.guarded
-                           + " ON user_parameter BEGIN SELECT RAISE(ABORT, 'disk full'); END"}));
+    ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction("user_parameter",
+        { std::string("CREATE TRIGGER wallet_full BEFORE UPDATE OF ") + c.guarded
+            + " ON user_parameter BEGIN SELECT RAISE(ABORT, 'disk full'); END" }));
     openShopIn("Arena", c.mode);
     clearSounds();
     ASSERT_TRUE(buy(c.row));
@@ -240,18 +240,19 @@ TEST_P(ShopFailedWrite, LeavesGoodsAndBalanceUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Goods, ShopFailedWrite,
-    ::testing::Values(FailedWriteCase{"coinPack", 2, "shopList1", "diamond", {"coin", "user_parameter", "id = 1"}, 50},
-                      FailedWriteCase{"feverBoost", 3, "shopList3", "diamond", {"level", "shop_item", "id = 3"}, -1},
-                      FailedWriteCase{"specialItem", 3, "spItem2", "crystal", {"id", "item", "id = 2"}, -1}),
+    ::testing::Values(
+        FailedWriteCase { "coinPack", 2, "shopList1", "diamond", { "coin", "user_parameter", "id = 1" }, 50 },
+        FailedWriteCase { "feverBoost", 3, "shopList3", "diamond", { "level", "shop_item", "id = 3" }, -1 },
+        FailedWriteCase { "specialItem", 3, "spItem2", "crystal", { "id", "item", "id = 2" }, -1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShopBadRows : public ShopScenario {
 protected:
     void seedMore(const std::string&) override
     {
-        writeCsv("sp_item", {"1,99,10,no such item", "2,1,20,a sword"});
-        writeCsv("shop_item/item_tapdamage", {"1"});
-        writeCsv("shop_chara", {"1,999,10", "2,3,30"});
+        writeCsv("sp_item", { "1,99,10,no such item", "2,1,20,a sword" });
+        writeCsv("shop_item/item_tapdamage", { "1" });
+        writeCsv("shop_chara", { "1,999,10", "2,3,30" });
     }
 };
 

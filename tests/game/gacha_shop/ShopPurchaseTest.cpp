@@ -111,8 +111,9 @@ TEST_P(ShopFailure, EndsInTheCancelPopupWithNothingCredited)
     EXPECT_EQ(wallet("diamond"), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ShopFailure, ::testing::Values(FailureCase{3}, FailureCase{4}, FailureCase{5}, FailureCase{8}),
-                         [](const auto& info) { return std::to_string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Codes, ShopFailure,
+    ::testing::Values(FailureCase { 3 }, FailureCase { 4 }, FailureCase { 5 }, FailureCase { 8 }),
+    [](const auto& info) { return std::to_string(info.param.code); });
 
 class ShopPending : public ShopPurchase, public ::testing::WithParamInterface<FailureCase> { };
 
@@ -126,7 +127,7 @@ TEST_P(ShopPending, KeepsTheOverlayAndTheListTabsAndBackDoNothing)
     ASSERT_TRUE(waiting());
     EXPECT_GE(hostCount("doIntFunction|isSuccessBuyItem|"), 8) << "polled every 0.2 s";
     // Nothing under the overlay can be pressed; touches there change nothing.
-    for (const std::string& path : {rowPath(kPack) + "/buyButton", shopPath("goldTab"), back()}) {
+    for (const std::string& path : { rowPath(kPack) + "/buyButton", shopPath("goldTab"), back() }) {
         EXPECT_FALSE(isPressable(path)) << path;
         ASSERT_TRUE(tapCovered(path)) << path;
     }
@@ -137,8 +138,9 @@ TEST_P(ShopPending, KeepsTheOverlayAndTheListTabsAndBackDoNothing)
     EXPECT_EQ(PurchaseLedger::stateOf(shop()->getRequestId()), PurchaseLedger::OPEN);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ShopPending, ::testing::Values(FailureCase{0}, FailureCase{6}, FailureCase{7}, FailureCase{9}),
-                         [](const auto& info) { return std::to_string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Codes, ShopPending,
+    ::testing::Values(FailureCase { 0 }, FailureCase { 6 }, FailureCase { 7 }, FailureCase { 9 }),
+    [](const auto& info) { return std::to_string(info.param.code); });
 
 TEST_F(ShopPurchase, ARestoreAfterACreditedPurchaseCreditsNothing)
 {
@@ -215,7 +217,7 @@ class ShopUnsafePack : public ShopPurchase {
 protected:
     void seedMore(const std::string&) override
     {
-        writeCsv("shop_kakin", {"1,5,120,ダイヤ5個,お試し,0", "2' OR '1'='1,30,600,ダイヤ30個,おトク,0"});
+        writeCsv("shop_kakin", { "1,5,120,ダイヤ5個,お試し,0", "2' OR '1'='1,30,600,ダイヤ30個,おトク,0" });
     }
 };
 

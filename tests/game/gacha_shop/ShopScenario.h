@@ -25,8 +25,7 @@ protected:
 
     static void setWallet(int coin, int diamond, int crystal)
     {
-        ASSERT_TRUE(WXSqlite::getInstance()->updateData(
-            "user_parameter",
+        ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter",
             "coin = " + std::to_string(coin) + ", diamond = " + std::to_string(diamond)
                 + ", crystal = " + std::to_string(crystal),
             "id = 1"));
@@ -64,7 +63,7 @@ protected:
     }
     bool bannersLoaded()
     {
-        for (const char* tab : {"jewelTab", "goldTab", "itemTab"}) {
+        for (const char* tab : { "jewelTab", "goldTab", "itemTab" }) {
             auto* banner = dynamic_cast<engine::Sprite*>(tryFind(shopPath(tab)));
             if (!banner || banner->getContentSize().width <= 0)
                 return false;
@@ -98,7 +97,8 @@ protected:
         ASSERT_NE(view, nullptr);
         engine::Node* item = view->getInnerContainer()->getChildByName(name);
         ASSERT_NE(item, nullptr) << name;
-        const float fromTop = view->getInnerContainerSize().height - item->getPositionY() - item->getContentSize().height;
+        const float fromTop
+            = view->getInnerContainerSize().height - item->getPositionY() - item->getContentSize().height;
         view->setScrollOffset(std::min(fromTop, view->getMaxScrollOffset()));
         frames(1);
     }

@@ -51,10 +51,9 @@ TEST_P(ShopOpeners, OpenOnTheirTabWithItsTitleAndScreenPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShopOpeners,
-                         ::testing::Values(OpenerCase{1, 43, 24, "/other/jewel"}, OpenerCase{2, 96, 24, "/other/gold"},
-                                           OpenerCase{3, 98, 24, "/other/item"},
-                                           OpenerCase{4, 105, 16, "/other/chara"}),
-                         [](const auto& info) { return std::to_string(info.param.mode); });
+    ::testing::Values(OpenerCase { 1, 43, 24, "/other/jewel" }, OpenerCase { 2, 96, 24, "/other/gold" },
+        OpenerCase { 3, 98, 24, "/other/item" }, OpenerCase { 4, 105, 16, "/other/chara" }),
+    [](const auto& info) { return std::to_string(info.param.mode); });
 
 class ShopShell : public ShopScenario { };
 
@@ -85,8 +84,8 @@ TEST_F(ShopShell, BannersAndTheDiamondPlusSwitchTabsAndTheCrystalPlusGoesToTheAr
         int mode;
         int titleText;
     };
-    for (const Step& s : {Step{"goldTab", 2, 96}, Step{"itemTab", 3, 98}, Step{"jewelTab", 1, 43},
-                          Step{"goldTab", 2, 96}, Step{"headerBG/diamondBG/plus", 1, 43}}) {
+    for (const Step& s : { Step { "goldTab", 2, 96 }, Step { "itemTab", 3, 98 }, Step { "jewelTab", 1, 43 },
+             Step { "goldTab", 2, 96 }, Step { "headerBG/diamondBG/plus", 1, 43 } }) {
         ASSERT_TRUE(tap(shopPath(s.press))) << s.press;
         EXPECT_EQ(shop()->getMode(), s.mode) << s.press;
         EXPECT_EQ(title(), text(s.titleText)) << s.press;
@@ -110,11 +109,11 @@ TEST_F(ShopShell, BannersAndTheDiamondPlusSwitchTabsAndTheCrystalPlusGoesToTheAr
 
 struct BackCase {
     const char* name;
-    const char* scene;     // the running scene's name
-    bool evolutionParent;  // opened by the evolution screen on itself
-    int reloadScene;       // "ShopReloadScene" before the press
-    bool stays;            // the shop is still open afterwards
-    const char* landsOn;   // the scene running afterwards
+    const char* scene; // the running scene's name
+    bool evolutionParent; // opened by the evolution screen on itself
+    int reloadScene; // "ShopReloadScene" before the press
+    bool stays; // the shop is still open afterwards
+    const char* landsOn; // the scene running afterwards
 };
 
 void PrintTo(const BackCase& c, std::ostream* os)
@@ -146,19 +145,19 @@ TEST_P(ShopBack, LeadsWhereTheRoadSays)
     EXPECT_EQ(UD::loadInt("ShopReloadScene"), 0) << "a left-over 10 is cleared";
     EXPECT_EQ(logContains("EvolutionLayer: no material count yet"), c.evolutionParent && c.reloadScene == 10);
     EXPECT_EQ(logContains("EvolutionLayer: no character list yet"), c.evolutionParent && c.reloadScene == 10);
-    EXPECT_TRUE(waitFor([&] { return getRunningScene() && getRunningScene()->getName() == c.landsOn; }, 1)) << dumpTree();
+    EXPECT_TRUE(waitFor([&] { return getRunningScene() && getRunningScene()->getName() == c.landsOn; }, 1))
+        << dumpTree();
     if (std::string(c.landsOn) == c.scene)
         EXPECT_EQ(getRunningScene(), before) << "not replaced";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ShopBack,
-    ::testing::Values(BackCase{"evolutionReload", "Main", true, 10, false, "Main"},
-                      BackCase{"evolutionWithoutReload", "Main", true, 0, false, "Main"},
-                      BackCase{"leftOverReloadElsewhere", "Arena", false, 10, false, "Arena"},
-                      BackCase{"subScreenHost", "MainSub", false, 0, false, "Main"},
-                      BackCase{"leftOverReloadInSubScreenHost", "MainSub", false, 10, false, "Main"},
-                      BackCase{"battle", "Fight", false, 0, false, "Fight"},
-                      BackCase{"home", "Main", false, 0, false, "Main"}),
+    ::testing::Values(BackCase { "evolutionReload", "Main", true, 10, false, "Main" },
+        BackCase { "evolutionWithoutReload", "Main", true, 0, false, "Main" },
+        BackCase { "leftOverReloadElsewhere", "Arena", false, 10, false, "Arena" },
+        BackCase { "subScreenHost", "MainSub", false, 0, false, "Main" },
+        BackCase { "leftOverReloadInSubScreenHost", "MainSub", false, 10, false, "Main" },
+        BackCase { "battle", "Fight", false, 0, false, "Fight" }, BackCase { "home", "Main", false, 0, false, "Main" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DetourCase {
@@ -190,8 +189,8 @@ TEST_P(ShopDetour, BackReturnsToTheStoredListFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ShopDetour,
-                         ::testing::Values(DetourCase{1, 43}, DetourCase{2, 96}, DetourCase{3, 98}, DetourCase{4, 105}),
-                         [](const auto& info) { return std::to_string(info.param.backMode); });
+    ::testing::Values(DetourCase { 1, 43 }, DetourCase { 2, 96 }, DetourCase { 3, 98 }, DetourCase { 4, 105 }),
+    [](const auto& info) { return std::to_string(info.param.backMode); });
 
 // The boost shortage detour as a player walks it: yes to the diamond list, a tab switch in
 // between, back to the item list, back out; and the popup's no and close buttons.
@@ -219,7 +218,7 @@ TEST_F(ShopShell, TheShortagePopupsYesLeadsToTheDiamondsAndBackToTheItems)
     ASSERT_TRUE(tap(back()));
     EXPECT_TRUE(findAll("ShopLayer").empty());
 
-    for (const char* button : {"no", "close"}) {
+    for (const char* button : { "no", "close" }) {
         openShopIn("Arena", 2);
         ASSERT_TRUE(buy("shopList1"));
         ASSERT_TRUE(tap(shopPath(std::string("buyDiamondPopup/popup/") + button)));
