@@ -20,12 +20,17 @@ TEXTS = {
     120: "所持数 %d",
 }
 
-# Diamond packs: key -> (description, bonus crystals).
+# Diamond packs beyond the base four: key, diamonds, yen, name.
+MORE_PACKS = [(5, 300, 4800, "ダイヤ300個"), (6, 650, 9800, "ダイヤ650個"), (7, 1400, 19800, "ダイヤ1400個")]
+# Every pack's description and bonus crystals, by key.
 PACK_EXTRA = {
     1: ("お試しのダイヤです", 0),
     2: ("おトクなダイヤセット", 0),
     3: ("クリスタル10個つき！", 10),
     4: ("クリスタル30個つき！", 30),
+    5: ("クリスタル70個つき！", 70),
+    6: ("クリスタル150個つき！", 150),
+    7: ("いちばんおトク！クリスタル300個つき", 300),
 }
 
 # Coin packs: key, price in diamonds, coins, name, description.
@@ -33,6 +38,10 @@ COIN_PACKS = [
     (1, 5, 5000, "コイン5000枚", "ダイヤ5個でコインに交換"),
     (2, 10, 12000, "コイン12000枚", "ダイヤ10個でおトクに交換"),
     (3, 30, 40000, "コイン40000枚", "ダイヤ30個でたっぷり交換"),
+    (4, 50, 70000, "コイン70000枚", "ダイヤ50個でまとめて交換"),
+    (5, 100, 150000, "コイン150000枚", "ダイヤ100個で大量に交換"),
+    (6, 200, 320000, "コイン320000枚", "ダイヤ200個でいちばんおトク"),
+    (7, 500, 850000, "コイン850000枚", "ダイヤ500個で山ほど交換"),
 ]
 
 # Special items: item_master id, price in crystals, description.
@@ -61,6 +70,7 @@ def add_tables(t):
     kakin = t["shop_kakin"]
     kakin["header"] = [kakin["header"][0] + ",description,crystal",
                        kakin["header"][1] + ",string,int"]
+    kakin["rows"] += [list(p) for p in MORE_PACKS]
     for row in kakin["rows"]:
         description, crystals = PACK_EXTRA[row[0]]
         row += [description, crystals]
@@ -83,7 +93,7 @@ def pictures(t):
         "ui/btn_buy2.png": placeholder.render(*BUY, "", (120, 50, 150)),
         "ui/btn_info1.png": placeholder.render(60, 40, "SKILL"),
         "ui/btn_info2.png": placeholder.render(60, 40, "INFO"),
-        "ui/icon_try.png": placeholder.render(28, 28, "*"),
+        "ui/icon_try.png": placeholder.render(28, 28, "", (230, 190, 40)),
     }
     for row in t["shop_kakin"]["rows"]:
         files["ui/shopitem/shopitem_%s.png" % row[0]] = placeholder.render(*PICTURE, "D%s" % row[1])

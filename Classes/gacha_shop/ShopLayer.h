@@ -119,6 +119,9 @@ private:
     int mMode = 0;
     // 0 no final result yet, 1 failed, 2 succeeded.
     int mPurchaseStatus = 0;
+    // Kept by the purchases, never cleared. A flag beside it: (0, 0) is a real place, the
+    // list scrolled to its end.
     engine::Vec2 mListPosition;
+    bool mHasListPosition = false;
     int mRequestId = 0;
 };

@@ -32,8 +32,10 @@ ListView* ShopLayer::listView() const
 
 void ShopLayer::saveListPosition()
 {
-    if (ListView* list = listView())
+    if (ListView* list = listView()) {
         mListPosition = list->getInnerContainerPosition();
+        mHasListPosition = true;
+    }
 }
 
 void ShopLayer::rebuildList(int mode)
@@ -72,7 +74,7 @@ void ShopLayer::setListView(int mode)
     default:
         break;
     }
-    if (!(mListPosition == Vec2(0, 0)))
+    if (mHasListPosition)
         list->setInnerContainerPosition(mListPosition);
 }
 

@@ -105,6 +105,7 @@ void PrintTo(const BoostCase& c, std::ostream* os)
 }
 
 class ShopBoosts : public ShopScenario, public ::testing::WithParamInterface<BoostCase> { };
+class ShopListPlace : public ShopScenario { };
 
 // Each level bought raises the bonus by its row's amount, moves the fever clock by the change
 // of stand-by and duration, and the row shows the next level and price until the last.
@@ -152,6 +153,24 @@ INSTANTIATE_TEST_SUITE_P(Ids, ShopBoosts,
         BoostCase { 8, &Common::mCharaDropRate, 0, 1, { 1, 1, 2 }, false },
         BoostCase { 9, &Common::mItemDropRate, 0, 1, { 1, 1, 2 }, false }),
     [](const auto& info) { return std::to_string(info.index) + "_" + std::to_string(info.param.id); });
+
+// One kept place for every list of the shop: after a purchase the rebuilt list and a later
+// tab (of the same length here, so the place reads the same) both start there.
+TEST_F(ShopListPlace, APurchaseKeepsTheScrollPlaceForThisAndTheNextTab)
+{
+    setWallet(0, 100, 0);
+    openShopIn("Arena", 2);
+    list()->setScrollOffset(60);
+    frames(1);
+    ASSERT_TRUE(tap(rowPath("shopList1") + "/buyButton"));
+    ASSERT_EQ(wallet("diamond"), 95);
+    EXPECT_FLOAT_EQ(list()->getScrollOffset(), 60);
+    ASSERT_TRUE(tap(shopPath("jewelTab")));
+    EXPECT_FLOAT_EQ(list()->getScrollOffset(), 60);
+    // Another shop starts at the top.
+    openShopIn("Arena", 1);
+    EXPECT_FLOAT_EQ(list()->getScrollOffset(), 0);
+}
 
 class ShopFeverShift : public ShopScenario {
 protected:

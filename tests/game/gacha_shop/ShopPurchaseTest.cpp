@@ -5,6 +5,9 @@
 
 #include "gacha_shop/PurchaseLedger.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Pack 3 of the sample set: 65 diamonds with 10 bonus crystals.
@@ -15,27 +18,37 @@ constexpr int kCrystals = 10;
 
 class ShopPurchase : public ShopScenario {
 protected:
-    void setOutcome(int code) { hosttest::callHost<void>("setStoreOutcome", "(I)V", code); }
+    void setOutcome(int code)
+    {
+        hosttest::callHost<void>("setStoreOutcome", "(I)V", code);
+        mOutcome = code;
+    }
+    // The simulated store answers on a thread of its own, in real time: the game's clock waits
+    // for it, so the poll's first reading does not depend on the machine's load.
+    void waitForStore()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (
+            hosttest::callHost<int>("getPurchaseState", "()I") != mOutcome && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(hosttest::callHost<int>("getPurchaseState", "()I"), mOutcome) << "the store never answered";
+    }
     bool waiting() { return tryFind(shopPath("#133")) != nullptr; }
     // Presses the pack's buy button and lets the poll run until the overlay goes.
     bool buyAndWait(const std::string& pack = kPack)
     {
         if (!buy(pack))
             return false;
+        waitForStore();
         if (!waiting()) {
             ADD_FAILURE() << "no wait overlay";
             return false;
         }
         return waitFor([&] { return !waiting(); }, 3);
     }
+    int mOutcome = 1;
     std::string popupTitle() { return labelText(shopPath("resManagePopup/title")); }
     bool closePopup() { return tap(shopPath("resManagePopup/close")); }
-    // Scrolled down a little, so the rebuilt list is seen to keep its place.
-    void scrollDown(float points)
-    {
-        list()->setScrollOffset(points);
-        frames(1);
-    }
 };
 
 TEST_F(ShopPurchase, ABoughtPackIsCreditedOnceWithItsBonusAboveTheRebuiltList)
@@ -44,10 +57,10 @@ TEST_F(ShopPurchase, ABoughtPackIsCreditedOnceWithItsBonusAboveTheRebuiltList)
     openShop(1);
     hosttest::callHost<void>("clearReceived", "()V");
     setOutcome(1);
-    scrollDown(40);
     ASSERT_TRUE(buy(kPack));
     EXPECT_TRUE(waiting());
     shot("1-waiting");
+    waitForStore();
     EXPECT_TRUE(hostReceived(std::string("requestPurchasing|") + kProduct));
     EXPECT_EQ(UD::loadString("PURCHASE_PRODUCT_ID"), kProduct);
     EXPECT_EQ(UD::loadInt("PURCHASE_ITEM_NUM"), kDiamonds);
@@ -55,6 +68,7 @@ TEST_F(ShopPurchase, ABoughtPackIsCreditedOnceWithItsBonusAboveTheRebuiltList)
     EXPECT_EQ(UD::loadInt("PURCHASE_PRESENT"), kCrystals);
     EXPECT_EQ(wallet("diamond"), 5) << "nothing before the store answers";
     const float offset = list()->getScrollOffset();
+    ASSERT_GT(offset, 0) << "the sample's diamond list scrolls";
 
     ASSERT_TRUE(waitFor([&] { return !waiting(); }, 3));
     EXPECT_EQ(popupTitle(), "購入完了");
@@ -123,6 +137,7 @@ TEST_P(ShopPending, KeepsTheOverlayAndTheListTabsAndBackDoNothing)
     openShop(1);
     setOutcome(GetParam().code);
     ASSERT_TRUE(buy(kPack));
+    waitForStore();
     advance(2.0);
     ASSERT_TRUE(waiting());
     EXPECT_GE(hostCount("doIntFunction|isSuccessBuyItem|"), 8) << "polled every 0.2 s";
