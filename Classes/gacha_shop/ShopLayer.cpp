@@ -212,6 +212,19 @@ void ShopLayer::setTitle(int mode)
         title->setString(Common::getInstance()->getText(titleTextId(mode)));
 }
 
+void ShopLayer::refreshHeader()
+{
+    engine::Node* header = getChildByName("headerBG");
+    if (!header)
+        return;
+    for (ShopCharge::Currency currency : { ShopCharge::Currency::Diamond, ShopCharge::Currency::Crystal }) {
+        const std::string column = ShopCharge::columnOf(currency);
+        engine::Node* frame = header->getChildByName(column + "BG");
+        if (auto* label = dynamic_cast<engine::Label*>(frame ? frame->getChildByName(column) : nullptr))
+            label->setString(std::to_string(ShopCharge::balance(currency)));
+    }
+}
+
 void ShopLayer::showTab(int mode)
 {
     setListView(mode);

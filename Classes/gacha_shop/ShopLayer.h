@@ -74,6 +74,8 @@ private:
     void showTab(int mode);
     void goBack();
     void setTitle(int mode);
+    // The shop's own counters from the wallet, wherever the shop stands in the tree.
+    void refreshHeader();
 
     // --- rows (ShopLayerRows.cpp) ---
     struct RowWidgets {

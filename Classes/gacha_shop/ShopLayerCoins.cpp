@@ -12,7 +12,7 @@
 
 void ShopLayer::setConvertIntoCoinMenu(int mode)
 {
-    auto* list = dynamic_cast<engine::ui::ListView*>(getChildByName("shopLayerListView"));
+    engine::ui::ListView* list = listView();
     if (!list)
         return;
     Common* common = Common::getInstance();
@@ -43,5 +43,6 @@ void ShopLayer::buyCoinPack(const std::string& key, int price, int coins, int mo
     common->changeCoin(true, 0);
     common->changeDiamond(false, 0);
     common->setMissionProgress(2, coins);
+    refreshHeader();
     rebuildList(mode);
 }

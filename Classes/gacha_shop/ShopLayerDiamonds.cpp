@@ -137,6 +137,7 @@ void ShopLayer::endPurchase(int verdict, int code)
         Common::getInstance()->changeDiamond(true, 0);
         if (credit.crystals > 0)
             Common::getInstance()->changeCrystal(true, 0);
+        refreshHeader();
     }
     rebuildList(1);
 }

@@ -170,6 +170,7 @@ void ShopLayer::buyBoost(const std::vector<std::string>& boost, const Common::Ta
         return;
     Sound::playSE("se_touch");
     common->changeDiamond(false, 0);
+    refreshHeader();
     rereadBonus(id);
     rebuildList(mode);
 }
@@ -185,5 +186,6 @@ void ShopLayer::buySpecialItem(int itemId, int price, engine::Label* priceLabel,
         return;
     Sound::playSE("se_touch");
     Common::getInstance()->changeCrystal(false, 0);
+    refreshHeader();
     rebuildList(mode);
 }

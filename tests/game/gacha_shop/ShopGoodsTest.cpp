@@ -4,6 +4,8 @@
 // were; table rows without their master row or price skipped.
 #include "game/gacha_shop/ShopScenario.h"
 
+#include "character/EvolutionLayer.h"
+
 #include "engine/ui/Button.h"
 
 #include <climits>
@@ -212,6 +214,18 @@ TEST_F(ShopCoins, APackTakesItsDiamondsSendsItsEventAndCountsItsCoins)
     ASSERT_TRUE(buy("shopList1"));
     EXPECT_EQ(hostCount("doFunctionWithArg|GAIEvent|purchase|purchase_gold1||"), 0);
     EXPECT_EQ(wallet("coin"), 100 + 12000);
+}
+
+// The evolution screen opens the shop on itself, below the reach of the currency refresh.
+TEST_F(ShopCoins, AShopDeeperInTheTreeStillShowsItsNewBalance)
+{
+    setWallet(0, 12, 0);
+    show([] { return Main::createScene(); });
+    auto* evolution = EvolutionLayer::create(1);
+    findAll("Main").front()->addChild(evolution, ShopLayer::OVERLAY_Z);
+    addShop(evolution, 2, ShopLayer::EVOLUTION_SHOP_TAG);
+    ASSERT_TRUE(buy("shopList1"));
+    EXPECT_EQ(labelText(shopPath("headerBG/diamondBG/diamond")), "7");
 }
 
 TEST_F(ShopCoins, ACoinSumPastTheIntRangeIsHeldAtItsTop)
