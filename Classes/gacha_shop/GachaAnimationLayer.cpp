@@ -146,7 +146,7 @@ bool GachaAnimationLayer::insertLeader()
             continue;
         int count = common->cellInt(levels, row, CharaLevelColumn::SkillCount);
         db->insertData("character_skill", "user_character_id, skill_id, count",
-            std::to_string(userCharaId) + ", " + std::to_string(skill) + ", " + std::to_string(count));
+                       std::to_string(userCharaId) + ", " + std::to_string(skill) + ", " + std::to_string(count));
     }
     return true;
 }
