@@ -2,8 +2,8 @@
 
 #include "engine/scene/Layer.h"
 
-// The evolution screen's overlay for now: its title, a way back that removes it, and the
-// character screens' footer menu.
+// The evolution screen's overlay for now: its title, a way back, and the character screens'
+// footer menu.
 class EvolutionLayer : public engine::Layer {
 public:
     static EvolutionLayer* create(int userCharaId);
@@ -15,6 +15,8 @@ public:
     // Counts the material characters again (after the shop sold some).
     void updateMaterialNum();
     int getUserCharaId() const { return mUserCharaId; }
+    // Leaves the screen; over the formation, a new formation screen takes the old one's place.
+    void back();
 
 private:
     int mUserCharaId = 0;
