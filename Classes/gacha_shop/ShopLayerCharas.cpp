@@ -6,6 +6,9 @@
 #include "Sound.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaMoreDetailLayer.h"
+#include "character/SkillListLayer.h"
+#include "gacha_shop/CharacterStore.h"
 #include "gacha_shop/ShopCharge.h"
 #include "gacha_shop/ShopTableColumns.h"
 
@@ -79,24 +82,36 @@ void ShopLayer::setConvertIntoCharaMenu(int mode)
 
         onBuy(row.button, [this, charaId, price, owned, mode] { buyChara(charaId, price, owned, mode); });
 
-        auto* skills = ArenaWidgets::button("btn_info1.png",
-            [charaId] { engine::log("shop: the skill list of character %d is not available yet", charaId); });
+        // The information sheets stand on the shop's opener, beside the shop.
+        auto* skills = ArenaWidgets::button("btn_info1.png", [this, charaId] {
+            if (auto* sheet = SkillListLayer::create(charaId))
+                getParent()->addChild(sheet, OVERLAY_Z);
+        });
         skills->setPosition(Vec2(size.width * 0.485f, size.height * 0.485f));
         row.row->addChild(skills, 0, "skillButton");
-        auto* detail = ArenaWidgets::button("btn_info2.png",
-            [charaId] { engine::log("shop: the detail sheet of character %d is not available yet", charaId); });
+        auto* detail = ArenaWidgets::button("btn_info2.png", [this, charaId] {
+            if (auto* sheet = CharaMoreDetailLayer::create(charaId, 0, true))
+                getParent()->addChild(sheet, OVERLAY_Z);
+        });
         detail->setPosition(Vec2(size.width * 0.485f, size.height * 0.2f));
         row.row->addChild(detail, 0, "detailButton");
         list->pushBackCustomItem(row.row);
     }
 }
 
-void ShopLayer::buyChara(int charaId, int price, engine::Label*, int mode)
+void ShopLayer::buyChara(int charaId, int price, engine::Label* ownedLabel, int mode)
 {
     if (ShopCharge::balance(ShopCharge::Currency::Diamond) < price) {
         setBuyDiamond(mode);
         return;
     }
-    engine::log("shop: buying character %d is not available yet", charaId);
+    Sound::playSE("se_touch");
+    // The row, its first skills, the book entry and the charge land together or not at all.
+    if (CharacterStore::store({ { charaId, 1 } }, { CharacterStore::Currency::Diamond, price })) {
+        Common::getInstance()->setMissionProgress(6, 1);
+        refreshHeader();
+        ownedLabel->setString(Common::getInstance()->formatText(120, { ownedOutsideParty(charaId) }));
+    }
+    // The row changes in place; the list is not rebuilt.
     saveListPosition();
 }

@@ -57,7 +57,7 @@ TEST_P(ShopPrices, APriceEqualToTheBalanceBuysAndLeavesNothing)
     EXPECT_EQ(labelText(shopPath(std::string("headerBG/") + c.currency + "BG/" + c.currency)), "0");
     EXPECT_EQ(effects(), std::vector<std::string> { "se_touch" });
     EXPECT_EQ(tryFind(shopPath("buyDiamondPopup")), nullptr);
-    EXPECT_NE(rowPath(c.row), "") << "the list is rebuilt with the row";
+    EXPECT_NE(rowPath(c.row), "") << "the row is still listed";
 }
 
 TEST_P(ShopPrices, OneBelowThePriceRefusesAndWritesNothing)
@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Tabs, ShopPrices,
     ::testing::Values(
         PriceCase { "coinPack", 2, "shopList1", "diamond", 5, { "coin", "user_parameter", "id = 1" }, 0, 5000 },
         PriceCase { "boost", 3, "shopList3", "diamond", 10, { "level", "shop_item", "id = 3" }, -1, 1 },
-        PriceCase { "specialItem", 3, "spItem1", "crystal", 20, { "id", "item", "id = 1" }, -1, 1 }),
+        PriceCase { "specialItem", 3, "spItem1", "crystal", 20, { "id", "item", "id = 1" }, -1, 1 },
+        PriceCase {
+            "character", 4, "shopList3", "diamond", 30, { "COUNT(*)", "user_character", "chara_id = 3" }, 0, 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BoostCase {
@@ -244,6 +246,7 @@ struct FailedWriteCase {
     const char* guarded; // the wallet column whose update fails
     Goods goods;
     int goodsBefore;
+    std::vector<std::string> sounds; // a character's button sounds before its write
 };
 
 void PrintTo(const FailedWriteCase& c, std::ostream* os)
@@ -268,7 +271,7 @@ TEST_P(ShopFailedWrite, LeavesGoodsAndBalanceUnchanged)
     EXPECT_EQ(wallet("coin"), 50);
     EXPECT_EQ(wallet("diamond"), 100);
     EXPECT_EQ(wallet("crystal"), 100);
-    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(effects(), c.sounds);
     EXPECT_EQ(value("next_fever_time", "fever", "id = 1"), 0);
 }
 
@@ -276,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(Goods, ShopFailedWrite,
     ::testing::Values(
         FailedWriteCase { "coinPack", 2, "shopList1", "diamond", { "coin", "user_parameter", "id = 1" }, 50 },
         FailedWriteCase { "feverBoost", 3, "shopList3", "diamond", { "level", "shop_item", "id = 3" }, -1 },
-        FailedWriteCase { "specialItem", 3, "spItem2", "crystal", { "id", "item", "id = 2" }, -1 }),
+        FailedWriteCase { "specialItem", 3, "spItem2", "crystal", { "id", "item", "id = 2" }, -1 },
+        FailedWriteCase {
+            "character", 4, "shopList5", "diamond", { "COUNT(*)", "user_character", "id > 0" }, 0, { "se_touch" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShopBadRows : public ShopScenario {

@@ -4,6 +4,7 @@
 
 #include "character/EvolutionLayer.h"
 #include "home/HelpLayer.h"
+#include "home/MainSub.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/NodePath.h"
@@ -105,6 +106,22 @@ TEST_F(ShopShell, BannersAndTheDiamondPlusSwitchTabsAndTheCrystalPlusGoesToTheAr
 
     ASSERT_TRUE(tap(shopPath("headerBG/crystalBG/plus")));
     EXPECT_TRUE(settledOn("Arena", 3));
+}
+
+TEST_F(ShopShell, TheSubScreenHostsWordsOpenTheirTabAndBackGoesHome)
+{
+    for (const auto& [word, mode] : { std::pair { "shopJewel", 1 }, std::pair { "shopGold", 2 } }) {
+        show([word = word] { return MainSub::createScene(word); });
+        auto shops = findAll("ShopLayer");
+        ASSERT_EQ(shops.size(), 1u) << word;
+        auto* opened = static_cast<ShopLayer*>(shops[0]);
+        EXPECT_EQ(opened->getMode(), mode);
+        EXPECT_EQ(opened->getParent(), findAll("MainSub").front()) << "a plain child of the host";
+        EXPECT_EQ(opened->getLocalZOrder(), 0);
+        mShopPath = engine::NodePath::pathOf(getRunningScene(), opened);
+        ASSERT_TRUE(tap(back()));
+        EXPECT_TRUE(settledOn("Main", 1)) << word;
+    }
 }
 
 struct BackCase {
