@@ -7,6 +7,7 @@
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "character/CharaMoreDetailLayer.h"
+#include "character/CharaTableColumns.h"
 #include "character/SkillListLayer.h"
 #include "gacha_shop/CharacterStore.h"
 #include "gacha_shop/ShopCharge.h"
@@ -56,17 +57,17 @@ void ShopLayer::setConvertIntoCharaMenu(int mode)
         const Size size = row.row->getContentSize();
 
         ss::Player* figure
-            = CharaFigure::createStanding(CharaFigure::resolveId(shopField(chara, CharaMasterShop::SSId)));
+            = CharaFigure::createStanding(CharaFigure::resolveId(shopField(chara, CharaMasterParty::SSId)));
         figure->setScale(0.4f);
         figure->setPosition(Vec2(size.width * 0.146f, size.height * 0.45f));
         row.row->addChild(figure, 0, "figure");
 
-        engine::Label* name = Popup::makeLabel(shopField(chara, CharaMasterShop::Name), 24);
+        engine::Label* name = Popup::makeLabel(shopField(chara, CharaMasterSheet::Name), 24);
         name->setAnchorPoint(Vec2(0, 0.5f));
         name->setPosition(size.width * 0.34f, size.height * 0.79f);
         row.row->addChild(name, 0, "name");
 
-        const int rarity = common->stoi(shopField(chara, CharaMasterShop::Rarity));
+        const int rarity = common->stoi(shopField(chara, CharaMasterParty::Rarity));
         for (int i = 0; i < rarity; ++i) {
             engine::Sprite* star = ArenaWidgets::sprite("icon_try.png");
             star->setScale(0.8f);

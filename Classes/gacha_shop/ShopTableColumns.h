@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Columns of the shop's tables.
 
 // "shop_kakin": one diamond pack per row.
@@ -56,15 +59,6 @@ constexpr int CharaId = 1;
 constexpr int Price = 2; // diamonds
 } // namespace ShopChara
 
-// "chara_master" (row id - 1), as the shop reads it.
-namespace CharaMasterShop {
-constexpr int Name = 1;
-constexpr int SSId = 4;
-constexpr int Rarity = 6;
-} // namespace CharaMasterShop
-
-#include <string>
-#include <vector>
 
 // A field of a shop table's row; "" when the row is shorter.
 inline std::string shopField(const std::vector<std::string>& row, int column)
