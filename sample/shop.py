@@ -84,16 +84,14 @@ def add_tables(t):
 
 
 def pictures(t):
-    """{path below the tree: PNG bytes} of the shop's rows and buttons."""
+    """{path below the tree: PNG bytes} of the shop's rows and buttons (the information
+    buttons and the rarity star come with the character screens)."""
     files = {
         "ui/frame_menu.png": placeholder.render(*ROW, ""),
         # The price is written on the buy buttons: a colour each and no word of their own.
         "ui/btn_buy.png": placeholder.render(*BUY, "", (40, 90, 170)),
         "ui/btn_buy1.png": placeholder.render(*BUY, "", (30, 130, 70)),
         "ui/btn_buy2.png": placeholder.render(*BUY, "", (120, 50, 150)),
-        "ui/btn_info1.png": placeholder.render(60, 40, "SKILL"),
-        "ui/btn_info2.png": placeholder.render(60, 40, "INFO"),
-        "ui/icon_try.png": placeholder.render(28, 28, "", (230, 190, 40)),
     }
     for row in t["shop_kakin"]["rows"]:
         files["ui/shopitem/shopitem_%s.png" % row[0]] = placeholder.render(*PICTURE, "D%s" % row[1])
