@@ -23,14 +23,6 @@ std::string id(int requestId)
     return std::to_string(requestId);
 }
 
-// The wallet grows by the request's amount while the request is open, capped at the int range.
-std::string addFromRequest(const char* column, int requestId)
-{
-    return std::string(column) + " = MIN(" + column + " + COALESCE((SELECT " + column
-        + " FROM purchase_request WHERE id = " + id(requestId) + " AND state = 0), 0), " + std::to_string(INT_MAX)
-        + ")";
-}
-
 } // namespace
 
 bool PurchaseLedger::isSafeProductId(const std::string& productId)
@@ -49,14 +41,16 @@ int PurchaseLedger::record(const std::string& productId, int diamonds, int cryst
         engine::log("purchase: product id \"%s\" refused", productId.c_str());
         return 0;
     }
-    WXSqlite* db = WXSqlite::getInstance();
     const std::string insert = "INSERT INTO purchase_request (product, diamond, crystal) VALUES ('" + productId + "', "
         + std::to_string(diamonds) + ", " + std::to_string(crystals) + ")";
-    if (!db->runInTransaction(kTable, { kCreate, insert })) {
+    std::vector<int> ids;
+    if (!WXSqlite::getInstance()->runInTransaction(
+            kTable, { { kCreate }, { insert, WXSqlite::Statement::Check::NewRow } }, &ids)
+        || ids.empty()) {
         engine::log("purchase: request for %s not recorded", productId.c_str());
         return 0;
     }
-    return db->selectMax("id", kTable);
+    return ids.front();
 }
 
 int PurchaseLedger::stateOf(int requestId)
@@ -74,20 +68,27 @@ PurchaseLedger::Credit PurchaseLedger::credit(int requestId, int alsoClose)
         = WXSqlite::getInstance()->selectData("diamond, crystal", kTable, "id = " + id(requestId) + " AND state = 0");
     if (rows.empty())
         return credit;
-    std::vector<std::string> statements = {
-        "UPDATE user_parameter SET " + addFromRequest("diamond", requestId) + ", "
-            + addFromRequest("crystal", requestId) + " WHERE id = 1",
-        "UPDATE purchase_request SET state = 1 WHERE id = " + id(requestId) + " AND state = 0",
+    using Check = WXSqlite::Statement::Check;
+    const int diamonds = rows.front()["diamond"];
+    const int crystals = rows.front()["crystal"];
+    // Marked first: a request already credited changes no row and stops the whole credit.
+    std::vector<WXSqlite::Statement> statements = {
+        { "UPDATE purchase_request SET state = 1 WHERE id = " + id(requestId) + " AND state = 0", Check::ChangesRow },
+        { "UPDATE user_parameter SET diamond = MIN(diamond + " + std::to_string(diamonds) + ", "
+                + std::to_string(INT_MAX) + "), crystal = MIN(crystal + " + std::to_string(crystals) + ", "
+                + std::to_string(INT_MAX) + ") WHERE id = 1",
+            Check::ChangesRow },
     };
     if (alsoClose > 0)
-        statements.push_back("UPDATE purchase_request SET state = 2 WHERE id = " + id(alsoClose) + " AND state = 0");
+        statements.push_back(
+            { "UPDATE purchase_request SET state = 2 WHERE id = " + id(alsoClose) + " AND state = 0" });
     if (!WXSqlite::getInstance()->runInTransaction(kTable, statements)) {
         engine::log("purchase: request %d not credited", requestId);
         return credit;
     }
     credit.requestId = requestId;
-    credit.diamonds = rows.front()["diamond"];
-    credit.crystals = rows.front()["crystal"];
+    credit.diamonds = diamonds;
+    credit.crystals = crystals;
     return credit;
 }
 

@@ -20,17 +20,17 @@ int ShopCharge::balance(Currency currency)
     return rows.front().at(column);
 }
 
-bool ShopCharge::buy(const std::vector<std::string>& goods, Currency currency, int price)
+bool ShopCharge::buy(const std::vector<WXSqlite::Statement>& goods, Currency currency, int price)
 {
     if (balance(currency) < price)
         return false;
     const std::string column = columnOf(currency);
     const std::string amount = std::to_string(price);
-    std::vector<std::string> statements = goods;
-    // A balance that no longer covers the price sets NULL into a NOT NULL column: the
-    // statement fails and the goods go back with it.
-    statements.push_back("UPDATE user_parameter SET " + column + " = CASE WHEN " + column + " >= " + amount + " THEN "
-        + column + " - " + amount + " END WHERE id = 1");
+    std::vector<WXSqlite::Statement> statements = goods;
+    // Taken only while the stored balance still covers it; otherwise the goods go back too.
+    statements.push_back({ "UPDATE user_parameter SET " + column + " = " + column + " - " + amount
+            + " WHERE id = 1 AND " + column + " >= " + amount,
+        WXSqlite::Statement::Check::ChangesRow });
     if (WXSqlite::getInstance()->runInTransaction("user_parameter", statements))
         return true;
     engine::log("shop: purchase for %d %s not stored", price, column.c_str());

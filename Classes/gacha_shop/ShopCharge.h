@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WXSqlite.h"
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ public:
     static int balance(Currency currency);
     // Runs the goods statements and then the charge in one transaction on the player's file.
     // False (nothing written) when a statement fails or the balance is below the price.
-    static bool buy(const std::vector<std::string>& goods, Currency currency, int price);
+    static bool buy(const std::vector<WXSqlite::Statement>& goods, Currency currency, int price);
     // Adds coins to the wallet, held at the largest int instead of wrapping.
     static std::string addCoinsStatement(int coins);
 

@@ -34,7 +34,8 @@ void ShopLayer::buyCoinPack(const std::string& key, int price, int coins, int mo
         setBuyDiamond(mode);
         return;
     }
-    if (!ShopCharge::buy({ ShopCharge::addCoinsStatement(coins) }, ShopCharge::Currency::Diamond, price))
+    if (!ShopCharge::buy({ { ShopCharge::addCoinsStatement(coins), WXSqlite::Statement::Check::ChangesRow } },
+            ShopCharge::Currency::Diamond, price))
         return;
     Sound::playSE("se_touch");
     ActivityAccessor::doFunctionWithArg("GAIEvent", "purchase", "purchase_gold" + key, "", "");

@@ -159,13 +159,16 @@ void ShopLayer::buyBoost(const std::vector<std::string>& boost, const Common::Ta
         return;
     }
     const std::string boostId = std::to_string(id);
-    std::vector<std::string> goods;
-    goods.push_back(level > 0 ? "UPDATE shop_item SET level = level + 1 WHERE id = " + boostId
-                              : "INSERT INTO shop_item (id, level) VALUES (" + boostId + ", 1)");
-    const int shift = feverShift(id, levels, level);
+    using Check = WXSqlite::Statement::Check;
+    std::vector<WXSqlite::Statement> goods;
+    if (level > 0)
+        goods.push_back({ "UPDATE shop_item SET level = level + 1 WHERE id = " + boostId, Check::ChangesRow });
+    else
+        goods.push_back({ "INSERT INTO shop_item (id, level) VALUES (" + boostId + ", 1)", Check::Runs });
     if (id == 3 || id == 4)
-        goods.push_back(
-            "UPDATE fever SET next_fever_time = next_fever_time + " + std::to_string(shift) + " WHERE id = 1");
+        goods.push_back({ "UPDATE fever SET next_fever_time = next_fever_time + "
+                + std::to_string(feverShift(id, levels, level)) + " WHERE id = 1",
+            Check::Runs });
     if (!ShopCharge::buy(goods, ShopCharge::Currency::Diamond, price))
         return;
     Sound::playSE("se_touch");
@@ -181,7 +184,7 @@ void ShopLayer::buySpecialItem(int itemId, int price, engine::Label* priceLabel,
         setPriceWarning(priceLabel);
         return;
     }
-    if (!ShopCharge::buy({ "INSERT INTO item (id, level) VALUES (" + std::to_string(itemId) + ", 0)" },
+    if (!ShopCharge::buy({ { "INSERT INTO item (id, level) VALUES (" + std::to_string(itemId) + ", 0)" } },
             ShopCharge::Currency::Crystal, price))
         return;
     Sound::playSE("se_touch");

@@ -59,7 +59,6 @@ constexpr int CharaId = 1;
 constexpr int Price = 2; // diamonds
 } // namespace ShopChara
 
-
 // A field of a shop table's row; "" when the row is shorter.
 inline std::string shopField(const std::vector<std::string>& row, int column)
 {
