@@ -3,6 +3,7 @@
 
 #include "ActivityAccessor.h"
 #include "Popup.h"
+#include "ScreenHeader.h"
 #include "ServerConfig.h"
 #include "Sound.h"
 #include "SpriteFromURL.h"
@@ -116,30 +117,19 @@ void ShopLayer::addHeader(int mode)
 
     // In a battle the diamonds stand alone, further right, and nothing leads away.
     const bool inBattle = runningSceneName() == "Fight";
-    auto addAmount
-        = [&](const char* frameName, const char* picture, float x, ShopCharge::Currency currency, float labelX) {
-              Sprite* frame = ArenaWidgets::sprite(picture);
-              frame->setPosition(hs.width * x, hs.height * 0.5f);
-              header->addChild(frame, 0, frameName);
-              const Size fs = frame->getContentSize();
-              engine::Label* amount = Popup::makeLabel(std::to_string(ShopCharge::balance(currency)), 24);
-              amount->setAnchorPoint(Vec2(1, 0.5f));
-              amount->setPosition(fs.width * labelX, fs.height * 0.5f);
-              frame->addChild(amount, 0, ShopCharge::columnOf(currency));
-              return frame;
-          };
     auto addPlus = [](Sprite* frame, const std::function<void()>& onEnded) {
         auto* plus = ArenaWidgets::button("btn_plus.png", onEnded);
         plus->setAnchorPoint(Vec2(1, 0.5f));
         plus->setPosition(Vec2(frame->getContentSize().width, frame->getContentSize().height * 0.5f));
         frame->addChild(plus, 0, "plus");
     };
-    Sprite* diamonds = addAmount(
-        "diamondBG", "header_frame_jewel.png", inBattle ? 0.85f : 0.462f, ShopCharge::Currency::Diamond, 0.692f);
+    Sprite* diamonds = ScreenHeader::addAmount(
+        header, "diamondBG", "header_frame_jewel.png", inBattle ? 0.85f : 0.462f, "diamond", 0.692f);
     if (inBattle)
         return;
     addPlus(diamonds, [this] { showTab(1); });
-    Sprite* crystals = addAmount("crystalBG", "header_frame_crystal.png", 0.77f, ShopCharge::Currency::Crystal, 0.775f);
+    Sprite* crystals
+        = ScreenHeader::addAmount(header, "crystalBG", "header_frame_crystal.png", 0.77f, "crystal", 0.775f);
     addPlus(crystals,
         [] { Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, Arena::createScene())); });
 }
@@ -206,9 +196,8 @@ void ShopLayer::addBanners()
 
 void ShopLayer::setTitle(int mode)
 {
-    auto* title = dynamic_cast<engine::Label*>(
-        getChildByName("headerBG") ? getChildByName("headerBG")->getChildByName("shopText") : nullptr);
-    if (title)
+    engine::Node* header = getChildByName("headerBG");
+    if (auto* title = dynamic_cast<engine::Label*>(header ? header->getChildByName("shopText") : nullptr))
         title->setString(Common::getInstance()->getText(titleTextId(mode)));
 }
 
