@@ -1,6 +1,7 @@
 // Skill use through the harness: a chain's basic attack with the counter's count-up and the
 // member's run-out, auto play's skill try among the usable (member, skill) pairs with its
-// costs and its late turn end, and actors that die before their attack lands.
+// costs and its late turn end, its chain when it tries no skill, and actors that die before
+// their attack lands.
 #include "game/battle/FightTurnScenario.h"
 
 #include <map>
@@ -174,6 +175,22 @@ INSTANTIATE_TEST_SUITE_P(Pairs, FightAutoSkill,
         AutoCase { "sealedMember", { 12, 5 }, 3, 2, "ヒール", 6 }, AutoCase { "highDraw", { 30 }, -1, 0, "", 0 },
         AutoCase { "emptyCounters", { 0 }, -1, 0, "", 0, true }),
     [](const ::testing::TestParamInfo<AutoCase>& info) { return info.param.name; });
+
+TEST_F(FightSkillUse, AutoPlayWithoutASkillTracesTheFirstChain)
+{
+    openWithFireChain();
+    setCounter(0, 9);
+    scriptNext({ 30 }); // no skill try, though the leader could use one
+    sounds();
+    ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_AUTO_BUTTON)));
+    ASSERT_GE(timeUntil([&] { return !mFight->mMoveQueue.empty(); }, 0.5), 0);
+    EXPECT_EQ(mFight->mMoveQueue[0], (Fight::MoveRecord { 3, 3, 0, 0, 0, 0 }));
+    EXPECT_EQ(countOf(sounds(), "se_touchskill"), 0);
+    EXPECT_EQ(labelText(counterPath(0)), "9");
+    EXPECT_TRUE(mFight->mAutoFightDoing);
+    // The move is dispatched as a traced one: the fire member attacks.
+    ASSERT_GE(timeUntil([&] { return mFight->mUserCharaBusyFlags[0]; }, 0.5), 0);
+}
 
 TEST_F(FightSkillUse, MemberFallenBeforeItsAttackLandsStillFreesItsTurn)
 {
