@@ -23,6 +23,7 @@ import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
 import formation  # noqa: E402
+import gacha  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -48,6 +49,7 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    gacha.add_tables(t)
     strike.add_tables(t)
     formation.add_tables(t)
     return t
@@ -76,6 +78,7 @@ def build_tree():
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
     files.update(enemies.pictures())
+    files.update(gacha.pictures())
     files.update(strike.files(t))
     files.update(formation.pictures(t))
     files.update(town.build())

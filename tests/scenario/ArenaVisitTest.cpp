@@ -159,8 +159,8 @@ TEST_F(ArenaWays, GachaShopHelpAndTheTownTab)
 
     ASSERT_TRUE(tap("Arena[0]/arenaFrame/gachaButton"));
     ASSERT_TRUE(waitFor([&] { return !findAll("Gacha").empty() && !engine::Director::getInstance()->getTransition(); }, 3));
-    EXPECT_EQ(static_cast<Gacha*>(findAll("Gacha")[0])->getType(), 3);
-    ASSERT_TRUE(tap("Gacha[0]/back"));
+    EXPECT_EQ(static_cast<Gacha*>(findAll("Gacha")[0])->getKind(), 3);
+    ASSERT_TRUE(tap("Gacha[0]/footer/back"));
     ASSERT_TRUE(reachHome());
 
     UD::saveString("CurrentBGM", "bgm_back");
