@@ -38,6 +38,7 @@
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/Gacha11AnimationLayer.h"
 #include "gacha_shop/Gacha11AnimationResultLayer.h"
+#include "gacha_shop/PurchaceWaitLayer.h"
 #include "gacha_shop/ShopLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
@@ -207,6 +208,7 @@ const std::vector<Screen>& screens()
              return Gacha11AnimationResultLayer::create(2, { 1, 4, 9 }, { 1, 2, 3 }, { 1, 4, 4 });
          } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        { "PurchaceWaitLayer::create", [] { return PurchaceWaitLayer::create(); } },
         // The party formation, its host and the character sheets (no party, no character 1).
         { "MainSub::createScene", [] { return MainSub::createScene("formation"); } },
         { "MainSub::create", [] { return MainSub::create("help"); } },
