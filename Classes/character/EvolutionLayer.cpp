@@ -2,8 +2,7 @@
 
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
-
-#include "engine/base/Log.h"
+#include "character/StandInCharaList.h"
 
 EvolutionLayer* EvolutionLayer::create(int userCharaId)
 {
@@ -22,6 +21,8 @@ bool EvolutionLayer::init(int userCharaId)
         return false;
     mUserCharaId = userCharaId;
     StandInScreen::buildOverlay(this, "進化");
+    setEvolutionListView();
+    StandInCharaList::addSortButton(this, "EvolutionLayer");
     if (auto* menu = CharaOperationMenuLayer::create("evolution"))
         addChild(menu, CharaOperationMenuLayer::SCREEN_Z);
     return true;
@@ -29,5 +30,5 @@ bool EvolutionLayer::init(int userCharaId)
 
 void EvolutionLayer::setEvolutionListView()
 {
-    engine::log("EvolutionLayer: no character list yet");
+    StandInCharaList::show(this);
 }
