@@ -25,6 +25,7 @@ import enemies  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
+import swap  # noqa: E402
 import tables  # noqa: E402
 import town  # noqa: E402
 
@@ -46,6 +47,7 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    swap.add_tables(t)
     return t
 
 
@@ -71,6 +73,7 @@ def build_tree():
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
+    files.update(swap.pictures())
     files.update(enemies.pictures())
     files.update(town.build())
     return t, files
