@@ -6,8 +6,11 @@ import battle
 import placeholder
 import tables
 
-# 13 the swap screen's title, 82 the status sheet's (no conversions), 34 a cell's level.
+# 13 the swap screen's title, 82 the status sheet's (no conversions), 34 a cell's level,
+# 8 a level and the maximum level (a number and a text), 9 the speed (a text).
 TEXTS = {
+    8: "Lv.%d/%s",
+    9: "素早さ %s",
     13: "メンバー入れ替え",
     34: "Lv.%d",
     82: "パーティステータス",
@@ -22,10 +25,29 @@ PICTURES = [
     ("btn_sort.png", 110, 90, "SORT"),
     ("btn_irekae.png", 160, 64, "SWAP"),
     ("btn_info3.png", 100, 44, "INFO"),
-    ("frame_status.png", 640, 360, ""),
     ("icon_try.png", 30, 30, "R"),
     ("icon_evolution.png", 30, 30, "E"),
 ]
+
+
+# The status sheet's captions, left of where its values end: (text, x of the value's right
+# edge, y from the bottom), as fractions of the 640 x 360 panel.
+STATUS_CAPTIONS = [
+    ("ATK", 0.612, 0.764), ("DEF", 0.927, 0.764), ("M.ATK", 0.612, 0.634), ("M.DEF", 0.927, 0.634),
+    ("CRIT", 0.927, 0.509), ("C.DMG", 0.612, 0.386), ("HP", 0.927, 0.386),
+    ("HEAL", 0.612, 0.263), ("WEAK", 0.927, 0.263), ("STRONG", 0.612, 0.14),
+]
+
+
+def status_frame():
+    """The status sheet's panel: a dark frame with the captions the sheet itself does not draw."""
+    w, h = 640, 360
+    c = battle.Canvas(w, h, (40, 40, 48, 255))
+    border = (150, 150, 160, 255)
+    c.shade((lambda x, y: x < 2 or y < 2 or x > w - 2 or y > h - 2, (0, 0, w, h)), border)
+    for text, right, y in STATUS_CAPTIONS:
+        c.text(text, right * w - 110, (1 - y) * h, 2, (200, 200, 210, 255))
+    return c.png()
 
 
 def add_tables(t):
@@ -35,6 +57,7 @@ def add_tables(t):
 def pictures():
     """{path below the tree: PNG bytes}."""
     files = {"ui/" + path: placeholder.render(w, h, word) for path, w, h, word in PICTURES}
+    files["ui/frame_status.png"] = status_frame()
     for k, word in enumerate(ATTRIBUTE_WORDS, 1):
         files["ui/btn_sort_cate%d.png" % k] = placeholder.render(56, 50, word, battle.COLOURS[k])
     for m, word in enumerate(SORT_WORDS, 1):

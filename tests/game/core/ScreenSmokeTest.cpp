@@ -37,6 +37,7 @@
 #include "battle/SettingLayer.h"
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/ShopLayer.h"
+#include "character/SortLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
@@ -191,6 +192,8 @@ const std::vector<Screen>& screens()
         { "SaleLayer::create", [] { return SaleLayer::create(); } },
         { "EvolutionLayer::create", [] { return EvolutionLayer::create(1); } },
         { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
+        // The sort popup of the character lists.
+        { "SortLayer::create", [] { return SortLayer::create("BuildupLayer"); } },
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
