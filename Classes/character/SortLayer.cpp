@@ -6,6 +6,7 @@
 #include "character/BuildupLayer.h"
 #include "character/EvolutionLayer.h"
 #include "character/SaleLayer.h"
+#include "character/SwapLayer.h"
 #include "character/SynthesisLayer.h"
 
 #include "engine/base/Log.h"
@@ -47,6 +48,7 @@ const std::vector<Caller>& callers()
     static const std::vector<Caller> table = {
         { "BuildupLayer", [](engine::Node* p) { return rebuildOn(p, &BuildupLayer::setBuildupListView); } },
         { "SynthesisLayer", [](engine::Node* p) { return rebuildOn(p, &SynthesisLayer::setSynthesisListView); } },
+        { "SwapLayer", [](engine::Node* p) { return rebuildOn(p, &SwapLayer::setSwapListView); } },
         { "SaleLayer", [](engine::Node* p) { return rebuildOn(p, &SaleLayer::setSaleListView); } },
         { "EvolutionLayer", [](engine::Node* p) { return rebuildOn(p, &EvolutionLayer::setEvolutionListView); } },
     };

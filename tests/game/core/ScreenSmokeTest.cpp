@@ -39,6 +39,7 @@
 #include "gacha_shop/ShopLayer.h"
 #include "character/SortLayer.h"
 #include "character/StatusLayer.h"
+#include "character/SwapLayer.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
 #include "home/TutorialLayer.h"
@@ -194,6 +195,7 @@ const std::vector<Screen>& screens()
         { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
         // The sort popup of the character lists.
         { "SortLayer::create", [] { return SortLayer::create("BuildupLayer"); } },
+        { "SwapLayer::create", [] { return SwapLayer::create(0); } },
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },

@@ -1,0 +1,104 @@
+// The swap screen's candidate list: every owned character outside the party, sorted and
+// filtered as the sort popup chose, in rows of four icon cells.
+#include "character/SwapLayer.h"
+
+#include "Common.h"
+#include "Popup.h"
+#include "arena/ArenaWidgets.h"
+#include "battle/BattleTableColumns.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+
+#include <cmath>
+
+using engine::Size;
+using engine::Vec2;
+using engine::ui::Button;
+
+namespace {
+
+constexpr float kRowHeight = 140;
+constexpr float kColumns[] = { 0.15f, 0.383f, 0.617f, 0.85f };
+constexpr float kMarkScale = 0.54f;
+
+} // namespace
+
+void SwapLayer::setSwapListView()
+{
+    if (engine::Node* old = getChildByName("swaplistView"))
+        old->removeFromParent();
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    const bool adding = mMemberID == 0;
+    auto* list = engine::ui::ListView::create();
+    list->setDirection(engine::ui::ListView::Direction::VERTICAL);
+    list->setGravity(engine::ui::ListView::Gravity::CENTER_VERTICAL);
+    list->setBounceEnabled(true);
+    list->setItemsMargin(8);
+    list->setContentSize(Size(visible.width, visible.height * (adding ? 0.73f : 0.46f)));
+    list->setAnchorPoint(Vec2(0.5f, 1));
+    list->setPosition(Vec2(visible.width * 0.5f, visible.height * (adding ? 0.92f : 0.65f)));
+    addChild(list, 0, "swaplistView");
+
+    auto* common = Common::getInstance();
+    const Common::Table master = common->getCSV("chara_master");
+    std::vector<Common::IntMap> candidates;
+    for (const auto& record : common->getSortedUserCharaRecords())
+        if (record.count("deck_number") && record.at("deck_number") == 0)
+            candidates.push_back(record);
+
+    engine::ui::Layout* row = nullptr;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i % 4 == 0) {
+            row = engine::ui::Layout::create();
+            row->setTouchEnabled(false);
+            row->setContentSize(Size(visible.width, kRowHeight));
+            list->pushBackCustomItem(row);
+        }
+        const Common::IntMap& record = candidates[i];
+        const int id = record.at("id");
+        const int charaRow = record.at("chara_id") - 1;
+        Common::IntMap evolution = common->getCharaEvolution(id);
+        const std::string icon = evolution["iconID"] != 0 ? std::to_string(evolution["iconID"])
+                                                          : Common::cell(master, charaRow, CharaMasterParty::IconId);
+        const int attribute = common->cellInt(master, charaRow, CharaMasterParty::Attribute);
+        const int rarity = common->cellInt(master, charaRow, CharaMasterParty::Rarity);
+        const Vec2 at(visible.width * kColumns[i % 4], kRowHeight * 0.5f);
+
+        engine::Sprite* box = ArenaWidgets::sprite("box/box_rare_" + std::to_string(rarity) + ".png");
+        box->setPosition(at);
+        row->addChild(box);
+        Button* cell = Button::create("chara/" + icon + ".png", "chara/" + icon + ".png");
+        if (!cell) {
+            engine::log("SwapLayer: no picture chara/%s.png", icon.c_str());
+            cell = Button::create();
+        }
+        cell->setPosition(at);
+        cell->addTouchEventListener([this, id](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED)
+                chooseCandidate(id);
+        });
+        row->addChild(cell, 0, "candidate" + std::to_string(id));
+        const Size cs = cell->getContentSize();
+        if (attribute != 0) {
+            engine::Sprite* frame = ArenaWidgets::sprite("box/box_zokusei_" + std::to_string(attribute) + ".png");
+            frame->setPosition(cs.width * 0.5f, cs.height * 0.5f);
+            cell->addChild(frame, 0, "attribute");
+        }
+        engine::Label* level = Popup::makeLabel(common->formatText(34, { record.at("level") }), 20);
+        level->setAnchorPoint(Vec2(1, 0.5f));
+        level->setPosition(cs.width * 0.95f, cs.height * 0.88f);
+        cell->addChild(level, 0, "level");
+        for (int m = 0; m < rarity + evolution["phase"]; ++m) {
+            engine::Sprite* mark = ArenaWidgets::sprite(m < rarity ? "icon_try.png" : "icon_evolution.png");
+            mark->setScale(kMarkScale);
+            mark->setPosition(cs.width * 0.12f + kMarkScale * 29 * m, cs.height * 0.12f);
+            cell->addChild(mark);
+        }
+    }
+}
