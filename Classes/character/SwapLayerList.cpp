@@ -4,6 +4,7 @@
 
 #include "Common.h"
 #include "Popup.h"
+#include "TextFormat.h"
 #include "arena/ArenaWidgets.h"
 #include "battle/BattleTableColumns.h"
 
@@ -52,6 +53,9 @@ void SwapLayer::setSwapListView()
         if (record.count("deck_number") && record.at("deck_number") == 0)
             candidates.push_back(record);
 
+    // One query and one table read for the whole list, whatever its length.
+    const std::map<int, int> evolutionCounts = common->getCharaEvolutionCounts();
+    const std::string levelText = common->getText(34);
     engine::ui::Layout* row = nullptr;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (i % 4 == 0) {
@@ -63,7 +67,9 @@ void SwapLayer::setSwapListView()
         const Common::IntMap& record = candidates[i];
         const int id = record.at("id");
         const int charaRow = record.at("chara_id") - 1;
-        Common::IntMap evolution = common->getCharaEvolution(id);
+        auto evolved = evolutionCounts.find(id);
+        Common::IntMap evolution = common->charaEvolutionOf(master, charaRow + 1,
+                                                            evolved == evolutionCounts.end() ? 0 : evolved->second);
         const std::string icon = evolution["iconID"] != 0 ? std::to_string(evolution["iconID"])
                                                           : Common::cell(master, charaRow, CharaMasterParty::IconId);
         const int attribute = common->cellInt(master, charaRow, CharaMasterParty::Attribute);
@@ -90,7 +96,7 @@ void SwapLayer::setSwapListView()
             frame->setPosition(cs.width * 0.5f, cs.height * 0.5f);
             cell->addChild(frame, 0, "attribute");
         }
-        engine::Label* level = Popup::makeLabel(common->formatText(34, { record.at("level") }), 20);
+        engine::Label* level = Popup::makeLabel(TextFormat::format(levelText, { record.at("level") }), 20);
         level->setAnchorPoint(Vec2(1, 0.5f));
         level->setPosition(cs.width * 0.95f, cs.height * 0.88f);
         cell->addChild(level, 0, "level");

@@ -107,6 +107,12 @@ public:
     // The owned characters ("id", "chara_id", "level", "deck_number") kept by the attribute
     // filter "SortAttribute" and ordered by the key "SortID" (0-10); read afresh every call.
     std::vector<IntMap> getSortedUserCharaRecords();
+    // The evolution count of every owned character that has one, by user_character id: one
+    // query for a whole list.
+    std::map<int, int> getCharaEvolutionCounts();
+    // getCharaEvolution for a character of kind charaId evolved count times, from "chara_master"
+    // as read (CommonServices.cpp).
+    IntMap charaEvolutionOf(const Table& master, int charaId, int count);
 
     // --- party battle data (built by the battle's party code) ---
     void setUserCharaStatuses();

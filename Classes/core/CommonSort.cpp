@@ -58,6 +58,15 @@ int roundedToInt(double value)
 
 } // namespace
 
+std::map<int, int> Common::getCharaEvolutionCounts()
+{
+    std::map<int, int> counts;
+    for (const auto& evolved : WXSqlite::getInstance()->selectData("user_character_id, count", "character_evolution",
+                                                                   "user_character_id > 0"))
+        counts[field(evolved, "user_character_id")] = field(evolved, "count");
+    return counts;
+}
+
 bool Common::sortAsc(const sortData& a, const sortData& b)
 {
     return a.key != b.key ? a.key < b.key : a.index < b.index;
@@ -100,9 +109,7 @@ std::vector<Common::IntMap> Common::getSortedUserCharaRecords()
     Table factors;
     const bool byStat = sortId >= HPDesc;
     if (byStat) {
-        for (const auto& evolved : WXSqlite::getInstance()->selectData(
-                 "user_character_id, count", "character_evolution", "user_character_id > 0"))
-            evolutionCounts[field(evolved, "user_character_id")] = field(evolved, "count");
+        evolutionCounts = getCharaEvolutionCounts();
         if (std::any_of(evolutionCounts.begin(), evolutionCounts.end(), [](const auto& e) { return e.second != 0; }))
             factors = getCSV("evolution");
     }

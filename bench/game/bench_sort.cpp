@@ -1,10 +1,14 @@
-// The sorted character list with 500 owned characters of 30 kinds, a fifth of them evolved:
-// the plain key 0, the rarity key 5 and the attack key 9 (level tables and evolution counts).
-// The figure is the pause after a tap in the sort popup: well under a frame (16 ms).
+// The sorted character list with 500 owned characters of the sample set's kinds, a fifth of
+// them evolved: the plain key 0, the rarity key 5 and the attack key 9 (level tables and
+// evolution counts); and the swap screen's candidate list rebuilt after a sort choice, 500
+// cells. The figures are the pause after a tap in the sort popup: the list well under a
+// frame (16 ms), the rebuild well under 100 ms.
 #include "Common.h"
 #include "UD.h"
 #include "WXSqlite.h"
+#include "character/SwapLayer.h"
 
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
@@ -12,24 +16,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kOwned = 500;
-constexpr int kKinds = 30;
-constexpr int kLevels = 30;
 
-std::string sourceDir()
+std::filesystem::path buildDir()
 {
-    const char* dir = std::getenv("BRIGHTMOOR_SOURCE_DIR");
-    if (dir && *dir)
-        return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+    const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
+    if (package && *package)
+        return std::filesystem::path(package).parent_path();
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build";
 }
 
+// A writable directory with the sample tables and pictures linked in and 500 characters.
 struct Collection {
     Collection()
     {
@@ -38,14 +40,20 @@ struct Collection {
         dir = ::mkdtemp(pattern.data());
         auto* files = engine::FileUtils::getInstance();
         files->setWritablePath(dir + "/");
-        files->setPackageRoot(sourceDir() + "/assets/");
+        files->setPackageRoot((buildDir() / "package" / "assets").string() + "/");
         engine::UserDefault::getInstance()->reload();
-        writeTables();
+        std::filesystem::create_directories(dir + "/resource");
+        for (const char* folder : { "csv", "ui" })
+            std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree" / folder,
+                                                      dir + "/resource/" + folder);
+        files->setSearchPaths({ dir + "/resource/ui" });
+
+        const int kinds = static_cast<int>(Common::getInstance()->getCSV("chara_master").size());
         auto* db = WXSqlite::getInstance();
         std::vector<std::string> inserts;
         for (int i = 0; i < kOwned; ++i)
-            inserts.push_back("INSERT INTO user_character (chara_id, level) VALUES (" + std::to_string(i % kKinds + 1)
-                              + ", " + std::to_string(i * 7 % kLevels + 1) + ");");
+            inserts.push_back("INSERT INTO user_character (chara_id, level) VALUES (" + std::to_string(i % kinds + 1)
+                              + ", " + std::to_string(i * 7 % 30 + 1) + ");");
         db->runInTransaction("user_character", inserts);
         std::vector<std::string> evolved;
         for (int id = 5; id <= kOwned; id += 5)
@@ -59,37 +67,18 @@ struct Collection {
         std::filesystem::remove_all(dir, error);
     }
 
-    void writeCsv(const std::string& name, const std::string& rows) const
-    {
-        const std::filesystem::path path = dir + "/resource/csv/" + name + ".csv";
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "h\nh\n" << rows;
-    }
-    void writeTables() const
-    {
-        std::string master;
-        for (int kind = 1; kind <= kKinds; ++kind)
-            master += std::to_string(kind) + ",name" + std::to_string(kind) + ",description," + std::to_string(kind) + ","
-                + std::to_string(kind) + "," + std::to_string((kind - 1) % 5 + 1) + "," + std::to_string((kind - 1) % 5 + 1)
-                + ",3,2,4,1,1,3," + std::to_string(100 + kind) + "," + std::to_string(100 + kind) + ",0,0,6,"
-                + std::to_string(200 + kind) + "," + std::to_string(200 + kind) + "\n";
-        writeCsv("chara_master", master);
-        for (int kind = 1; kind <= kKinds; ++kind) {
-            std::string levels;
-            for (int level = 1; level <= kLevels; ++level)
-                levels += std::to_string(level) + ",0,0,0,100,50," + std::to_string(100 + 12 * level + kind) + ","
-                    + std::to_string(20 + 4 * level + kind) + "," + std::to_string(15 + 3 * level) + ",1.25\n";
-            writeCsv("chara/chara_" + std::to_string(kind), levels);
-        }
-        writeCsv("evolution", "1,110,110,108,105\n2,120,120,116,110\n3,130,130,124,115\n");
-    }
-
     std::string dir;
 };
 
+Collection& collection()
+{
+    static Collection instance;
+    return instance;
+}
+
 void BM_SortedRecords(benchmark::State& state)
 {
-    static Collection collection;
+    collection();
     UD::saveInt("SortAttribute", 0);
     UD::saveInt("SortID", static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -97,8 +86,24 @@ void BM_SortedRecords(benchmark::State& state)
     state.counters["records"] = static_cast<double>(Common::getInstance()->getSortedUserCharaRecords().size());
 }
 
+void BM_SwapListRebuild(benchmark::State& state)
+{
+    collection();
+    UD::saveInt("SortAttribute", 0);
+    UD::saveInt("SortID", 9);
+    SwapLayer* swap = SwapLayer::create(0);
+    swap->retain();
+    for (auto _ : state) {
+        swap->setSwapListView();
+        // The old list goes with the frame's pool, as it would after the tap.
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    swap->release();
+}
+
 } // namespace
 
 BENCHMARK(BM_SortedRecords)->Arg(0)->Arg(5)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwapListRebuild)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
