@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../SampleFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,30 +25,11 @@ namespace {
 
 constexpr int kOwned = 500;
 
-std::filesystem::path buildDir()
-{
-    const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
-    if (package && *package)
-        return std::filesystem::path(package).parent_path();
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build";
-}
-
 // A writable directory with the sample tables and pictures linked in and 500 characters.
 struct Collection {
     Collection()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-sort-XXXXXX";
-        dir = ::mkdtemp(pattern.data());
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir + "/");
-        files->setPackageRoot((buildDir() / "package" / "assets").string() + "/");
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::create_directories(dir + "/resource");
-        for (const char* folder : { "csv", "ui" })
-            std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree" / folder,
-                                                      dir + "/resource/" + folder);
-        files->setSearchPaths({ dir + "/resource/ui" });
+        engine::FileUtils::getInstance()->setSearchPaths({ folder.dir + "/resource/ui" });
 
         const int kinds = static_cast<int>(Common::getInstance()->getCSV("chara_master").size());
         auto* db = WXSqlite::getInstance();
@@ -61,13 +44,8 @@ struct Collection {
                               + ", " + std::to_string(id % 3 + 1) + ");");
         db->runInTransaction("character_evolution", evolved);
     }
-    ~Collection()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
-    }
 
-    std::string dir;
+    SampleFolder folder { "sort", { "csv", "ui" } };
 };
 
 Collection& collection()
