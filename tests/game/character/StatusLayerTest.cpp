@@ -7,6 +7,8 @@
 #include "home/WebViewADLayer.h"
 
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "sskit/SS5Player.h"
 #include "engine/ui/ListView.h"
 
 namespace {
@@ -121,6 +123,46 @@ TEST_F(StatusSheet, NoBaseNoSpeedOrNoSlotShowPlusZero)
     EXPECT_EQ(values(2), allZero());
     EXPECT_TRUE(logContains("physicsAttack of 50.000000 against a base of 0.000000"));
     EXPECT_TRUE(logContains("currentSpeed"));
+}
+
+TEST_F(StatusSheet, MarksAndAttributeFollowTheKindAndItsEvolution)
+{
+    auto* common = Common::getInstance();
+    // A (kind 1) without an attribute; C (kind 3, rarity 3) evolved into phase 1.
+    auto master = common->getCSV("chara_master");
+    master[0][5] = "0";
+    std::vector<std::string> rows;
+    for (const auto& fields : master) {
+        std::string line;
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            line += (c ? "," : "") + fields[c];
+        rows.push_back(line);
+    }
+    writeCsv("chara_master", rows);
+    ASSERT_TRUE(WXSqlite::getInstance()->insertData("character_evolution", "user_character_id, count", "3, 1"));
+    open("Fight");
+    auto* list = dynamic_cast<engine::ui::ListView*>(find("formationLayer/statusList"));
+    auto marks = [&](int place) {
+        std::string pictures;
+        for (auto* child : list->getItem(place)->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getTexture()) {
+                const std::string& file = sprite->getTexture()->getFileName();
+                if (file.find("icon_try") != std::string::npos)
+                    pictures += "R";
+                else if (file.find("icon_evolution") != std::string::npos)
+                    pictures += "E";
+            }
+        return pictures;
+    };
+    EXPECT_EQ(list->getItem(1)->getChildByName("attribute"), nullptr);
+    EXPECT_NE(list->getItem(0)->getChildByName("attribute"), nullptr);
+    EXPECT_EQ(marks(0), "RR");
+    EXPECT_EQ(marks(1), "R");
+    EXPECT_EQ(marks(2), "RRRE");
+    // The evolved figure plays its phase's animation.
+    auto* figure = dynamic_cast<ss::Player*>(list->getItem(2)->getChildByName("figure"));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->getPlayAnimeName(), "chara103/stay");
 }
 
 TEST_F(StatusSheet, AdSlotOnlyOnTheHomeScreen)
