@@ -27,6 +27,7 @@ import media  # noqa: E402
 import placeholder  # noqa: E402
 import swap  # noqa: E402
 import tables  # noqa: E402
+import strike  # noqa: E402
 import town  # noqa: E402
 
 APP = "brask_android"
@@ -48,6 +49,7 @@ def build_tables():
     arena.add_tables(t)
     home.add_tables(t)
     swap.add_tables(t)
+    strike.add_tables(t)
     return t
 
 
@@ -75,6 +77,7 @@ def build_tree():
     files.update(home.pictures(t))
     files.update(swap.pictures())
     files.update(enemies.pictures())
+    files.update(strike.files(t))
     files.update(town.build())
     return t, files
 
