@@ -6,11 +6,8 @@ import battle
 import placeholder
 import tables
 
-# 13 the swap screen's title, 82 the status sheet's (no conversions), 34 a cell's level,
-# 8 a level and the maximum level (a number and a text), 9 the speed (a text).
+# 13 the swap screen's title, 82 the status sheet's (no conversions), 34 a cell's level.
 TEXTS = {
-    8: "Lv.%d/%s",
-    9: "素早さ %s",
     13: "メンバー入れ替え",
     34: "Lv.%d",
     82: "パーティステータス",
@@ -23,10 +20,7 @@ SORT_WORDS = ["NEW", "OLD", "LV HI", "LV LO", "RARE HI", "RARE LO", "HP HI", "HP
 PICTURES = [
     ("frame_change.png", 624, 310, "SWAP FRAME"),
     ("btn_sort.png", 110, 90, "SORT"),
-    ("btn_irekae.png", 160, 64, "SWAP"),
     ("btn_info3.png", 100, 44, "INFO"),
-    ("icon_try.png", 30, 30, "R"),
-    ("icon_evolution.png", 30, 30, "E"),
 ]
 
 

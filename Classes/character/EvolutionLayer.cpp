@@ -1,7 +1,9 @@
 #include "character/EvolutionLayer.h"
 
+#include "Popup.h"
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
+#include "character/FormationLayer.h"
 #include "character/StandInCharaList.h"
 
 EvolutionLayer* EvolutionLayer::create(int userCharaId)
@@ -20,7 +22,8 @@ bool EvolutionLayer::init(int userCharaId)
     if (!Layer::init())
         return false;
     mUserCharaId = userCharaId;
-    StandInScreen::buildOverlay(this, "進化");
+    Popup::addCover(this, 200);
+    StandInScreen::build(this, "進化", [this] { back(); });
     setEvolutionListView();
     StandInCharaList::addSortButton(this, "EvolutionLayer");
     if (auto* menu = CharaOperationMenuLayer::create("evolution"))
@@ -31,4 +34,18 @@ bool EvolutionLayer::init(int userCharaId)
 void EvolutionLayer::setEvolutionListView()
 {
     StandInCharaList::show(this);
+}
+
+void EvolutionLayer::back()
+{
+    // Opened from the formation: a new formation screen shows the member as it now stands.
+    engine::Node* formation = getParent();
+    engine::Node* holder = formation ? formation->getParent() : nullptr;
+    if (!holder || formation->getName() != "formationLayer") {
+        removeFromParent();
+        return;
+    }
+    if (auto* rebuilt = FormationLayer::create())
+        holder->addChild(rebuilt, FormationLayer::OVERLAY_Z);
+    formation->removeFromParent();
 }

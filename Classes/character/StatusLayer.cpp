@@ -1,13 +1,13 @@
 #include "character/StatusLayer.h"
 
-#include "CharaFigure.h"
 #include "Common.h"
 #include "Popup.h"
 #include "ScreenHeader.h"
 #include "Sound.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
-#include "battle/BattleTableColumns.h"
+#include "character/CharaTableColumns.h"
+#include "character/CharaView.h"
 #include "home/HelpLayer.h"
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
@@ -36,7 +36,6 @@ namespace {
 constexpr int kOverlayZ = 109;
 constexpr int kAdZ = 108;
 constexpr float kPanelHeight = 360;
-constexpr int kCharaName = 1;
 
 int field(const WXSqlite::Row& row, const char* name)
 {
@@ -183,37 +182,31 @@ engine::ui::Layout* StatusLayer::makePanel(int id, int charaId, int level, int s
     const Common::Table master = common->getCSV("chara_master");
     const int row = charaId - 1;
     Common::IntMap evolution = common->getCharaEvolution(id);
-    const std::string ssid = evolution["SSID"] != 0 ? std::to_string(evolution["SSID"])
-                                                    : Common::cell(master, row, CharaMasterParty::SSId);
     if (const int attribute = common->cellInt(master, row, CharaMasterParty::Attribute); attribute != 0) {
         engine::Sprite* icon = ArenaWidgets::sprite("icon_zokusei" + std::to_string(attribute) + "_mini.png");
         at(icon, 0.088f, 0.916f);
         panel->addChild(icon, 0, "attribute");
     }
-    engine::Label* name = Popup::makeLabel(Common::cell(master, row, kCharaName), 24);
+    engine::Label* name = Popup::makeLabel(Common::cell(master, row, CharaMasterSheet::Name), 24);
     name->setAnchorPoint(Vec2(0, 0.5f));
     at(name, 0.124f, 0.916f);
     panel->addChild(name, 0, "name");
 
     const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(charaId));
-    const std::string maxLevel = Common::cell(levels, static_cast<int>(levels.size()) - 1, 0);
+    const std::string maxLevel = Common::cell(levels, static_cast<int>(levels.size()) - 1, CharaLevel::Level);
     engine::Label* levelLabel = Popup::makeLabel(common->formatText(8, { level, maxLevel }), 24);
     at(levelLabel, 0.78f, 0.916f);
     panel->addChild(levelLabel, 0, "level");
 
-    ss::Player* figure = CharaFigure::createStanding(CharaFigure::resolveId(ssid));
+    ss::Player* figure
+        = CharaView::createFigure(CharaView::figureId(Common::cell(master, row, CharaMasterParty::SSId), evolution));
     figure->setScale(0.5f);
     figure->setFlippedX(true);
     at(figure, 0.19f, 0.5f);
     panel->addChild(figure, 0, "figure");
 
-    const int rarity = common->cellInt(master, row, CharaMasterParty::Rarity);
-    for (int i = 0; i < rarity + evolution["phase"]; ++i) {
-        engine::Sprite* mark = ArenaWidgets::sprite(i < rarity ? "icon_try.png" : "icon_evolution.png");
-        mark->setScale(0.65f);
-        mark->setPosition(ps.width * 0.08f + 0.65f * 29 * i, ps.height * 0.285f);
-        panel->addChild(mark);
-    }
+    CharaView::addMarks(panel, common->cellInt(master, row, CharaMasterParty::Rarity), evolution["phase"], 0.65f,
+                        Vec2(ps.width * 0.08f, ps.height * 0.285f));
 
     // Base values of the member's level row; the maps hold what the battle made of them.
     const int base = level - 1;

@@ -6,6 +6,7 @@
 #include "Sound.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/FormationLayer.h"
 #include "character/SortLayer.h"
 #include "gacha_shop/ShopLayer.h"
 #include "home/WebViewADLayer.h"
@@ -190,6 +191,17 @@ void SwapLayer::swapMember()
 
 void SwapLayer::rebuildFormation()
 {
-    engine::log("SwapLayer: the formation screen is not available yet");
+    engine::Node* holder = getParent();
+    if (!holder)
+        return;
+    // Only the formation screen itself: the status sheet goes by the same name.
+    for (engine::Node* child : holder->getChildren()) {
+        if (child->getName() == "formationLayer" && dynamic_cast<FormationLayer*>(child)) {
+            child->removeFromParent();
+            break;
+        }
+    }
+    if (auto* formation = FormationLayer::create())
+        holder->addChild(formation, kOverlayZ);
     removeFromParent();
 }

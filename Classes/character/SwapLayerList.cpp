@@ -7,6 +7,7 @@
 #include "TextFormat.h"
 #include "arena/ArenaWidgets.h"
 #include "battle/BattleTableColumns.h"
+#include "character/CharaView.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -70,8 +71,7 @@ void SwapLayer::setSwapListView()
         auto evolved = evolutionCounts.find(id);
         Common::IntMap evolution = common->charaEvolutionOf(master, charaRow + 1,
                                                             evolved == evolutionCounts.end() ? 0 : evolved->second);
-        const std::string icon = evolution["iconID"] != 0 ? std::to_string(evolution["iconID"])
-                                                          : Common::cell(master, charaRow, CharaMasterParty::IconId);
+        const std::string icon = CharaView::iconPicture(Common::cell(master, charaRow, CharaMasterParty::IconId), evolution);
         const int attribute = common->cellInt(master, charaRow, CharaMasterParty::Attribute);
         const int rarity = common->cellInt(master, charaRow, CharaMasterParty::Rarity);
         const Vec2 at(visible.width * kColumns[i % 4], kRowHeight * 0.5f);
@@ -79,9 +79,9 @@ void SwapLayer::setSwapListView()
         engine::Sprite* box = ArenaWidgets::sprite("box/box_rare_" + std::to_string(rarity) + ".png");
         box->setPosition(at);
         row->addChild(box);
-        Button* cell = Button::create("chara/" + icon + ".png", "chara/" + icon + ".png");
+        Button* cell = Button::create(icon, icon);
         if (!cell) {
-            engine::log("SwapLayer: no picture chara/%s.png", icon.c_str());
+            engine::log("SwapLayer: no picture %s", icon.c_str());
             cell = Button::create();
         }
         cell->setPosition(at);
@@ -100,11 +100,6 @@ void SwapLayer::setSwapListView()
         level->setAnchorPoint(Vec2(1, 0.5f));
         level->setPosition(cs.width * 0.95f, cs.height * 0.88f);
         cell->addChild(level, 0, "level");
-        for (int m = 0; m < rarity + evolution["phase"]; ++m) {
-            engine::Sprite* mark = ArenaWidgets::sprite(m < rarity ? "icon_try.png" : "icon_evolution.png");
-            mark->setScale(kMarkScale);
-            mark->setPosition(cs.width * 0.12f + kMarkScale * 29 * m, cs.height * 0.12f);
-            cell->addChild(mark);
-        }
+        CharaView::addMarks(cell, rarity, evolution["phase"], kMarkScale, Vec2(cs.width * 0.12f, cs.height * 0.12f));
     }
 }

@@ -11,6 +11,7 @@
 #include "battle/Fight.h"
 #include "gacha_shop/Gacha.h"
 #include "gacha_shop/ShopLayer.h"
+#include "home/MainSub.h"
 #include "home/Stage.h"
 
 #include "engine/base/Log.h"
@@ -115,7 +116,7 @@ void Main::setCommand()
         {"puzzle/btn_main_change.png", 0.831f, "changeButton",
          [] {
              Common::getInstance()->updateTutorialID(3);
-             notYet("the party formation");
+             fadeTo(MainSub::createScene("formation"));
          }},
     };
     const Size size = getContentSize();

@@ -53,6 +53,11 @@
 #include "home/EventLayer.h"
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
+#include "home/MainSub.h"
+#include "character/FormationLayer.h"
+#include "character/SkillListLayer.h"
+#include "character/UserCharaSkillListLayer.h"
+#include "character/CharaMoreDetailLayer.h"
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -199,6 +204,13 @@ const std::vector<Screen>& screens()
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        // The party formation, its host and the character sheets (no party, no character 1).
+        { "MainSub::createScene", [] { return MainSub::createScene("formation"); } },
+        { "MainSub::create", [] { return MainSub::create("help"); } },
+        { "FormationLayer::create", [] { return FormationLayer::create(); } },
+        { "SkillListLayer::create", [] { return SkillListLayer::create(1); } },
+        { "UserCharaSkillListLayer::create", [] { return UserCharaSkillListLayer::create(1); } },
+        { "CharaMoreDetailLayer::create", [] { return CharaMoreDetailLayer::create(1, 2, true); } },
     };
     return table;
 }

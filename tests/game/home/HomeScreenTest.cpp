@@ -321,13 +321,11 @@ TEST_F(HomeScreen, TheShopOpensOnTheTabOfItsCurrencyAndTheArenaButtonMovesTheTut
 TEST_F(HomeScreen, NotYetBuiltScreensAreHeardAndLogged)
 {
     openHome();
-    UD::saveInt("TutorialID", 3);
-    for (const char* button : {"changeButton", "othersTab", "missionButton"}) {
+    for (const char* button : {"othersTab", "missionButton"}) {
         clearLog();
         ASSERT_TRUE(tap(std::string("Main[0]/") + button));
         EXPECT_TRUE(logContains("not available yet")) << button;
     }
-    EXPECT_EQ(UD::loadInt("TutorialID"), 4) << "the change button moves the tutorial on";
     EXPECT_EQ(getRunningScene()->getName(), "Main");
 }
 
