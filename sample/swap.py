@@ -18,7 +18,6 @@ SORT_WORDS = ["NEW", "OLD", "LV HI", "LV LO", "RARE HI", "RARE LO", "HP HI", "HP
               "ATK HI", "ATK LO"]
 
 PICTURES = [
-    ("frame_change.png", 624, 310, "SWAP FRAME"),
     ("btn_sort.png", 110, 90, "SORT"),
     ("btn_info3.png", 100, 44, "INFO"),
 ]
@@ -44,6 +43,23 @@ def status_frame():
     return c.png()
 
 
+# The comparison frame: two 312 x 300 half panels side by side, their stats right-aligned at
+# 0.92 of a half; the captions stand left of them.
+SWAP_CAPTIONS = [("HP", 0.66), ("ATK", 0.433), ("DEF", 0.322)]
+
+
+def swap_frame():
+    """The comparison frame: a frame, a divider between the halves and each half's captions."""
+    w, h, half, panel_h = 624, 310, 312, 300
+    c = battle.Canvas(w, h, (30, 70, 80, 255))
+    light = (150, 200, 210, 255)
+    c.shade((lambda x, y: x < 3 or y < 3 or x > w - 3 or y > h - 3 or abs(x - half) < 2, (0, 0, w, h)), light)
+    for left in (0, half):
+        for text, y in SWAP_CAPTIONS:
+            c.text(text, left + half * 0.68, h - panel_h * y, 2, (200, 220, 225, 255))
+    return c.png()
+
+
 def add_tables(t):
     tables.set_texts(t, TEXTS)
 
@@ -52,6 +68,7 @@ def pictures():
     """{path below the tree: PNG bytes}."""
     files = {"ui/" + path: placeholder.render(w, h, word) for path, w, h, word in PICTURES}
     files["ui/frame_status.png"] = status_frame()
+    files["ui/frame_change.png"] = swap_frame()
     for k, word in enumerate(ATTRIBUTE_WORDS, 1):
         files["ui/btn_sort_cate%d.png" % k] = placeholder.render(56, 50, word, battle.COLOURS[k])
     for m, word in enumerate(SORT_WORDS, 1):

@@ -2,16 +2,22 @@
 // restore after a failed swap, and the candidate list by mode and sort.
 #include "game/character/SwapScenario.h"
 
+#include "character/CharaMoreDetailLayer.h"
 #include "character/SortLayer.h"
+#include "character/StatusLayer.h"
+
+#include <algorithm>
 
 namespace {
 
 using Places = std::vector<std::pair<int, int>>;
 
-TEST_F(SwapScenario, ReplaceGivesTheLastCandidateTheMembersPlace)
+TEST_F(SwapScenario, ReplaceGivesTheLastCandidateTheMembersPlaceAndRebuildsTheFormation)
 {
-    SwapLayer* swap = openSwap(1);
+    SwapLayer* swap = openSwap(0); // the leader's slot
     ASSERT_NE(swap, nullptr) << dumpTree();
+    engine::Node* oldFormation = find(kFormation);
+    EXPECT_EQ(swap->mMemberID, 1);
     const Places before = allPlaces();
 
     // No candidate yet: the swap button is inert, without even its sound.
@@ -37,11 +43,18 @@ TEST_F(SwapScenario, ReplaceGivesTheLastCandidateTheMembersPlace)
     EXPECT_EQ(placeOf(1), std::pair(0, 0));
     EXPECT_EQ(placeOf(4), std::pair(0, 0));
     EXPECT_EQ(tryFind(kSwap), nullptr);
+    // A new formation screen in the old one's place, and the newcomer levels up there.
+    EXPECT_EQ(findAll("FormationLayer").size(), 1u);
+    EXPECT_NE(find(kFormation)->getTag(), 777) << "the old formation screen is gone";
+    EXPECT_EQ(find(kFormation)->getLocalZOrder(), FormationLayer::OVERLAY_Z);
+    ASSERT_TRUE(tap(slot(5) + "/levelUpButton"));
+    EXPECT_EQ(levelOf(5), 2);
 }
 
 TEST_F(SwapScenario, AFailedSwapPutsTheMemberBack)
 {
-    SwapLayer* swap = openSwap(2);
+    SwapLayer* swap = openSwap(1);
+    ASSERT_NE(swap, nullptr);
     ASSERT_TRUE(tapCandidate(6));
     // The candidate is sold elsewhere while the screen stands.
     ASSERT_TRUE(WXSqlite::getInstance()->deleteData("user_character", "id = 6"));
@@ -55,7 +68,7 @@ TEST_F(SwapScenario, AFailedSwapPutsTheMemberBack)
 
 TEST_F(SwapScenario, AMemberWithoutARowSwapsNothing)
 {
-    SwapLayer* swap = openSwap(99);
+    SwapLayer* swap = openSwapOf(99);
     ASSERT_NE(swap, nullptr);
     const Places before = allPlaces();
     ASSERT_TRUE(tapCandidate(7));
@@ -67,15 +80,81 @@ TEST_F(SwapScenario, AMemberWithoutARowSwapsNothing)
     EXPECT_EQ(tryFind(kSwap), swap);
 }
 
+TEST_F(SwapScenario, TheRebuildLeavesAStatusSheetOfTheSameName)
+{
+    SwapLayer* swap = openSwap(0);
+    ASSERT_NE(swap, nullptr);
+    engine::Node* host = find("MainSub[0]");
+    // A sheet named as the formation is, standing before it among the host's children.
+    auto* sheet = StatusLayer::create();
+    host->addChild(sheet, -1);
+    ASSERT_TRUE(tapCandidate(6));
+    ASSERT_TRUE(tap(std::string(kSwap) + "/footer/swapButton"));
+    frames(1);
+    EXPECT_EQ(findAll("StatusLayer").size(), 1u) << "the sheet was taken for the formation";
+    EXPECT_EQ(findAll("FormationLayer").size(), 1u);
+    EXPECT_EQ(placeOf(6), std::pair(1, 1));
+}
+
+class EvolvedCandidate : public SwapScenario {
+protected:
+    void seedSwap(const std::string&) override
+    {
+        // Kind 7 at level 1: HP 1000, attack 200, defense 90, speed 1.50; id 7 evolved once by 110 %.
+        std::vector<std::string> levels;
+        for (int level = 1; level <= 30; ++level)
+            levels.push_back(std::to_string(level) + ",0,0,0,100,50," + std::to_string(1000 + level - 1) + ",200,90,1.50");
+        writeCsv("chara/chara_7", levels);
+        writeCsv("evolution", { "1,110,110,110,110" });
+        evolve(7, 1);
+    }
+    std::string panelText(const std::string& half, const std::string& label) const
+    {
+        return labelText(std::string(kSwap) + "/frameSwap/" + half + "/" + label);
+    }
+};
+
+TEST_F(EvolvedCandidate, PanelsShowTheStatsWithTheEvolutionFactors)
+{
+    ASSERT_NE(openSwap(1), nullptr); // member 2, never evolved
+    ASSERT_TRUE(tapCandidate(7));
+    shot("panels");
+    const std::string right = "frameSwapLayerRight";
+    EXPECT_EQ(panelText(right, "hp"), "1100");
+    EXPECT_EQ(panelText(right, "attack"), "220");
+    EXPECT_EQ(panelText(right, "defense"), "99");
+    EXPECT_EQ(panelText(right, "speed"), Common::getInstance()->formatText(9, { std::string("1.65") }));
+    EXPECT_EQ(find(std::string(kSwap) + "/frameSwap/" + right + "/speed")->getOpacity(), 0);
+    EXPECT_EQ(panelText(right, "level"), Common::getInstance()->formatText(8, { 1, std::string("30") }));
+    // Rarity 2 and one evolution phase.
+    EXPECT_NE(tryFind(std::string(kSwap) + "/frameSwap/" + right + "/mark2"), nullptr);
+    EXPECT_EQ(tryFind(std::string(kSwap) + "/frameSwap/" + right + "/mark3"), nullptr);
+
+    // The member on the left, straight from its level table.
+    auto* common = Common::getInstance();
+    const auto levels = common->getCSV("chara/chara_2");
+    const std::string left = "Layer[0]";
+    EXPECT_EQ(panelText(left, "hp"), std::to_string(common->cellInt(levels, 0, 6)));
+    EXPECT_EQ(panelText(left, "name"), Common::cell(common->getCSV("chara_master"), 1, 1));
+
+    // The info button opens the candidate's detail sheet on the swap screen's parent.
+    ASSERT_TRUE(tap(std::string(kSwap) + "/frameSwap/" + right + "/infoButton"));
+    auto* sheet = dynamic_cast<CharaMoreDetailLayer*>(find("MainSub[0]")->getChildren().back());
+    ASSERT_NE(sheet, nullptr) << dumpTree();
+    EXPECT_EQ(sheet->getLocalZOrder(), FormationLayer::OVERLAY_Z);
+}
+
 TEST_F(SwapScenario, BackWritesNothing)
 {
-    openSwap(3);
+    ASSERT_NE(openSwap(2), nullptr);
+    engine::Node* formation = find(kFormation);
     const Places before = allPlaces();
     ASSERT_TRUE(tapCandidate(8));
     ASSERT_TRUE(tap(std::string(kSwap) + "/footer/backButton"));
     frames(1);
     EXPECT_EQ(tryFind(kSwap), nullptr);
     EXPECT_EQ(allPlaces(), before);
+    EXPECT_EQ(find(kFormation), formation) << "the formation beneath stays as it was";
 }
 
 struct AddCase {
@@ -94,8 +173,11 @@ TEST_P(SwapAdd, ACandidateTakesThePlaceAfterTheLastOneInOneTap)
     for (std::size_t i = 0; i < c.decks.size(); ++i)
         ASSERT_TRUE(WXSqlite::getInstance()->updateData(
             "user_character", "deck_number = " + std::to_string(c.decks[i]), "id = " + std::to_string(i + 1)));
-    SwapLayer* swap = openSwap(0);
+    const int members = static_cast<int>(std::count_if(c.decks.begin(), c.decks.end(), [](int d) { return d > 0; }));
+    // A full party has no empty slot: the screen stands as the formation would put it.
+    SwapLayer* swap = members < 4 ? openSwap(members) : openSwapOf(0);
     ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->mMemberID, 0);
     EXPECT_FALSE(find(std::string(kSwap) + "/frameSwap")->isVisible());
     if (std::string(c.name) == "ThirdMember")
         shot("add");
@@ -109,6 +191,8 @@ TEST_P(SwapAdd, ACandidateTakesThePlaceAfterTheLastOneInOneTap)
         EXPECT_EQ(tryFind(kSwap), swap);
     } else {
         EXPECT_EQ(tryFind(kSwap), nullptr);
+        EXPECT_EQ(findAll("FormationLayer").size(), 1u);
+        EXPECT_NE(tryFind(slot(8)), nullptr) << "the new formation shows the newcomer";
     }
 }
 
@@ -127,9 +211,9 @@ TEST_F(SwapScenario, ListSizeAndPlaceFollowTheMode)
     struct Case {
         int member;
         float height, top;
-    } cases[] = { { 0, 0.73f, 0.92f }, { 2, 0.46f, 0.65f } };
+    } cases[] = { { 3, 0.73f, 0.92f }, { 1, 0.46f, 0.65f } }; // the empty slot, member 2's slot
     for (const Case& c : cases) {
-        openSwap(c.member);
+        ASSERT_NE(openSwap(c.member), nullptr);
         auto* list = candidates();
         ASSERT_NE(list, nullptr);
         EXPECT_FLOAT_EQ(list->getContentSize().height, visible.height * c.height) << c.member;
@@ -146,7 +230,7 @@ TEST_F(SwapScenario, MembersAreNeverListedWhateverTheSort)
 {
     for (int sortId = 0; sortId <= 10; ++sortId) {
         UD::saveInt("SortID", sortId);
-        openSwap(1);
+        ASSERT_NE(openSwap(0), nullptr);
         std::vector<int> ids;
         for (const auto& row : listedIds())
             ids.insert(ids.end(), row.begin(), row.end());
@@ -157,7 +241,8 @@ TEST_F(SwapScenario, MembersAreNeverListedWhateverTheSort)
 
 TEST_F(SwapScenario, TheSortPopupRebuildsTheListAndKeepsTheChoice)
 {
-    SwapLayer* swap = openSwap(1);
+    SwapLayer* swap = openSwap(0);
+    ASSERT_NE(swap, nullptr);
     ASSERT_TRUE(tapCandidate(4));
     ASSERT_TRUE(tap(std::string(kSwap) + "/footer/sortButton"));
     const std::string panel = std::string(kSwap) + "/SortLayer[0]/touchCatcher/panel/";

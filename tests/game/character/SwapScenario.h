@@ -1,8 +1,9 @@
 #pragma once
 
-// The member swap screen through the harness on the installed sample set: a party of three
-// (ids 1-3, kinds 1-3, id 1 the leader) and five characters outside it (ids 4-8, kinds 4-8).
-#include "game/home/HomeScenario.h"
+// The member swap screen through the harness on the installed sample set, opened from the
+// formation screen in its host: a party of three (ids 1-3, kinds 1-3 at deck numbers 1-3, id 1
+// the leader) and five characters outside it (ids 4-8, kinds 4-8).
+#include "game/character/FormationScenario.h"
 
 #include "character/SwapLayer.h"
 
@@ -14,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class SwapScenario : public HomeScenario {
+class SwapScenario : public FormationScenario {
 protected:
     void seedMore(const std::string& dir) override
     {
@@ -22,20 +23,30 @@ protected:
             addMember(kind, kind, kind == 1 ? 1 : 0);
         for (int kind = 4; kind <= 8; ++kind)
             addMember(kind, 0, 0);
+        setWallet(100000, 100);
         seedSwap(dir);
     }
     virtual void seedSwap(const std::string& /*dir*/) {}
 
-    // The swap screen on a holder layer that stands where the formation screen's parent does.
-    SwapLayer* openSwap(int memberId)
+    // The swap screen from the swap button of the formation's slot at place (0-3; the empty
+    // slot after the members).
+    SwapLayer* openSwap(int place)
     {
-        show([memberId] {
-            auto* scene = engine::Scene::create();
-            auto* holder = engine::Layer::create();
-            scene->addChild(holder, 0, "holder");
-            holder->addChild(SwapLayer::create(memberId), 109);
-            return scene;
-        });
+        openFormation();
+        scrollTo(place);
+        auto* slot = listView()->getItem(static_cast<std::size_t>(place));
+        EXPECT_NE(slot, nullptr) << dumpTree();
+        if (!slot || !tap(engine::NodePath::pathOf(getRunningScene(), slot) + "/swapButton"))
+            return nullptr;
+        engine::Audio::getInstance()->clearRecords();
+        return dynamic_cast<SwapLayer*>(tryFind(kSwap));
+    }
+    // The swap screen of an id no slot offers, where the formation would put it.
+    SwapLayer* openSwapOf(int memberId)
+    {
+        openFormation();
+        find("MainSub[0]")->addChild(SwapLayer::create(memberId), FormationLayer::OVERLAY_Z);
+        frames(1);
         engine::Audio::getInstance()->clearRecords();
         return dynamic_cast<SwapLayer*>(tryFind(kSwap));
     }
@@ -92,5 +103,5 @@ protected:
         return count;
     }
 
-    static constexpr const char* kSwap = "holder/SwapLayer[0]";
+    static constexpr const char* kSwap = "MainSub[0]/SwapLayer[0]";
 };
