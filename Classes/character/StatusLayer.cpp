@@ -6,6 +6,7 @@
 #include "Sound.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "character/CharaTableColumns.h"
 #include "character/CharaView.h"
 #include "home/HelpLayer.h"
@@ -33,7 +34,6 @@ using engine::ui::Button;
 
 namespace {
 
-constexpr int kOverlayZ = 109;
 constexpr int kAdZ = 108;
 constexpr float kPanelHeight = 360;
 
@@ -120,15 +120,8 @@ bool StatusLayer::init()
     auto* common = Common::getInstance();
     ScreenHeader::add(this, common->getText(82));
 
-    auto* list = engine::ui::ListView::create();
-    list->setDirection(engine::ui::ListView::Direction::VERTICAL);
-    list->setGravity(engine::ui::ListView::Gravity::CENTER_VERTICAL);
-    list->setBounceEnabled(true);
-    list->setItemsMargin(8);
-    list->setContentSize(Size(visible.width, visible.height * 0.733f));
-    list->setAnchorPoint(Vec2(0.5f, 1));
-    list->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.923f));
-    addChild(list, 0, "statusList");
+    engine::ui::ListView* list = CharaScreen::addList(this, 0.733f, 0.923f);
+    list->setName("statusList");
 
     int nextSlot = 1;
     int place = 0;
@@ -140,23 +133,16 @@ bool StatusLayer::init()
         list->pushBackCustomItem(panel);
     }
 
-    engine::Sprite* footer = ArenaWidgets::sprite("frame_footer.png");
-    footer->setAnchorPoint(Vec2(0.5f, 0));
-    footer->setPosition(visible.width * 0.5f, 100);
-    addChild(footer, 0, "footer");
-    const Size fs = footer->getContentSize();
-    Button* back = ArenaWidgets::button("btn_back.png", [this] {
+    engine::Node* footer = CharaScreen::addFooter(this, [this] {
         removeFromParent();
         auto* director = engine::Director::getInstance();
         if (director->getRunningScene() && director->getRunningScene()->getName() == "MainSub")
             director->replaceScene(Main::createScene());
-    });
-    back->setAnchorPoint(Vec2(0, 0.5f));
-    back->setPosition(Vec2(0, fs.height * 0.5f));
-    footer->addChild(back, 0, "backButton");
+    })->getParent();
+    const Size fs = footer->getContentSize();
     Button* help = ArenaWidgets::button("btn_gohelp.png", [this] {
         if (auto* page = HelpLayer::create(13))
-            addChild(page, kOverlayZ);
+            addChild(page, CharaScreen::OVERLAY_Z);
     });
     help->setPosition(Vec2(fs.width * 0.945f, fs.height * 0.5f));
     footer->addChild(help, 0, "helpButton");

@@ -6,9 +6,9 @@
 #include "Sound.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "character/FormationLayer.h"
 #include "character/SortLayer.h"
-#include "gacha_shop/ShopLayer.h"
 #include "home/WebViewADLayer.h"
 
 #include "engine/base/Log.h"
@@ -26,7 +26,6 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr int kOverlayZ = 109;
 constexpr int kAdZ = 108;
 
 int field(const WXSqlite::Row& row, const char* name)
@@ -83,32 +82,14 @@ bool SwapLayer::init(int memberId)
 
 void SwapLayer::addHeader()
 {
-    engine::Sprite* header = ScreenHeader::add(this, Common::getInstance()->getText(13));
-    engine::Sprite* coinFrame = ScreenHeader::addAmount(header, "coinBG", "header_frame_coin.png", 0.77f, "coin", 0.77f);
-    const Size fs = coinFrame->getContentSize();
-    Button* plus = ArenaWidgets::button("btn_plus.png", [this] {
-        if (getParent())
-            if (auto* shop = ShopLayer::create(2))
-                getParent()->addChild(shop, kOverlayZ);
-    });
-    plus->setAnchorPoint(Vec2(1, 0.5f));
-    plus->setPosition(Vec2(fs.width, fs.height * 0.5f));
-    coinFrame->addChild(plus, 0, "plusButton");
+    CharaScreen::addCurrency(ScreenHeader::add(this, Common::getInstance()->getText(13)), CharaScreen::Currency::Coin,
+                             this);
 }
 
 void SwapLayer::addFooter()
 {
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::Sprite* footer = ArenaWidgets::sprite("frame_footer.png");
-    footer->setAnchorPoint(Vec2(0.5f, 0));
-    footer->setPosition(visible.width * 0.5f, 100);
-    addChild(footer, 0, "footer");
+    engine::Node* footer = CharaScreen::addFooter(this, [this] { removeFromParent(); })->getParent();
     const Size fs = footer->getContentSize();
-
-    Button* back = ArenaWidgets::button("btn_back.png", [this] { removeFromParent(); });
-    back->setAnchorPoint(Vec2(0, 0.5f));
-    back->setPosition(Vec2(0, fs.height * 0.5f));
-    footer->addChild(back, 0, "backButton");
 
     // Inert, without even its sound, until a candidate is chosen.
     Button* swap = Button::create("btn_irekae.png", "btn_irekae.png");
@@ -202,6 +183,6 @@ void SwapLayer::rebuildFormation()
         }
     }
     if (auto* formation = FormationLayer::create())
-        holder->addChild(formation, kOverlayZ);
+        holder->addChild(formation, FormationLayer::OVERLAY_Z);
     removeFromParent();
 }

@@ -7,6 +7,7 @@
 #include "TextFormat.h"
 #include "arena/ArenaWidgets.h"
 #include "battle/BattleTableColumns.h"
+#include "character/CharaScreen.h"
 #include "character/CharaView.h"
 
 #include "engine/base/Log.h"
@@ -37,15 +38,8 @@ void SwapLayer::setSwapListView()
         old->removeFromParent();
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     const bool adding = mMemberID == 0;
-    auto* list = engine::ui::ListView::create();
-    list->setDirection(engine::ui::ListView::Direction::VERTICAL);
-    list->setGravity(engine::ui::ListView::Gravity::CENTER_VERTICAL);
-    list->setBounceEnabled(true);
-    list->setItemsMargin(8);
-    list->setContentSize(Size(visible.width, visible.height * (adding ? 0.73f : 0.46f)));
-    list->setAnchorPoint(Vec2(0.5f, 1));
-    list->setPosition(Vec2(visible.width * 0.5f, visible.height * (adding ? 0.92f : 0.65f)));
-    addChild(list, 0, "swaplistView");
+    engine::ui::ListView* list = CharaScreen::addList(this, adding ? 0.73f : 0.46f, adding ? 0.92f : 0.65f);
+    list->setName("swaplistView");
 
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("chara_master");

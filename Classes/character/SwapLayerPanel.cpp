@@ -3,10 +3,10 @@
 #include "character/SwapLayer.h"
 
 #include "Common.h"
-#include "Popup.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "character/CharaMoreDetailLayer.h"
+#include "character/CharaScreen.h"
 #include "character/CharaTableColumns.h"
 #include "character/CharaView.h"
 
@@ -26,7 +26,6 @@ constexpr float kPanelWidth = 312;
 constexpr float kPanelHeight = 300;
 constexpr float kMarkScale = 0.55f;
 constexpr float kStatsRight = 0.92f;
-constexpr int kOverlayZ = 109;
 
 } // namespace
 
@@ -40,15 +39,12 @@ void SwapLayer::setFrameSwapLayer(bool left, int userCharaId)
     panel->setPosition(left ? 0 : frame->getContentSize().width * 0.5f, 0);
     frame->addChild(panel, 0, left ? "" : "frameSwapLayerRight");
     auto place = [panel](engine::Node* node, float x, float y, const std::string& name) {
-        node->setPosition(panel->getContentSize().width * x, panel->getContentSize().height * y);
+        node->setPosition(kPanelWidth * x, kPanelHeight * y);
         panel->addChild(node, 0, name);
     };
-    auto label = [&place](const std::string& text, float size, const Vec2& anchor, float x, float y,
-                          const std::string& name) {
-        engine::Label* made = Popup::makeLabel(text, size);
-        made->setAnchorPoint(anchor);
-        place(made, x, y, name);
-        return made;
+    auto label = [panel](const std::string& text, float size, const Vec2& anchor, float x, float y,
+                         const std::string& name) {
+        return CharaScreen::addLabel(panel, text, size, anchor, Vec2(kPanelWidth * x, kPanelHeight * y), name);
     };
 
     const auto rows = WXSqlite::getInstance()->selectData("id, chara_id, level", "user_character",
@@ -82,7 +78,7 @@ void SwapLayer::setFrameSwapLayer(bool left, int userCharaId)
     engine::ui::Button* info = ArenaWidgets::button("btn_info3.png", [this, userCharaId] {
         if (getParent())
             if (auto* sheet = CharaMoreDetailLayer::create(userCharaId, 0))
-                getParent()->addChild(sheet, kOverlayZ);
+                getParent()->addChild(sheet, CharaScreen::OVERLAY_Z);
     });
     place(info, 0.5f, 0.16f, "infoButton");
 
