@@ -5,6 +5,7 @@
 #include "character/CharaMoreDetailLayer.h"
 #include "character/BuildupLayer.h"
 #include "character/EvolutionLayer.h"
+#include "character/StatusLayer.h"
 #include "character/SwapLayer.h"
 #include "character/SynthesisLayer.h"
 #include "character/UserCharaSkillListLayer.h"
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Words, HostWord,
                                auto* shop = dynamic_cast<ShopLayer*>(node);
                                return shop && shop->getMode() == 2;
                            }},
-                      Word{"status", nullptr}, Word{"party", nullptr}),
+                      Word{"status", is<StatusLayer>()}, Word{"party", nullptr}),
     [](const auto& info) { return std::string(info.param.word); });
 
 TEST_F(FormationScenario, HelpInTheHostLeavesHomeByItsBackButton)

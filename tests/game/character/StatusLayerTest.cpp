@@ -4,6 +4,7 @@
 
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
+#include "home/MainSub.h"
 #include "home/WebViewADLayer.h"
 
 #include "engine/scene/Label.h"
@@ -176,16 +177,22 @@ TEST_F(StatusSheet, AdSlotOnlyOnTheHomeScreen)
 
 TEST_F(StatusSheet, HelpPageAndBackToTheHomeScreenFromTheSubScreenHost)
 {
-    open("MainSub");
+    Common::getInstance()->mStageType = 1;
+    Common::getInstance()->mStageID = 1;
+    show([] { return MainSub::createScene("status"); });
+    auto sheets = findAll("StatusLayer");
+    ASSERT_EQ(sheets.size(), 1u) << dumpTree();
+    EXPECT_EQ(sheets[0]->getParent(), find("MainSub[0]"));
+    EXPECT_TRUE(findAll("WebViewADLayer").empty());
     shot("sheet");
-    ASSERT_TRUE(tap("formationLayer/footer/helpButton"));
+    ASSERT_TRUE(tap("MainSub[0]/formationLayer/footer/helpButton"));
     auto help = findAll("HelpLayer");
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(static_cast<HelpLayer*>(help[0])->getPage(), 13);
-    EXPECT_EQ(help[0]->getParent(), find("formationLayer"));
+    EXPECT_EQ(help[0]->getParent(), sheets[0]);
     help[0]->removeFromParent();
     frames(1);
-    ASSERT_TRUE(tap("formationLayer/footer/backButton"));
+    ASSERT_TRUE(tap("MainSub[0]/formationLayer/footer/backButton"));
     EXPECT_TRUE(settledOn("Main"));
 }
 
