@@ -36,6 +36,11 @@ void EvolutionLayer::setEvolutionListView()
     StandInCharaList::show(this);
 }
 
+void EvolutionLayer::updateMaterialNum()
+{
+    engine::log("EvolutionLayer: no material count yet");
+}
+
 void EvolutionLayer::back()
 {
     // Opened from the formation: a new formation screen shows the member as it now stands.

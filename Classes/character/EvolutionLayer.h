@@ -12,6 +12,8 @@ public:
 
     // Rebuilds the character list from the sorted records; the sort popup runs it again.
     void setEvolutionListView();
+    // Counts the material characters again (after the shop sold some).
+    void updateMaterialNum();
     int getUserCharaId() const { return mUserCharaId; }
     // Leaves the screen; over the formation, a new formation screen takes the old one's place.
     void back();
