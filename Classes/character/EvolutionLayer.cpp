@@ -6,6 +6,8 @@
 #include "character/FormationLayer.h"
 #include "character/StandInCharaList.h"
 
+#include "engine/base/Log.h"
+
 EvolutionLayer* EvolutionLayer::create(int userCharaId)
 {
     auto* layer = new EvolutionLayer();
