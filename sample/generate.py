@@ -22,6 +22,7 @@ import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import extras  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -46,6 +47,7 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    extras.add_tables(t)
     return t
 
 
@@ -71,6 +73,7 @@ def build_tree():
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
+    files.update(extras.files(t))
     files.update(enemies.pictures())
     files.update(town.build())
     return t, files
@@ -184,7 +187,7 @@ def generate(out, assets=None, date=DEFAULT_DATE):
     for i, title in enumerate(tables.HELP_PAGES):
         write_file(os.path.join(out, "apps", APP, "help", "help_%d.html" % (i + 1)),
                    help_page(i + 1, title))
-    for banner, w, h in (("banner_news.png", 600, 200), ("banner_shop_jewel.png", 600, 150),
+    for banner, w, h in (("banner_news.png", 320, 100), ("banner_shop_jewel.png", 600, 150),
                          ("banner_shop_g.png", 600, 150), ("banner_shop_item.png", 600, 150)):
         write_file(os.path.join(out, "apps", BANNER_FOLDER, banner),
                    placeholder.render(w, h, banner))

@@ -1,0 +1,92 @@
+"""The home extras of the sample set: mission levels with their diamonds, the texts of the
+mission list, the other menu and the books, and the pictures of those screens, the campaign's
+boxes and the banners."""
+
+import catalog
+import media
+import placeholder
+import tables
+
+TEXTS = {
+    26: "ミッション",
+    27: "%d/%s %s",
+    28: "受け取る",
+    29: "未達成",
+    42: "その他",
+    43: "ダイヤショップ",
+    44: "ダイヤを購入します",
+    45: "キャラクター図鑑",
+    46: "出会ったキャラクターを確認します",
+    47: "アイテム図鑑",
+    48: "集めたアイテムとドロップ場所を確認します",
+    49: "ヘルプ",
+    50: "遊び方を確認します",
+    52: "キャラクター図鑑",
+    53: "No.%s",
+    54: "%d/%d",
+    55: "アイテム図鑑",
+    73: "？？？",
+    88: "???",
+    96: "コインショップ",
+    97: "ダイヤでコインを購入します",
+    98: "アイテムショップ",
+    99: "アイテムを購入します",
+    107: "キャラクターショップ",
+    108: "キャラクターを購入します",
+}
+
+# Short counted-event names: they follow the progress on one line beside the claim button.
+MISSION_EVENTS = {1: "討伐", 2: "コイン", 3: "アイテム", 4: "強化", 5: "達成", 6: "仲間", 7: "クリア"}
+# The first-launch grant brings three characters: a fresh run can claim mission 6 at once.
+FIRST_NEEDS = {6: 3}
+LEVELS = 5
+
+BUTTON = (160, 64)
+ICON = (100, 100)
+BANNER = (320, 100)
+
+PICTURES = [
+    ("frame_mission.png", 640, 147), ("btn_mission.png", 240, 70), ("frame_menu.png", 640, 136),
+    ("frame_item.png", 600, 200), ("frame_info2.png", 600, 290), ("btn_info1.png", 120, 40),
+    ("icon_try.png", 26, 26), ("bar_frame_back.png", 160, 22), ("bar_color2.png", 150, 14),
+    ("bar_frame.png", 160, 22), ("icon_chance_atari.png",) + ICON,
+    ("icon_chance_hazure.png",) + ICON,
+    ("banner/banner_spstage.png",) + BANNER, ("banner/banner_gacha.png",) + BANNER,
+    ("banner/banner_arena.png",) + BANNER,
+] + [("icon_another_%s.png" % k,) + ICON
+     for k in ("shop", "shop_gold", "shop_chara", "shop_item", "chara", "item", "help")]
+
+BOX_FILE = "ss/drop/ss_drop_box/ss_drop_box.ssbp"
+
+
+def mission_rows(mid):
+    """Levels 1-5: (level, count needed, diamonds)."""
+    first = FIRST_NEEDS.get(mid, 10)
+    return [[lv, first * lv * lv, 5 * lv] for lv in range(1, LEVELS + 1)]
+
+
+def add_tables(t):
+    """The mission level tables with diamonds in column 2, and the texts."""
+    tables.set_texts(t, TEXTS)
+    for row in t["mission_master"]["rows"]:
+        row[2] = MISSION_EVENTS.get(int(row[0]), row[2])
+        t["mission/mission_%d" % int(row[0])] = {
+            "header": ["level,need,diamond", "int,int,int"], "rows": mission_rows(int(row[0]))}
+
+
+def files(t):
+    """{path below the tree: bytes}: the pictures and the box animation with its opening."""
+    out = {"ui/" + path: placeholder.render(w, h, path.rsplit("/", 1)[-1]) for path, w, h in PICTURES}
+    # The current stage's background behind the mission list and the other menu.
+    for bg in sorted({str(r[2]) for r in t["stage_master"]["rows"] + t["spstage_master"]["rows"]}):
+        out["ui/bg/bg_%s.png" % bg] = placeholder.render(640, 1136, "bg_%s.png" % bg)
+    anims = {}
+    for path, animations, _size in catalog.animations(t):
+        if path == BOX_FILE:
+            anims = dict(animations)
+    opening = ["ss/drop/ss_drop_box/box1_open_%d.png" % i for i in range(4)]
+    anims["ss_drop/box1_open"] = (8, opening)
+    out[BOX_FILE] = media.ssbp(anims)
+    for pic in opening:
+        out[pic] = placeholder.render(120, 120, pic.rsplit("/", 1)[-1])
+    return out
