@@ -5,6 +5,8 @@
 #include "Opening.h"
 #include "WXSqlite.h"
 
+#include "engine/scene/NodePath.h"
+
 namespace {
 
 const std::string kHub = "ResManage[0]/ResServer[0]/";
@@ -33,7 +35,7 @@ protected:
         };
         const int coins = read("coin", "user_parameter", "id = 1");
         const int mission6 = read("progress", "mission", "id = 6");
-        ASSERT_TRUE(tap("GachaAnimationLayer[0]/presentation/accept"));
+        ASSERT_TRUE(tap(drawButton("accept")));
         ASSERT_TRUE(waitForScene("Main", 2));
         advance(1.1);
         shot("6-home");
@@ -60,12 +62,24 @@ protected:
             EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
     }
 
-    static std::size_t drawsInScene(engine::Scene* scene)
+    std::size_t draws() const { return findAll("GachaAnimationLayer").size(); }
+    // The draw presentation's popup, wherever the presentation stands.
+    std::string drawPopup() const
     {
-        std::size_t draws = 0;
-        for (engine::Node* child : scene->getChildren())
-            draws += engine::demangledClassName(child) == "GachaAnimationLayer" ? 1 : 0;
-        return draws;
+        auto all = findAll("GachaAnimationLayer");
+        return (all.empty() ? "GachaAnimationLayer[0]" : engine::NodePath::pathOf(getRunningScene(), all[0]))
+            + "/presentation";
+    }
+    std::string drawButton(const std::string& button) const { return drawPopup() + "/" + button; }
+    // The campaign's claim and one box, then the free draw on the opening.
+    void claimCampaignAndOpenABox()
+    {
+        const std::string frame = "Opening[0]/EventLayer[0]/headerBG";
+        ASSERT_TRUE(tap(frame + "/claim"));
+        ASSERT_TRUE(waitForNode(frame + "/#3", 1)) << dumpTree();
+        ASSERT_TRUE(tap(frame + "/#3"));
+        ASSERT_TRUE(waitFor([&] { return tryFind(drawButton("accept")) != nullptr; }, 4)) << dumpTree();
+        EXPECT_EQ(drawButton("accept").rfind("Opening[0]/", 0), 0u) << "on the opening, where the layer stood";
     }
 };
 
@@ -99,16 +113,15 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
     // The first touch leads on; the others before the next scene change nothing.
     tapOpeningBackground(3);
     EXPECT_EQ(findAll("EventLayer").size(), 1u) << dumpTree();
-    ASSERT_TRUE(waitForNode("Opening[0]/EventLayer[0]/campaign/ok", 1)) << dumpTree();
+    ASSERT_TRUE(waitForNode("Opening[0]/EventLayer[0]/headerBG/claim", 1)) << dumpTree();
     shot("4-campaign");
     // Drawn above the opening's text, where a player sees it.
-    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
-    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
-    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/headerBG", 0.1f, 0.15f));
+    claimCampaignAndOpenABox();
     tapOpeningBackground(2);
-    EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
+    EXPECT_EQ(draws(), 1u) << dumpTree();
     shot("5-tutorial-draw");
-    EXPECT_TRUE(showsOwnPicture("GachaAnimationLayer[0]/presentation", 0.1f, 0.15f));
+    EXPECT_TRUE(showsOwnPicture(drawPopup(), 0.1f, 0.15f));
     EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty());
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
     acceptDrawAndGoHome();
@@ -125,10 +138,10 @@ TEST_F(FirstRun, WithTheCampaignClaimedGoesStraightToTheDraw)
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_back");
     tapOpeningBackground(3);
     EXPECT_TRUE(findAll("EventLayer").empty()) << dumpTree();
-    EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
+    EXPECT_EQ(draws(), 1u) << dumpTree();
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
     shot("5-tutorial-draw");
-    EXPECT_TRUE(showsOwnPicture("GachaAnimationLayer[0]/presentation", 0.1f, 0.15f));
+    EXPECT_TRUE(showsOwnPicture(drawPopup(), 0.1f, 0.15f));
     acceptDrawAndGoHome();
 }
 
@@ -148,12 +161,12 @@ TEST_F(FirstRunOnAThirdLaunch, TheReviewPromptDimsTheOpeningUnderTheCampaign)
     ASSERT_NE(tryFind("Opening[0]/EventLayer[0]/review"), nullptr) << dumpTree();
     EXPECT_FALSE(UD::loadBool("AppLauncFlag"));
     shot("4-review-and-campaign");
-    // The text's top, clear of both popups, seen through the prompt's dimming layer.
-    EXPECT_TRUE(showsOwnPicture("Opening[0]/text", 0.5f, 0.95f, 128));
-    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
+    // The text's top, clear of both popups, seen through both dimming layers (two at 128
+    // darken as one at 192).
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/text", 0.5f, 0.95f, 192));
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/headerBG", 0.1f, 0.15f));
     EXPECT_FALSE(isPressable("Opening[0]/EventLayer[0]/review/yes"));
-    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
-    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    claimCampaignAndOpenABox();
     EXPECT_TRUE(findAll("EventLayer").empty());
     acceptDrawAndGoHome();
 }

@@ -1,5 +1,5 @@
-// The first run's campaign popup and tutorial draw (the stand-ins of the home events and the
-// draw presentation): a failed save stops them and leaves no lasting state behind.
+// The first run's campaign popup and tutorial draw (the stand-in of the draw presentation): a
+// failed save stops them and leaves no lasting state behind.
 #include "StartupFixture.h"
 
 #include "gacha_shop/GachaAnimationLayer.h"
@@ -53,14 +53,15 @@ TEST_F(FirstRunStandIn, TheCampaignGrantsTenDiamondsOnlyOnceItsRowIsWritten)
     EventLayer* events = EventLayer::create();
     mRoot->addChild(events);
     frame();
-    engine::Node* ok = events->getChildByName("campaign")->getChildByName("ok");
+    engine::Node* popup = events->getChildByName("headerBG");
+    engine::Node* ok = popup->getChildByName("claim");
 
     refuseInserts("campaign");
     tap(ok);
     frame();
     EXPECT_FALSE(campaignClaimed());
     EXPECT_EQ(diamonds(), before);
-    EXPECT_EQ(draw(), nullptr) << "no draw without the campaign's record";
+    EXPECT_EQ(popup->getChildByTag(1), nullptr) << "no boxes without the campaign's record";
     ASSERT_EQ(events->getParent(), mRoot) << "the popup stays to be pressed again";
 
     refuseInserts("campaign", false);
@@ -68,8 +69,7 @@ TEST_F(FirstRunStandIn, TheCampaignGrantsTenDiamondsOnlyOnceItsRowIsWritten)
     frame();
     EXPECT_TRUE(campaignClaimed());
     EXPECT_EQ(diamonds(), before + 10);
-    ASSERT_NE(draw(), nullptr);
-    EXPECT_EQ(draw()->getCharaID(), 1);
+    EXPECT_NE(popup->getChildByTag(1), nullptr) << "the boxes come";
 }
 
 TEST_F(FirstRunStandIn, TheTutorialDrawStoresNoCounterWithoutItsLeader)
