@@ -2,6 +2,7 @@
 mission list, the other menu and the books, and the pictures of those screens, the campaign's
 boxes and the banners."""
 
+import battle
 import catalog
 import media
 import placeholder
@@ -48,8 +49,7 @@ BANNER = (320, 100)
 PICTURES = [
     ("frame_mission.png", 640, 147), ("btn_mission.png", 240, 70), ("frame_menu.png", 640, 136),
     ("frame_item.png", 600, 200), ("frame_info2.png", 600, 290), ("btn_info1.png", 120, 40),
-    ("icon_try.png", 26, 26), ("bar_frame_back.png", 160, 22), ("bar_color2.png", 150, 14),
-    ("bar_frame.png", 160, 22), ("icon_chance_atari.png",) + ICON,
+    ("icon_try.png", 26, 26), ("icon_chance_atari.png",) + ICON,
     ("icon_chance_hazure.png",) + ICON,
     ("banner/banner_spstage.png",) + BANNER, ("banner/banner_gacha.png",) + BANNER,
     ("banner/banner_arena.png",) + BANNER,
@@ -77,6 +77,10 @@ def add_tables(t):
 def files(t):
     """{path below the tree: bytes}: the pictures and the box animation with its opening."""
     out = {"ui/" + path: placeholder.render(w, h, path.rsplit("/", 1)[-1]) for path, w, h in PICTURES}
+    # The character book's rating bars: the fill shows through its frame.
+    out["ui/bar_frame_back.png"] = battle.bar(160, 22, (40, 30, 20))
+    out["ui/bar_color2.png"] = battle.bar(150, 14, (90, 200, 90))
+    out["ui/bar_frame.png"] = battle.bar_frame(160, 22)
     # The current stage's background behind the mission list and the other menu.
     for bg in sorted({str(r[2]) for r in t["stage_master"]["rows"] + t["spstage_master"]["rows"]}):
         out["ui/bg/bg_%s.png" % bg] = placeholder.render(640, 1136, "bg_%s.png" % bg)

@@ -85,6 +85,7 @@ bool BookLayer::init()
     mMaster = Common::getInstance()->getCSV("chara_master");
     // The panel, the grid and the footer lie on the cover; the header above it.
     mCover = Popup::addCover(this);
+    mCover->setName("cover");
     setHeader();
     detailPanel(mCover);
     setGrid(mCover);
