@@ -51,6 +51,11 @@
 #include "home/EventLayer.h"
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
+// The home extras.
+#include "home/BookLayer.h"
+#include "home/ItemBookLayer.h"
+#include "home/Mission.h"
+#include "home/Others.h"
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -194,6 +199,13 @@ const std::vector<Screen>& screens()
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        // The home extras: missions, the other menu and the two books.
+        { "Mission::createScene", [] { return Mission::createScene(); } },
+        { "Mission::create", [] { return Mission::create(); } },
+        { "Others::createScene", [] { return Others::createScene(); } },
+        { "Others::create", [] { return Others::create(); } },
+        { "BookLayer::create", [] { return BookLayer::create(); } },
+        { "ItemBookLayer::create", [] { return ItemBookLayer::create(1); } },
     };
     return table;
 }
