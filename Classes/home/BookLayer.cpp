@@ -3,7 +3,6 @@
 #include "CharaFigure.h"
 #include "Common.h"
 #include "Popup.h"
-#include "ScreenHeader.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "home/BookGrid.h"
@@ -43,14 +42,6 @@ constexpr float kRatingY[kRatingCount] = { 0.605f, 0.455f, 0.305f, 0.155f };
 bool isRegistered(int charaId)
 {
     return !WXSqlite::getInstance()->selectData("id", "character_book", "id = " + std::to_string(charaId)).empty();
-}
-
-engine::Label* label(const std::string& text, float size, Vec2 anchor, Vec2 at)
-{
-    engine::Label* made = Popup::makeLabel(text, size);
-    made->setAnchorPoint(anchor);
-    made->setPosition(at);
-    return made;
 }
 
 engine::Sprite* detailPanel(engine::Node* cover)
@@ -95,13 +86,8 @@ bool BookLayer::init()
 
 void BookLayer::setHeader()
 {
-    Common* common = Common::getInstance();
-    engine::Sprite* header = ScreenHeader::add(this, common->getText(52));
     const int registered = static_cast<int>(WXSqlite::getInstance()->selectData("id", "character_book", "id > 0").size());
-    header->addChild(label(common->formatText(54, { registered, static_cast<int>(mMaster.size()) }), 24,
-                           Vec2(1, 0.5f),
-                           Vec2(header->getContentSize().width * 0.94f, header->getChildByName("title")->getPositionY())),
-                     0, "count");
+    ScreenFrame::addCountHeader(this, 52, registered, static_cast<int>(mMaster.size()));
 }
 
 void BookLayer::setGrid(engine::Node* cover)
@@ -138,10 +124,10 @@ void BookLayer::setGrid(engine::Node* cover)
             frame->setPosition(centre);
             cell->addChild(frame, 1, "attribute");
         }
-        cell->addChild(label(common->formatText(53, { id }), 16, Vec2(1, 0.5f),
+        cell->addChild(ScreenFrame::label(common->formatText(53, { id }), 16, Vec2(1, 0.5f),
                              Vec2(size.width * 0.95f, size.height * 0.88f)),
                        2, "number");
-        cell->addChild(label(registered ? Common::cell(mMaster, n, kName) : common->getText(88), 13, Vec2(0.5f, 0),
+        cell->addChild(ScreenFrame::label(registered ? Common::cell(mMaster, n, kName) : common->getText(88), 13, Vec2(0.5f, 0),
                              Vec2(size.width * 0.5f, 7)),
                        2, "name");
     });
@@ -159,7 +145,7 @@ void BookLayer::showDetail(int row)
         icon->setPosition(size.width * 0.06f, top);
         panel->addChild(icon, 0, "attribute");
     }
-    panel->addChild(label(Common::cell(mMaster, row, kName), 24, Vec2(0, 0.5f), Vec2(size.width * 0.1f, top)), 0,
+    panel->addChild(ScreenFrame::label(Common::cell(mMaster, row, kName), 24, Vec2(0, 0.5f), Vec2(size.width * 0.1f, top)), 0,
                     "name");
     const int rarity = common->cellInt(mMaster, row, kRarity);
     for (int i = 1; i <= kStars; ++i) {
@@ -169,7 +155,7 @@ void BookLayer::showDetail(int row)
             star->setColor(kDarkStar);
         panel->addChild(star, 0, "star" + std::to_string(i));
     }
-    panel->addChild(label(common->formatText(53, { Common::cell(mMaster, row, kId) }), 24, Vec2(1, 0.5f),
+    panel->addChild(ScreenFrame::label(common->formatText(53, { Common::cell(mMaster, row, kId) }), 24, Vec2(1, 0.5f),
                           Vec2(size.width * 0.96f, top)),
                     0, "number");
 

@@ -2,7 +2,6 @@
 
 #include "Common.h"
 #include "Popup.h"
-#include "ScreenHeader.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "home/BookGrid.h"
@@ -60,14 +59,6 @@ std::string dropPlaces(const Common::Table& items, int row)
     return places;
 }
 
-engine::Label* label(const std::string& text, float size, Vec2 anchor, Vec2 at)
-{
-    engine::Label* made = Popup::makeLabel(text, size);
-    made->setAnchorPoint(anchor);
-    made->setPosition(at);
-    return made;
-}
-
 } // namespace
 
 ItemBookLayer* ItemBookLayer::create(int itemId)
@@ -97,14 +88,8 @@ bool ItemBookLayer::init(int itemId)
 
 void ItemBookLayer::setHeader()
 {
-    Common* common = Common::getInstance();
-    engine::Sprite* header = ScreenHeader::add(this, common->getText(55));
     const int owned = static_cast<int>(WXSqlite::getInstance()->selectData("id", "item", "id > 0").size());
-    const int total = static_cast<int>(common->getCSV("item_master").size());
-    header->addChild(label(common->formatText(54, { owned, total }), 24, Vec2(1, 0.5f),
-                           Vec2(header->getContentSize().width * 0.94f,
-                                header->getChildByName("title")->getPositionY())),
-                     0, "count");
+    ScreenFrame::addCountHeader(this, 55, owned, static_cast<int>(Common::getInstance()->getCSV("item_master").size()));
 }
 
 void ItemBookLayer::setGrid()
@@ -150,16 +135,16 @@ void ItemBookLayer::setFrameItem(int itemId)
     const bool owned = ItemIcon::isOwned(itemId);
     const Size size = frame->getContentSize();
     const float titleY = size.height * 0.865f;
-    frame->addChild(label(owned ? Common::cell(items, row, kName) : common->getText(73), 20, Vec2(0, 0.5f),
+    frame->addChild(ScreenFrame::label(owned ? Common::cell(items, row, kName) : common->getText(73), 20, Vec2(0, 0.5f),
                           Vec2(size.width * 0.03f, titleY)),
                     0, "title");
-    frame->addChild(label(dropPlaces(items, row), 16, Vec2(0, 0.5f), Vec2(size.width * 0.595f, titleY)), 0, "place");
+    frame->addChild(ScreenFrame::label(dropPlaces(items, row), 16, Vec2(0, 0.5f), Vec2(size.width * 0.595f, titleY)), 0, "place");
     engine::Sprite* picture = ArenaWidgets::sprite("item/item_" + Common::cell(items, row, kPicture) + ".png");
     picture->setPosition(size.width * 0.22f, size.height * 0.4f);
     if (!owned)
         picture->setColor(engine::Color3B(0, 0, 0));
     frame->addChild(picture, 0, "picture");
-    engine::Label* description = label(Common::cell(items, row, kDescription), 20, Vec2(0, 1),
+    engine::Label* description = ScreenFrame::label(Common::cell(items, row, kDescription), 20, Vec2(0, 1),
                                        Vec2(size.width * 0.4f, size.height * 0.7f));
     description->setMaxLineWidth(320);
     description->setLineHeight(24);

@@ -38,23 +38,11 @@ engine::ui::ListView* listOf(engine::Node* screen)
     return dynamic_cast<engine::ui::ListView*>(screen->getChildByName("missionListView"));
 }
 
-engine::Label* label(const std::string& text, float size, Vec2 anchor, Vec2 at)
-{
-    engine::Label* made = Popup::makeLabel(text, size);
-    made->setAnchorPoint(anchor);
-    made->setPosition(at);
-    return made;
-}
-
 } // namespace
 
 engine::Scene* Mission::createScene()
 {
-    auto* scene = engine::Scene::create();
-    scene->setName("Mission");
-    if (auto* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return ScreenFrame::createScene<Mission>("Mission");
 }
 
 Mission* Mission::create()
@@ -117,12 +105,12 @@ void Mission::setLayout()
         panel->setBackGroundImage("frame_mission.png");
         panel->setTouchEnabled(true);
         panel->setContentSize(Size(width, kRowHeight));
-        panel->addChild(label(Common::cell(missions, row, kTitle), 24, Vec2(0, 0.5f),
+        panel->addChild(ScreenFrame::label(Common::cell(missions, row, kTitle), 24, Vec2(0, 0.5f),
                               Vec2(width * 0.06f, kRowHeight * 0.8f)),
                         0, "title");
         const std::string progress
             = common->formatText(27, {state.progress, state.needed, Common::cell(missions, row, kDescription)});
-        panel->addChild(label(progress, 28, Vec2(0, 0.5f), Vec2(width * 0.075f, kRowHeight * 0.28f)), 0, "progress");
+        panel->addChild(ScreenFrame::label(progress, 28, Vec2(0, 0.5f), Vec2(width * 0.075f, kRowHeight * 0.28f)), 0, "progress");
 
         const int diamonds = common->stoi(state.reward);
         auto* claim = engine::ui::Button::create("btn_mission.png", "btn_mission.png");
@@ -136,9 +124,9 @@ void Mission::setLayout()
         claim->setBright(true);
         claim->setPosition(Vec2(width * 0.74f, kRowHeight * 0.35f));
         const Size size = claim->getContentSize();
-        claim->addChild(label(state.reward, 24, Vec2(0, 0.5f), Vec2(size.width * 0.25f, size.height * 0.5f)), 0,
+        claim->addChild(ScreenFrame::label(state.reward, 24, Vec2(0, 0.5f), Vec2(size.width * 0.25f, size.height * 0.5f)), 0,
                         "reward");
-        claim->addChild(label(common->getText(state.claimable ? 28 : 29), 24, Vec2(1, 0.5f),
+        claim->addChild(ScreenFrame::label(common->getText(state.claimable ? 28 : 29), 24, Vec2(1, 0.5f),
                               Vec2(size.width * 0.935f, size.height * 0.5f)),
                         0, "state");
         if (!state.claimable)

@@ -49,11 +49,7 @@ constexpr float kRowHeight = 136;
 
 engine::Scene* Others::createScene()
 {
-    auto* scene = engine::Scene::create();
-    scene->setName("Others");
-    if (auto* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return ScreenFrame::createScene<Others>("Others");
 }
 
 Others* Others::create()

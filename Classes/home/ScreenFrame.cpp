@@ -1,10 +1,13 @@
 #include "home/ScreenFrame.h"
 
 #include "Common.h"
+#include "Popup.h"
+#include "ScreenHeader.h"
 #include "arena/ArenaWidgets.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -80,4 +83,22 @@ void ScreenFrame::fadeTo(engine::Scene* scene)
 {
     if (scene)
         Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
+}
+
+engine::Label* ScreenFrame::label(const std::string& text, float size, Vec2 anchor, Vec2 at)
+{
+    engine::Label* made = Popup::makeLabel(text, size);
+    made->setAnchorPoint(anchor);
+    made->setPosition(at);
+    return made;
+}
+
+engine::Sprite* ScreenFrame::addCountHeader(engine::Node* screen, int titleText, int counted, int total)
+{
+    Common* common = Common::getInstance();
+    engine::Sprite* header = ScreenHeader::add(screen, common->getText(titleText));
+    header->addChild(label(common->formatText(54, { counted, total }), 24, Vec2(1, 0.5f),
+                           Vec2(header->getContentSize().width * 0.94f, header->getChildByName("title")->getPositionY())),
+                     0, "count");
+    return header;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/base/Types.h"
+#include "engine/scene/Scene.h"
+
 #include <functional>
+#include <string>
 
 namespace engine {
+class Label;
 class Node;
-class Scene;
 class Sprite;
 namespace ui {
 class ListView;
@@ -28,4 +32,18 @@ public:
     static engine::ui::ListView* createList(float heightFraction, float topFraction, float margin = 8);
     // Replaces the running scene with a 1.0 s fade; nothing when no scene was made.
     static void fadeTo(engine::Scene* scene);
+    // A new scene of that name holding Screen::create() (when it could be made).
+    template <class Screen> static engine::Scene* createScene(const std::string& name)
+    {
+        auto* scene = engine::Scene::create();
+        scene->setName(name);
+        if (auto* screen = Screen::create())
+            scene->addChild(screen);
+        return scene;
+    }
+    // The header with text titleText and, right-aligned at 0.94 of it, the count "counted of
+    // total" as text 54 writes it.
+    static engine::Sprite* addCountHeader(engine::Node* screen, int titleText, int counted, int total);
+    // Outlined popup text with its anchor at `at` of its parent.
+    static engine::Label* label(const std::string& text, float size, engine::Vec2 anchor, engine::Vec2 at);
 };
