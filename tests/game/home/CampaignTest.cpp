@@ -86,8 +86,17 @@ TEST_P(CampaignBox, TheClaimThenOneBoxThenTheStoredFreeDraw)
     EXPECT_EQ(labelText(kFrame + "/message"), "当たりの箱でダイヤ20個！\n箱をひとつ選んでください。");
     EXPECT_EQ(tryFind(kFrame + "/claim"), nullptr);
     ASSERT_EQ(hitAreas(), 5);
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(player(n)->getPlayAnimeName(), "ss_drop/box1");
+        // Each hit area covers its box, whatever the popup's width.
+        engine::Node* area = find(kLayer + "/#" + std::to_string(n + 10));
+        const engine::Rect hit = area->getBoundingBox();
+        const engine::Size size = player(n)->getContentSize();
+        for (const engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(size.width, size.height)}) {
+            const engine::Vec2 at = area->getParent()->convertToNodeSpace(player(n)->convertToWorldSpace(corner));
+            EXPECT_TRUE(hit.containsPoint(at)) << "box " << n << " corner " << at.x << "," << at.y;
+        }
+    }
     if (pick.box == 3)
         shot("campaign-boxes");
 
