@@ -2,9 +2,6 @@
 mission list, the other menu and the books, and the pictures of those screens, the campaign's
 boxes and the banners."""
 
-import battle
-import catalog
-import media
 import placeholder
 import tables
 
@@ -48,15 +45,12 @@ BANNER = (320, 100)
 
 PICTURES = [
     ("frame_mission.png", 640, 147), ("btn_mission.png", 240, 70), ("frame_menu.png", 640, 136),
-    ("frame_item.png", 600, 200), ("frame_info2.png", 600, 290), ("btn_info1.png", 120, 40),
-    ("icon_try.png", 26, 26), ("icon_chance_atari.png",) + ICON,
+    ("frame_item.png", 600, 200), ("icon_chance_atari.png",) + ICON,
     ("icon_chance_hazure.png",) + ICON,
     ("banner/banner_spstage.png",) + BANNER, ("banner/banner_gacha.png",) + BANNER,
     ("banner/banner_arena.png",) + BANNER,
 ] + [("icon_another_%s.png" % k,) + ICON
      for k in ("shop", "shop_gold", "shop_chara", "shop_item", "chara", "item", "help")]
-
-BOX_FILE = "ss/drop/ss_drop_box/ss_drop_box.ssbp"
 
 
 def mission_rows(mid):
@@ -75,22 +69,7 @@ def add_tables(t):
 
 
 def files(t):
-    """{path below the tree: bytes}: the pictures and the box animation with its opening."""
-    out = {"ui/" + path: placeholder.render(w, h, path.rsplit("/", 1)[-1]) for path, w, h in PICTURES}
-    # The character book's rating bars: the fill shows through its frame.
-    out["ui/bar_frame_back.png"] = battle.bar(160, 22, (40, 30, 20))
-    out["ui/bar_color2.png"] = battle.bar(150, 14, (90, 200, 90))
-    out["ui/bar_frame.png"] = battle.bar_frame(160, 22)
-    # The current stage's background behind the mission list and the other menu.
-    for bg in sorted({str(r[2]) for r in t["stage_master"]["rows"] + t["spstage_master"]["rows"]}):
-        out["ui/bg/bg_%s.png" % bg] = placeholder.render(640, 1136, "bg_%s.png" % bg)
-    anims = {}
-    for path, animations, _size in catalog.animations(t):
-        if path == BOX_FILE:
-            anims = dict(animations)
-    opening = ["ss/drop/ss_drop_box/box1_open_%d.png" % i for i in range(4)]
-    anims["ss_drop/box1_open"] = (8, opening)
-    out[BOX_FILE] = media.ssbp(anims)
-    for pic in opening:
-        out[pic] = placeholder.render(120, 120, pic.rsplit("/", 1)[-1])
-    return out
+    """{path below the tree: bytes}: the pictures of the extras' screens, the campaign and the
+    banners (the book's panel, bars and stars, the stage backgrounds and the box animation
+    come with the party screens and the battle)."""
+    return {"ui/" + path: placeholder.render(w, h, path.rsplit("/", 1)[-1]) for path, w, h in PICTURES}

@@ -23,10 +23,12 @@ import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
 import extras  # noqa: E402
+import formation  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import strike  # noqa: E402
 import town  # noqa: E402
 
 APP = "brask_android"
@@ -48,6 +50,8 @@ def build_tables():
     arena.add_tables(t)
     home.add_tables(t)
     extras.add_tables(t)
+    strike.add_tables(t)
+    formation.add_tables(t)
     return t
 
 
@@ -75,6 +79,8 @@ def build_tree():
     files.update(home.pictures(t))
     files.update(extras.files(t))
     files.update(enemies.pictures())
+    files.update(strike.files(t))
+    files.update(formation.pictures(t))
     files.update(town.build())
     return t, files
 

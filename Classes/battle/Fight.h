@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/board/Board.h"
+#include "battle/rules/StatusRules.h"
 
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
@@ -318,6 +319,30 @@ public:
     // Raised when the enemies get the turn: a delayed turn end made for an older turn does
     // nothing, so a move passes the turn once.
     int32_t mTurnNumber = 0;
+
+    // --- resolution, status, HP and drops: the shared steps behind the methods above ---
+    // Tags of what the kills and drops add to the layer, clear of every widget's tag: the
+    // burst of side s at TAG_BURST + s, a dropped character's egg at TAG_EGG + its
+    // user_character id, an item's box at TAG_ITEM_BOX + its item id.
+    static constexpr int TAG_EGG = 11000;
+    static constexpr int TAG_BURST = 12000;
+    static constexpr int TAG_ITEM_BOX = 13000;
+    static constexpr int SIDE_ENEMY = 1;
+    static constexpr int SIDE_PARTY = 2;
+    // Whether (side, index) is a combatant of the battle: the maps hold it.
+    bool hasCombatant(int side, int index);
+    // The combatant's status and buff/debuff entries as the rules work on them.
+    StatusRules::EffectState effectState(int side, int index);
+    // The battle's message box with `text`, gone after 1.5 s.
+    void showCommentBox(const std::string& text);
+    // The acting combatant is back from its run: its turn bookkeeping (the skill use's end step).
+    void ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index);
+    // After the bar of (side, index) has emptied.
+    void killStep(int side, int index);
+    // An ordinary wave's character roll for enemy `index`, with its rows and its egg.
+    void dropCharacter(int index);
+    // The box opens, its item rises, then `text` tells what came of it.
+    void showItemFromBox(ss::Player* box, const std::string& text);
     // Panels the gauge holds: energy is this x 0.2, counted whole so 25 panels make 5.0.
     int32_t mEnergyPanels = 0;
     // PVP handicap factors of HP, attack, defense and speed (1.0 outside PVP).

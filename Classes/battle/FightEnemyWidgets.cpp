@@ -275,15 +275,6 @@ bool Fight::onEnemyTouched(Touch* touch, int index)
     return true;
 }
 
-void Fight::updateSkillBDIcon(float)
-{
-    // Each enemy's buff frame shows while it carries a buff or debuff icon.
-    for (const auto& [index, icons] : mEnemyCharaBDIcons)
-        if (Node* bar = getChildByTag(TAG_ENEMY_HP + index))
-            if (Node* frame = bar->getChildByName("skillBDIconBG"))
-                frame->setVisible(!icons.empty());
-}
-
 void Fight::updateArenaAutoBattle(float dt)
 {
     auto* common = Common::getInstance();

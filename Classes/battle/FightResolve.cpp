@@ -18,14 +18,3 @@ void Fight::ssCallbackAttackEnd(ss::Player* player, int)
         passTurnAfter(1.26f, true);
     mUserCharaBusyFlags[slot] = false;
 }
-
-bool Fight::checkAlive(bool isParty, int index)
-{
-    if (isParty) {
-        auto& party = Common::getInstance()->mUserCharaBattleStatuses;
-        auto it = party.find(index);
-        return it != party.end() && it->second["currentHP"] > 0;
-    }
-    auto it = mEnemyCharaBattleStatuses.find(index);
-    return it != mEnemyCharaBattleStatuses.end() && it->second["currentHP"] > 0;
-}

@@ -2,11 +2,11 @@
 
 #include "arena/ArenaWidgets.h"
 #include "character/BuildupLayer.h"
+#include "character/FormationLayer.h"
 #include "character/SaleLayer.h"
 #include "character/SynthesisLayer.h"
 #include "home/HelpLayer.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -60,10 +60,7 @@ bool CharaOperationMenuLayer::init(const std::string& screen)
     };
     const Entry entries[] = {
         {"btn_change.png", 0.12f, "formation", "formationButton",
-         []() -> engine::Node* {
-             engine::log("CharaOperationMenuLayer: the party formation is not available yet");
-             return nullptr;
-         }},
+         []() -> engine::Node* { return FormationLayer::create(); }},
         {"btn_kyouka.png", 0.335f, "buildup", "buildupButton", []() -> engine::Node* { return BuildupLayer::create(); }},
         {"btn_gousei2.png", 0.55f, "synthesis", "synthesisButton",
          []() -> engine::Node* { return SynthesisLayer::create(0); }},

@@ -1,7 +1,9 @@
 #include "character/EvolutionLayer.h"
 
+#include "Popup.h"
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
+#include "character/FormationLayer.h"
 
 #include "engine/base/Log.h"
 
@@ -21,7 +23,8 @@ bool EvolutionLayer::init(int userCharaId)
     if (!Layer::init())
         return false;
     mUserCharaId = userCharaId;
-    StandInScreen::buildOverlay(this, "進化");
+    Popup::addCover(this, 200);
+    StandInScreen::build(this, "進化", [this] { back(); });
     if (auto* menu = CharaOperationMenuLayer::create("evolution"))
         addChild(menu, CharaOperationMenuLayer::SCREEN_Z);
     return true;
@@ -30,4 +33,18 @@ bool EvolutionLayer::init(int userCharaId)
 void EvolutionLayer::setEvolutionListView()
 {
     engine::log("EvolutionLayer: no character list yet");
+}
+
+void EvolutionLayer::back()
+{
+    // Opened from the formation: a new formation screen shows the member as it now stands.
+    engine::Node* formation = getParent();
+    engine::Node* holder = formation ? formation->getParent() : nullptr;
+    if (!holder || formation->getName() != "formationLayer") {
+        removeFromParent();
+        return;
+    }
+    if (auto* rebuilt = FormationLayer::create())
+        holder->addChild(rebuilt, FormationLayer::OVERLAY_Z);
+    formation->removeFromParent();
 }

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Layer.h"
 
-// The evolution screen's overlay for now: its title, a way back that removes it, and the
-// character screens' footer menu.
+// The evolution screen's overlay for now: its title, a way back, and the character screens'
+// footer menu.
 class EvolutionLayer : public engine::Layer {
 public:
     static EvolutionLayer* create(int userCharaId);
@@ -13,6 +13,8 @@ public:
     // Rebuilds the character list after a new sort; the list comes with the screen.
     void setEvolutionListView();
     int getUserCharaId() const { return mUserCharaId; }
+    // Leaves the screen; over the formation, a new formation screen takes the old one's place.
+    void back();
 
 private:
     int mUserCharaId = 0;

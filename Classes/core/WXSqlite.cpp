@@ -255,25 +255,83 @@ bool WXSqlite::execute(const std::string& table, const std::string& sql, const c
 
 bool WXSqlite::runInTransaction(const std::string& table, const std::vector<std::string>& statements)
 {
-    std::string sql = "BEGIN IMMEDIATE;\n";
-    for (const std::string& statement : statements)
-        sql += statement + ";\n";
-    sql += "COMMIT;";
+    std::vector<Statement> checked;
+    for (const std::string& sql : statements)
+        checked.push_back({ sql, Statement::Check::Runs });
+    return runInTransaction(table, checked);
+}
+
+bool WXSqlite::runInTransaction(const std::string& table, const std::vector<Statement>& statements,
+                                std::vector<int>* newRowIds)
+{
     sqlite3* db = openKeyed(pathForTable(table));
     if (!db) {
         engine::log("DATABASE OPEN ERROR");
         return false;
     }
-    char* error = nullptr;
-    const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok) {
-        engine::log("TRANSACTION ERROR: %s", error ? error : sqlite3_errmsg(db));
-        // Closing would roll back as well; said here so nothing of it can land.
-        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    std::vector<int> ids;
+    long long rowId = 0;
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        engine::log("TRANSACTION ERROR: %s", sqlite3_errmsg(db));
+    for (auto statement = statements.begin(); ok && statement != statements.end(); ++statement) {
+        ok = runChecked(db, *statement, rowId);
+        if (ok && statement->check == Statement::Check::NewRow)
+            ids.push_back(static_cast<int>(rowId));
     }
-    sqlite3_free(error);
+    if (ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        engine::log("TRANSACTION ERROR: %s", sqlite3_errmsg(db));
+        ok = false;
+    }
+    // Closing would roll back as well; said here so nothing of it can land.
+    if (!ok)
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    if (ok && newRowIds)
+        *newRowIds = std::move(ids);
     return ok;
+}
+
+bool WXSqlite::runChecked(sqlite3* db, const Statement& statement, long long& rowId)
+{
+    sqlite3_stmt* prepared = nullptr;
+    const char* rest = nullptr;
+    if (sqlite3_prepare_v2(db, statement.sql.c_str(), -1, &prepared, &rest) != SQLITE_OK || !prepared) {
+        engine::log("TRANSACTION ERROR: %s", sqlite3_errmsg(db));
+        sqlite3_finalize(prepared);
+        return false;
+    }
+    // One statement each: a second one behind it would escape the checks.
+    if (std::string(rest).find_first_not_of(" \t\n;") != std::string::npos) {
+        engine::log("TRANSACTION ERROR: more than one statement in %s", statement.sql.c_str());
+        sqlite3_finalize(prepared);
+        return false;
+    }
+    if (int index = sqlite3_bind_parameter_index(prepared, ":row_id"); index > 0)
+        sqlite3_bind_int64(prepared, index, rowId);
+    int rc = sqlite3_step(prepared);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(prepared);
+    sqlite3_finalize(prepared);
+    using Check = Statement::Check;
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(db);
+        // The failed statement alone is undone; the transaction goes on.
+        if (statement.check == Check::MayExist
+            && (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)) {
+            engine::log("TRANSACTION SKIPPED: %s", sqlite3_errmsg(db));
+            return true;
+        }
+        engine::log("TRANSACTION ERROR: %s", sqlite3_errmsg(db));
+        return false;
+    }
+    if (statement.check == Check::ChangesRow && sqlite3_changes(db) == 0) {
+        engine::log("TRANSACTION ERROR: no row changed by %s", statement.sql.c_str());
+        return false;
+    }
+    if (statement.check == Check::NewRow)
+        rowId = sqlite3_last_insert_rowid(db);
+    return true;
 }
 
 bool WXSqlite::updateData(const std::string& table, const std::string& set,

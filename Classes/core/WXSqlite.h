@@ -27,6 +27,22 @@ public:
     // Runs the statements on the file of `table` in one transaction: all of them land or none.
     bool runInTransaction(const std::string& table, const std::vector<std::string>& statements);
 
+    // One statement of a transaction and what its outcome must be.
+    struct Statement {
+        enum class Check {
+            Runs,       // it must run
+            NewRow,     // it must run; its row id is bound to ":row_id" in the statements after it
+            MayExist,   // a clash on a unique key skips it (an entry that may be there already)
+            ChangesRow, // it must run and change at least one row (a guarded charge)
+        };
+        std::string sql;
+        Check check = Check::Runs;
+    };
+    // Runs the statements on the file of `table` in one transaction: when one fails its check
+    // nothing of them lands. The row ids of the NewRow statements go to newRowIds, in order.
+    bool runInTransaction(const std::string& table, const std::vector<Statement>& statements,
+                          std::vector<int>* newRowIds = nullptr);
+
     std::string getDBPath();
     std::string getDBPath2();
     std::string getDBPath3();
@@ -47,4 +63,6 @@ private:
     bool createFile(const std::string& path, const char* script);
     bool opensWithKey(const std::string& path);
     bool execute(const std::string& table, const std::string& sql, const char* verb);
+    // One statement inside an open transaction; false when it fails its check.
+    bool runChecked(sqlite3* db, const Statement& statement, long long& rowId);
 };

@@ -11,11 +11,11 @@
 #include "battle/Fight.h"
 #include "gacha_shop/Gacha.h"
 #include "home/CurrencyHeader.h"
+#include "home/MainSub.h"
 #include "home/Others.h"
 #include "home/ScreenFrame.h"
 #include "home/Stage.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -32,16 +32,6 @@ using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
 using engine::ui::Button;
-
-namespace {
-
-// Screens that are not part of the game yet: the press is heard and logged.
-void notYet(const char* screen)
-{
-    engine::log("Main: %s is not available yet", screen);
-}
-
-} // namespace
 
 void Main::setHeader()
 {
@@ -93,7 +83,7 @@ void Main::setCommand()
         {"puzzle/btn_main_change.png", 0.831f, "changeButton",
          [] {
              Common::getInstance()->updateTutorialID(3);
-             notYet("the party formation");
+             ScreenFrame::fadeTo(MainSub::createScene("formation"));
          }},
     };
     const Size size = getContentSize();

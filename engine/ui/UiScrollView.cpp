@@ -85,7 +85,11 @@ const Vec2& UiScrollView::getInnerContainerPosition() const
 
 void UiScrollView::scrollToRight(float seconds, bool /*attenuated*/)
 {
-    const Vec2 target(minPosition().x, mInner->getPosition().y);
+    scrollContainerTo(Vec2(minPosition().x, mInner->getPosition().y), seconds);
+}
+
+void UiScrollView::scrollContainerTo(const Vec2& target, float seconds)
+{
     if (seconds <= 0) {
         mAutoTime = 0;
         setInnerContainerPosition(target);
@@ -150,9 +154,12 @@ void UiScrollView::startPress(Touch* touch)
 
 void UiScrollView::endPress(Touch* touch)
 {
-    if (!mDragging)
-        onPressEnded(touch->getLocation());
+    const bool dragged = mDragging;
     mDragging = false;
+    if (dragged)
+        onDragEnded();
+    else
+        onPressEnded(touch->getLocation());
 }
 
 bool UiScrollView::onTouchBegan(Touch* touch, Event* event)

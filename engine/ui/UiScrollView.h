@@ -67,6 +67,10 @@ protected:
     // A press inside the view began at a world point, and ended there without a drag.
     virtual void onPressStarted(const Vec2& /*worldPoint*/) {}
     virtual void onPressEnded(const Vec2& /*worldPoint*/) {}
+    // A press that had dragged the view was let go.
+    virtual void onDragEnded() {}
+    // Moves the container to target (clamped) in seconds at constant speed, or at once for 0 s.
+    void scrollContainerTo(const Vec2& target, float seconds);
 
 private:
     void fitStencil();

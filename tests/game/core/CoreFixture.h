@@ -30,13 +30,9 @@ protected:
         files->setPackageRoot(sourceDir() + "/assets/");
         files->setSearchPaths({});
         engine::UserDefault::getInstance()->reload();
-        // The first use builds the files by itself; later tests in the same process rebuild.
-        static bool built = false;
-        if (built)
-            WXSqlite::getInstance()->createDB();
-        else
-            WXSqlite::getInstance();
-        built = true;
+        // The first use builds the files by itself; after an earlier use (a test before this
+        // one, or a rules test that reached the database through Common) they are built here.
+        WXSqlite::getInstance()->createDB();
     }
 
     static std::string sourceDir()

@@ -56,6 +56,11 @@
 #include "home/ItemBookLayer.h"
 #include "home/Mission.h"
 #include "home/Others.h"
+#include "home/MainSub.h"
+#include "character/FormationLayer.h"
+#include "character/SkillListLayer.h"
+#include "character/UserCharaSkillListLayer.h"
+#include "character/CharaMoreDetailLayer.h"
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -206,6 +211,13 @@ const std::vector<Screen>& screens()
         { "Others::create", [] { return Others::create(); } },
         { "BookLayer::create", [] { return BookLayer::create(); } },
         { "ItemBookLayer::create", [] { return ItemBookLayer::create(1); } },
+        // The party formation, its host and the character sheets (no party, no character 1).
+        { "MainSub::createScene", [] { return MainSub::createScene("formation"); } },
+        { "MainSub::create", [] { return MainSub::create("help"); } },
+        { "FormationLayer::create", [] { return FormationLayer::create(); } },
+        { "SkillListLayer::create", [] { return SkillListLayer::create(1); } },
+        { "UserCharaSkillListLayer::create", [] { return UserCharaSkillListLayer::create(1); } },
+        { "CharaMoreDetailLayer::create", [] { return CharaMoreDetailLayer::create(1, 2, true); } },
     };
     return table;
 }

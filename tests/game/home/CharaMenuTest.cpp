@@ -4,6 +4,7 @@
 
 #include "character/BuildupLayer.h"
 #include "character/CharaOperationMenuLayer.h"
+#include "character/FormationLayer.h"
 #include "character/SaleLayer.h"
 #include "home/HelpLayer.h"
 
@@ -70,10 +71,11 @@ TEST_F(CharaMenu, ScreensStackOnTheMenuAndBringTheirOwn)
     ASSERT_TRUE(tap(inner + "saleButton"));
     inner = "CharaOperationMenuLayer[0]/BuildupLayer[0]/CharaOperationMenuLayer[0]/";
     EXPECT_NE(tryFind(inner + "SaleLayer[0]"), nullptr);
-    // The formation screen is not built yet: the press is heard and logged.
-    clearLog();
-    ASSERT_TRUE(tap(inner + "SaleLayer[0]/CharaOperationMenuLayer[0]/footer/formationButton"));
-    EXPECT_TRUE(logContains("not available yet"));
+    inner += "SaleLayer[0]/CharaOperationMenuLayer[0]/";
+    ASSERT_TRUE(tap(inner + "footer/formationButton"));
+    auto* formation = dynamic_cast<FormationLayer*>(tryFind(inner + "formationLayer"));
+    ASSERT_NE(formation, nullptr) << dumpTree();
+    EXPECT_EQ(formation->getLocalZOrder(), CharaOperationMenuLayer::SCREEN_Z);
 }
 
 } // namespace

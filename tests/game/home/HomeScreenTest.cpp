@@ -319,19 +319,6 @@ TEST_F(HomeScreen, TheShopOpensOnTheTabOfItsCurrencyAndTheArenaButtonMovesTheTut
     EXPECT_EQ(UD::loadInt("TutorialID"), 13);
 }
 
-TEST_F(HomeScreen, NotYetBuiltScreensAreHeardAndLogged)
-{
-    openHome();
-    UD::saveInt("TutorialID", 3);
-    for (const char* button : {"changeButton"}) {
-        clearLog();
-        ASSERT_TRUE(tap(std::string("Main[0]/") + button));
-        EXPECT_TRUE(logContains("not available yet")) << button;
-    }
-    EXPECT_EQ(UD::loadInt("TutorialID"), 4) << "the change button moves the tutorial on";
-    EXPECT_EQ(getRunningScene()->getName(), "Main");
-}
-
 TEST_F(HomeScreen, TheTownTabStopsEveryActionAndClearsTheMusicName)
 {
     openHome();

@@ -1,0 +1,272 @@
+#include "battle/Fight.h"
+
+#include "battle/BattleTableColumns.h"
+#include "battle/FightWidgets.h"
+#include "battle/rules/DropRolls.h"
+
+#include "Animations.h"
+#include "Common.h"
+#include "Sound.h"
+#include "WXSqlite.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Seams.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/time/Actions.h"
+#include "sskit/Player.h"
+#include "sskit/ResourceManager.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+// Columns of the level table "chara/chara_%d" and of "item_master" that the drops read.
+constexpr int kCoinValue = 5;
+constexpr int kItemName = 1;
+constexpr int kItemCoins = 13;
+constexpr int kItemPicture = 14;
+constexpr int kCharaName = 1;
+
+int readInt(const std::string& text)
+{
+    return Common::getInstance()->stoi(text);
+}
+
+// A drop's animation player from `file` (data `data`), playing `name` once.
+ss::Player* dropPlayer(const std::string& file, const std::string& data, const std::string& name, Vec2 at)
+{
+    ss::ResourceManager::getInstance()->addData(file);
+    auto* player = ss::Player::create();
+    player->setData(data);
+    player->play(name, 1);
+    player->setScale(0.5f);
+    player->setPosition(at);
+    return player;
+}
+
+// The row of item `id` in "item_master", or -1.
+int itemRow(const Common::Table& master, int id)
+{
+    for (std::size_t row = 0; row < master.size(); ++row)
+        if (Common::getInstance()->cellInt(master, static_cast<int>(row), DropRolls::ItemId) == id)
+            return static_cast<int>(row);
+    return -1;
+}
+
+// `node` runs its drop-icon rise; the comment box with `text` follows once it is gone.
+void riseThenTell(Fight* fight, Node* node, const std::string& text)
+{
+    auto* rise = Animations::dropIconAction();
+    node->runAction(rise);
+    fight->runAction(Sequence::create(DelayTime::create(rise->getDuration()),
+                                      CallFunc::create([fight, text] { fight->showCommentBox(text); }), nullptr));
+}
+
+} // namespace
+
+void Fight::showCommentBox(const std::string& text)
+{
+    const Size visible = Director::getInstance()->getVisibleSize();
+    auto* box = Sprite::create("box_comment_620.png");
+    box->setPosition(visible.width * 0.5f, visible.height * 0.97f);
+    addChild(box, 100, "commentBox");
+    auto* label = FightWidgets::label(text, 24, 3);
+    label->setPosition(box->getContentSize().width * 0.5f, box->getContentSize().height * 0.5f);
+    box->addChild(label, 0, "comment");
+    box->runAction(Animations::commentBoxAction());
+}
+
+void Fight::dropCoins(int index, int damage)
+{
+    auto* common = Common::getInstance();
+    auto& stats = mEnemyCharaStatuses[index];
+    const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(stats["charaID"]));
+    const int value = common->cellInt(levels, stats["level"] - 1, kCoinValue);
+    const int amount = DropRolls::coinAmount(value, common->mCoinDropRate, common->mFeverFlag, common->mFeverCoinDropRate,
+                                             static_cast<float>(damage), mEnemyCharaBattleStatuses[index]["maxHP"]);
+    if (common->mEffectCutFlag) {
+        common->changeCoin(true, amount);
+        return;
+    }
+    Node* figure = getChildByTag(TAG_ENEMY_BODY + index);
+    if (!figure)
+        return;
+    const Common::Table coin = common->getCSV("coin");
+    const std::vector<int> shares = DropRolls::coinShares(amount, common->cellInt(coin, 0, 0), common->cellInt(coin, 0, 1));
+    Node* header = getChildByTag(TAG_COIN_FRAME);
+    const Vec2 target = header ? Vec2(header->getPositionX() - 80, header->getPositionY()) : Vec2::ZERO;
+    for (int share : shares) {
+        const uint32_t draw = engine::arc4random() % 51u;
+        const float dx = draw % 2 == 1 ? -static_cast<float>(draw) : static_cast<float>(draw);
+        auto* sprite = Sprite::create("coin/stage_drop_coin_1.png");
+        sprite->setPosition(figure->getPositionX() + dx, figure->getPositionY() - 50);
+        addChild(sprite, 101);
+        sprite->runAction(Animations::coinAnimation());
+        auto* flight = Animations::coinMoveAction(sprite->getPosition(), target);
+        sprite->runAction(flight);
+        // The flight removes the coin at its end: the credit waits on the layer as long.
+        runAction(Sequence::create(DelayTime::create(flight->getDuration()), CallFunc::create([share] {
+            Sound::playSE("se_coinget");
+            Common::getInstance()->changeCoin(true, share);
+        }), nullptr));
+    }
+}
+
+void Fight::dropCharacter(int index)
+{
+    auto* common = Common::getInstance();
+    const int charaID = mEnemyCharaStatuses[index]["charaID"];
+    if (!DropRolls::rollCharacter(mEnemyCharaBattleStatuses[index]["dropRate"], common->mCharaDropRate,
+                                  common->mFeverFlag, common->mFeverCharaDropRate))
+        return;
+    auto* db = WXSqlite::getInstance();
+    if (!db->insertData("user_character", "chara_id, level, deck_number, leader_flag", std::to_string(charaID) + ", 1, 0, 0"))
+        return;
+    const int userCharaID = db->selectMax("id", "user_character");
+    for (const auto& [skill, count] : DropRolls::levelOneSkills(common->getCSV("chara/chara_" + std::to_string(charaID)), readInt))
+        db->insertData("character_skill", "user_character_id, skill_id, count",
+                       std::to_string(userCharaID) + ", " + std::to_string(skill) + ", " + std::to_string(count));
+    common->recordOnBook(std::to_string(charaID));
+    common->setMissionProgress(6, 1);
+
+    Node* figure = getChildByTag(TAG_ENEMY_BODY + index);
+    auto* egg = dropPlayer("ss/drop/ss_drop_egg/ss_drop_egg.ssbp", "ss_drop_egg", "ss_drop/box2",
+                           figure ? figure->getPosition() : Vec2::ZERO);
+    egg->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropEggDropEnd(player); });
+    addChild(egg, 101, TAG_EGG + userCharaID);
+    Sound::playSE("se_box2");
+    mEggDropping = true;
+}
+
+bool Fight::checkCharaBoxLimit()
+{
+    // The character box has no limit: no drop is refused.
+    return false;
+}
+
+void Fight::ssCallbackDropEggDropEnd(ss::Player* egg)
+{
+    egg->play("ss_drop/box2_open", 1);
+    egg->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropEggOpenEnd(player); });
+    Sound::playSE("se_box2_open");
+    auto rows = WXSqlite::getInstance()->selectData("chara_id, level", "user_character",
+                                                    "id = " + std::to_string(egg->getTag() - TAG_EGG));
+    if (rows.empty())
+        return;
+    auto* common = Common::getInstance();
+    const Common::Table master = common->getCSV("chara_master");
+    const int row = rows[0]["chara_id"] - 1;
+    const int rarity = common->cellInt(master, row, CharaMasterParty::Rarity);
+
+    auto* card = Sprite::create("box/box_rare_" + std::to_string(rarity) + ".png");
+    card->setCascadeOpacityEnabled(true);
+    card->setVisible(false);
+    card->setScale(0.7f);
+    card->setPosition(egg->getPosition());
+    addChild(card, 101, "dropCard");
+    const Size size = card->getContentSize();
+    const Vec2 centre(size.width / 2, size.height / 2);
+    const std::string icon = "chara/" + Common::cell(master, row, CharaMasterParty::IconId) + ".png";
+    if (FileUtils::getInstance()->isFileExist(icon)) {
+        auto* picture = Sprite::create(icon);
+        picture->setPosition(centre);
+        card->addChild(picture, 0, "charaIcon");
+    }
+    const std::string attribute = Common::cell(master, row, CharaMasterParty::Attribute);
+    if (common->stoi(attribute) != 0) {
+        auto* frame = Sprite::create("box/box_zokusei_" + attribute + ".png");
+        frame->setPosition(centre);
+        card->addChild(frame, 1, "attribute");
+    }
+    auto* level = FightWidgets::label(common->formatText(34, { rows[0]["level"] }), 20, 3);
+    level->setAnchorPoint(Vec2(1.0f, 0.5f));
+    level->setPosition(size.width * 0.95f, size.height * 0.88f);
+    card->addChild(level, 2, "level");
+    for (int star = 0; star < std::min(rarity, 6); ++star) {
+        auto* picture = Sprite::create("icon_try.png");
+        picture->setScale(0.75f);
+        picture->setPosition(size.width * 0.12f + 21.75f * static_cast<float>(star), size.height * 0.12f);
+        card->addChild(picture, 2);
+    }
+    riseThenTell(this, card, common->formatText(6, { Common::cell(master, row, kCharaName) }));
+}
+
+void Fight::ssCallbackDropEggOpenEnd(ss::Player* egg)
+{
+    egg->removeFromParent();
+    mEggDropping = false;
+}
+
+bool Fight::checkItemDrop(Vec2 position)
+{
+    auto* common = Common::getInstance();
+    const Common::Table master = common->getCSV("item_master");
+    const auto candidates = DropRolls::itemCandidates(master, common->mStageType, common->mStageID, readInt);
+    const int id = DropRolls::rollItem(candidates, common->mItemDropRate);
+    if (id == 0)
+        return false;
+    mItemDropping = true;
+    auto* db = WXSqlite::getInstance();
+    const bool owned = !db->selectData("id", "item", "id = " + std::to_string(id)).empty();
+    if (!owned && !db->insertData("item", "id, level", std::to_string(id) + ", 0")) {
+        // No box will open to clear the flag: the battle's end must not wait for it.
+        mItemDropping = false;
+        return false;
+    }
+    if (owned)
+        common->changeCoin(true, common->cellInt(master, itemRow(master, id), kItemCoins));
+    else
+        common->setMissionProgress(3, 1);
+    auto* box = dropPlayer("ss/drop/ss_drop_box/ss_drop_box.ssbp", "ss_drop_box", "ss_drop/box1", position);
+    box->setPlayEndCallback([this, owned](ss::Player* player) {
+        if (owned)
+            ssCallbackDropBoxDropSoldEnd(player);
+        else
+            ssCallbackDropBoxDropEnd(player);
+    });
+    addChild(box, 0, TAG_ITEM_BOX + id);
+    Sound::playSE("se_box1");
+    return true;
+}
+
+void Fight::ssCallbackDropBoxDropEnd(ss::Player* box)
+{
+    auto* common = Common::getInstance();
+    const Common::Table master = common->getCSV("item_master");
+    const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
+    showItemFromBox(box, common->formatText(25, { Common::cell(master, row, kItemName) }));
+}
+
+void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
+{
+    auto* common = Common::getInstance();
+    const Common::Table master = common->getCSV("item_master");
+    const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
+    showItemFromBox(box, common->formatText(61, { Common::cell(master, row, kItemName), Common::cell(master, row, kItemCoins) }));
+}
+
+void Fight::showItemFromBox(ss::Player* box, const std::string& text)
+{
+    box->play("ss_drop/box1_open", 1);
+    box->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+    Sound::playSE("se_box1_open");
+    const Common::Table master = Common::getInstance()->getCSV("item_master");
+    const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
+    auto* icon = Sprite::create("item/item_" + Common::cell(master, row, kItemPicture) + ".png");
+    icon->setVisible(false);
+    icon->setScale(0.7f);
+    icon->setPosition(box->getPosition());
+    addChild(icon, 0, "dropItem");
+    riseThenTell(this, icon, text);
+}
+
+void Fight::ssCallbackDropBoxOpenEnd(ss::Player* box)
+{
+    box->removeFromParent();
+    mItemDropping = false;
+}

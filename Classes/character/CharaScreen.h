@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/base/Types.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Label;
+class Node;
+class Sprite;
+namespace ui {
+class Button;
+class ListView;
+} // namespace ui
+} // namespace engine
+
+// The frame the character screens share: currency frames on the header with "+" into the
+// shop, and the footer with its back button.
+class CharaScreen {
+public:
+    CharaScreen() = delete;
+
+    enum class Currency { Diamond, Coin };
+    // "diamondBG" > "diamond" at 0.462 of the header or "coinBG" > "coin" at 0.77, with the
+    // player's amount; its "+" opens the shop on the diamond (1) or coin (2) tab, added at
+    // z-order 109 to the screen's parent.
+    static engine::Sprite* addCurrency(engine::Sprite* header, Currency currency, engine::Node* screen);
+    // "frame_footer.png" middle-bottom at (0.5 of the visible width, 100) on parent, and the
+    // back button "backButton" middle-left on it; back runs after "se_touch".
+    // A vertical list, items centred, bounce on, 8 apart, of the visible width and height x
+    // the visible height, hung middle-top at (0.5, top) of the visible size on parent.
+    static engine::ui::ListView* addList(engine::Node* parent, float height, float top);
+    static engine::ui::Button* addFooter(engine::Node* parent, std::function<void()> back);
+
+    // An outlined label in the screens' font, anchored and placed on parent.
+    static engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
+                                   const engine::Vec2& anchor, const engine::Vec2& at, const std::string& name);
+
+    static constexpr int OVERLAY_Z = 109;
+};

@@ -1,0 +1,227 @@
+// The formation screen's build: header, one slot per member and the empty slots.
+#include "character/FormationLayer.h"
+
+#include "Popup.h"
+#include "ScreenHeader.h"
+#include "Sound.h"
+#include "WXSqlite.h"
+#include "arena/ArenaWidgets.h"
+#include "character/CharaOperationMenuLayer.h"
+#include "character/CharaScreen.h"
+#include "character/CharaTableColumns.h"
+#include "character/CharaView.h"
+
+#include "sskit/SS5Player.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+
+#include <algorithm>
+#include <string>
+
+using engine::Label;
+using engine::Size;
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::Layout;
+
+namespace {
+
+constexpr float kSlotHeight = 360;
+const char* const kStatLabels[] = {"hpText", "attackText", "speedText", "defenseText"};
+// Where the four stats and their differences stand on a slot, in the order of kStatLabels.
+const Vec2 kStatPlaces[] = {{0.604f, 0.762f}, {0.92f, 0.762f}, {0.604f, 0.637f}, {0.92f, 0.637f}};
+
+Layout* createSlot(const std::string& background)
+{
+    Layout* slot = Layout::create();
+    slot->setBackGroundImage(background);
+    slot->setContentSize(Size(engine::Director::getInstance()->getVisibleSize().width, kSlotHeight));
+    return slot;
+}
+
+Vec2 place(const Layout* slot, float x, float y)
+{
+    const Size size = slot->getContentSize();
+    return Vec2(size.width * x, size.height * y);
+}
+
+Label* slotLabel(Layout* slot, const std::string& name)
+{
+    return dynamic_cast<Label*>(slot->getChildByName(name));
+}
+
+} // namespace
+
+FormationLayer* FormationLayer::create()
+{
+    auto* layer = new FormationLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+FormationLayer::~FormationLayer() = default;
+
+bool FormationLayer::init()
+{
+    if (!Layer::init())
+        return false;
+    Sound::playBGM("bgm_back");
+    engine::LayerColor* cover = Popup::addCover(this);
+    setName("formationLayer");
+
+    auto party = WXSqlite::getInstance()->selectData("id, chara_id, level, leader_flag", "user_character",
+                                                     "deck_number > 0 ORDER BY deck_number ASC");
+    setHeader(static_cast<int>(party.size()));
+
+    engine::ui::ListView* list = CharaScreen::addList(cover, 0.733f, 0.923f);
+    const Common::Table master = Common::getInstance()->getCSV("chara_master");
+    for (auto& row : party)
+        list->pushBackCustomItem(createMemberSlot(list, master, row));
+    for (int slot = static_cast<int>(party.size()) + 1; slot <= PARTY_SIZE; ++slot)
+        list->pushBackCustomItem(createEmptySlot());
+
+    CharaScreen::addFooter(cover, [this] { back(); });
+    if (auto* menu = CharaOperationMenuLayer::create("formation"))
+        addChild(menu, OVERLAY_Z, "menu");
+    return true;
+}
+
+void FormationLayer::setHeader(int members)
+{
+    Common* common = Common::getInstance();
+    engine::Sprite* header = ScreenHeader::add(this, common->getText(10));
+    const Size hs = header->getContentSize();
+    CharaScreen::addLabel(header, common->formatText(11, {members, PARTY_SIZE}), 24, Vec2(1, 0.5f),
+                          Vec2(hs.width * 0.33f, hs.height * 0.5f), "partyCount");
+    CharaScreen::addCurrency(header, CharaScreen::Currency::Diamond, this);
+    CharaScreen::addCurrency(header, CharaScreen::Currency::Coin, this);
+}
+
+Layout* FormationLayer::createMemberSlot(engine::ui::ListView* list, const Common::Table& master, Common::IntMap row)
+{
+    Common* common = Common::getInstance();
+    Member member;
+    member.id = row["id"];
+    const int masterRow = row["chara_id"] - 1;
+    Common::IntMap evolution = common->getCharaEvolution(member.id);
+    member.evolutionCount = evolution["count"];
+    member.levels = common->getCSV("chara/chara_" + std::to_string(row["chara_id"]));
+    member.breakthroughs = common->getCSV("lvbreakthrough");
+    member.maxLevel = CharaView::maxLevel(member.levels);
+
+    Layout* slot = createSlot(member.evolutionCount >= 1 ? "frame_hensei_evolution.png" : "frame_hensei.png");
+    slot->setName("member" + std::to_string(member.id));
+    member.slot = slot;
+    const std::string attribute = Common::cell(master, masterRow, CharaMasterParty::Attribute);
+    if (attribute != "0" && !attribute.empty()) {
+        engine::Sprite* mark = ArenaWidgets::sprite("icon_zokusei" + attribute + "_mini.png");
+        mark->setPosition(place(slot, 0.088f, 0.916f));
+        slot->addChild(mark, 0, "attributeMark");
+    }
+    CharaScreen::addLabel(slot, Common::cell(master, masterRow, CharaMasterSheet::Name), 24, Vec2(0, 0.5f),
+                          place(slot, 0.124f, 0.916f), "nameText");
+    addEvolutionButton(slot, member.id, evolution);
+    CharaScreen::addLabel(slot, "", 24, Vec2(0.5f, 0.5f), place(slot, 0.78f, 0.916f), "levelText");
+    for (int i = 0; i < 4; ++i)
+        CharaScreen::addLabel(slot, "", 24, Vec2(1, 0.5f), place(slot, kStatPlaces[i].x, kStatPlaces[i].y),
+                              kStatLabels[i]);
+    for (int i = 0; i < 4; ++i) {
+        Label* next = CharaScreen::addLabel(slot, "", 24, Vec2(1, 0.5f),
+                                            place(slot, kStatPlaces[i].x, kStatPlaces[i].y),
+                                            std::string(kStatLabels[i]) + "Next");
+        next->setVisible(false);
+    }
+    // The speed row is never shown.
+    slotLabel(slot, "speedText")->setOpacity(0);
+    slotLabel(slot, "speedTextNext")->setOpacity(0);
+    // Made before the level-up button, whose handler keeps it; added after the buttons.
+    member.figure
+        = CharaView::createFigure(CharaView::figureId(Common::cell(master, masterRow, CharaMasterParty::SSId), evolution));
+    addLevelUpButton(member);
+    addMemberButtons(slot, list, row);
+
+    member.figure->setScale(0.5f);
+    member.figure->setFlippedX(true);
+    member.figure->setPosition(place(slot, 0.19f, 0.5f));
+    slot->addChild(member.figure, 0, "figure");
+    CharaView::addMarks(slot, common->cellInt(master, masterRow, CharaMasterParty::Rarity), evolution["phase"], 0.65f,
+                        place(slot, 0.08f, 0.28f));
+    showLevel(member, row["level"]);
+    return slot;
+}
+
+Layout* FormationLayer::createEmptySlot()
+{
+    Layout* slot = createSlot("frame_hensei.png");
+    slot->setName("emptySlot");
+    Button* swap = ArenaWidgets::button("btn_irekae.png", [this] {
+        checkTutorial();
+        openSwap(0);
+    });
+    swap->setPosition(place(slot, 0.79f, 0.112f));
+    slot->addChild(swap, 0, "swapButton");
+    return slot;
+}
+
+void FormationLayer::showLevel(const Member& member, int level)
+{
+    Common* common = Common::getInstance();
+    Layout* slot = member.slot;
+    const bool below = level < member.maxLevel;
+    const int cap = CharaView::levelCap(member.breakthroughs, level, member.maxLevel);
+    const int diamonds = CharaView::breakthroughPrice(member.breakthroughs, level);
+    slotLabel(slot, "levelText")->setString(common->formatText(8, {level, std::to_string(cap)}));
+
+    const CharaView::Stats shown = CharaView::shownStats(member.levels, level, member.evolutionCount);
+    slotLabel(slot, "hpText")->setString(std::to_string(shown.hp));
+    slotLabel(slot, "attackText")->setString(std::to_string(shown.attack));
+    slotLabel(slot, "speedText")->setString(common->formatText(9, {shown.speedText}));
+    slotLabel(slot, "defenseText")->setString(std::to_string(shown.defense));
+
+    // The next level's values come without the evolution factors, so an evolved member can
+    // show a loss; at the maximum there is no next level.
+    const CharaView::Stats next = below ? CharaView::shownStats(member.levels, level + 1, 0) : shown;
+    const CharaView::Difference differences[] = {
+        CharaView::statDifference(next.hp - shown.hp), CharaView::statDifference(next.attack - shown.attack),
+        CharaView::speedDifference(below ? next.speed - shown.speed : 0),
+        CharaView::statDifference(next.defense - shown.defense)};
+    for (int i = 0; i < 4; ++i) {
+        Label* label = slotLabel(slot, std::string(kStatLabels[i]) + "Next");
+        label->setString(differences[i].text);
+        label->setTextColor(differences[i].colour);
+    }
+
+    Button* button = member.levelUpButton;
+    const std::string picture = !below ? "btn_lvmax.png" : diamonds >= 1 ? "btn_lvbreakthrough.png" : "btn_lvup.png";
+    button->loadTextures(picture, picture, "");
+    button->setEnabled(below);
+    button->setBright(true);
+    auto* diamondPrice = dynamic_cast<Label*>(button->getChildByName("diamondPrice"));
+    diamondPrice->setString(std::to_string(diamonds));
+    diamondPrice->setVisible(below && diamonds >= 1);
+    auto* coinPrice = dynamic_cast<Label*>(button->getChildByName("coinPrice"));
+    coinPrice->setString(Common::cell(member.levels, level - 1, CharaLevel::LevelUpCoin));
+    coinPrice->setVisible(below);
+}
+
+void FormationLayer::showCurrencies()
+{
+    auto rows = WXSqlite::getInstance()->selectData("coin, diamond", "user_parameter", "id = 1");
+    Common::IntMap values = rows.empty() ? Common::IntMap{} : rows[0];
+    engine::Node* header = getChildByName("headerBG");
+    for (const char* currency : {"coin", "diamond"}) {
+        engine::Node* frame = header ? header->getChildByName(std::string(currency) + "BG") : nullptr;
+        if (auto* label = frame ? dynamic_cast<Label*>(frame->getChildByName(currency)) : nullptr)
+            label->setString(std::to_string(values[currency]));
+    }
+}

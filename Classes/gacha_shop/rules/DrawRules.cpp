@@ -1,0 +1,67 @@
+#include "gacha_shop/rules/DrawRules.h"
+
+#include "gacha_shop/GachaTableColumns.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Seams.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+std::vector<DrawRules::Row> DrawRules::drawableRows(const Table& drawTable, const Table& charaMaster, ToInt toInt)
+{
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < drawTable.size(); ++i) {
+        const auto& fields = drawTable[i];
+        if (fields.size() <= static_cast<std::size_t>(GachaTable::Weight)) {
+            engine::log("gacha: draw row %zu is incomplete and left out", i + 1);
+            continue;
+        }
+        const int id = toInt(fields[GachaTable::CharaId]);
+        if (id < 1 || static_cast<std::size_t>(id) > charaMaster.size()) {
+            engine::log("gacha: character %d has no chara_master row and is left out", id);
+            continue;
+        }
+        const auto& master = charaMaster[static_cast<std::size_t>(id - 1)];
+        const int rarity = master.size() > static_cast<std::size_t>(GachaTable::MasterRarity)
+            ? toInt(master[GachaTable::MasterRarity])
+            : 0;
+        rows.push_back({ id, toInt(fields[GachaTable::Level]), toInt(fields[GachaTable::Weight]), rarity });
+    }
+    return rows;
+}
+
+long DrawRules::pick(const std::vector<Row>& rows)
+{
+    int64_t total = 0;
+    for (const Row& row : rows)
+        total += std::max(0, row.weight);
+    if (total <= 0)
+        return -1;
+    const int64_t r = static_cast<int64_t>(engine::arc4random() % static_cast<uint64_t>(total)) + 1;
+    int64_t rest = total;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rest -= std::max(0, rows[i].weight);
+        if (rest < r)
+            return static_cast<long>(i);
+    }
+    return -1; // not reached: the last positive weight takes the rest down to 0
+}
+
+bool DrawRules::needsGuarantee(const std::vector<int>& rarities)
+{
+    return std::none_of(rarities.begin(), rarities.end(), [](int rarity) { return rarity > 3; });
+}
+
+std::vector<DrawRules::Row> DrawRules::guaranteeRows(const std::vector<Row>& rows)
+{
+    std::vector<Row> guaranteed;
+    std::copy_if(
+        rows.begin(), rows.end(), std::back_inserter(guaranteed), [](const Row& row) { return row.rarity == 4; });
+    if (std::none_of(guaranteed.begin(), guaranteed.end(), [](const Row& row) { return row.weight > 0; })) {
+        engine::log("gacha: no rarity-4 row to guarantee; the eleventh comes from the whole table");
+        return rows;
+    }
+    return guaranteed;
+}

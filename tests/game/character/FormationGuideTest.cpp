@@ -1,0 +1,143 @@
+// The formation guide's steps 4 to 7 over entering, a swap, a synthesis and a level-up; the
+// values that show none; the main-pause popup's answers in each scene.
+#include "game/character/FormationScenario.h"
+
+#include "home/TutorialType2Layer.h"
+
+#include "engine/scene/Layer.h"
+
+namespace {
+
+class FormationGuide : public FormationScenario {
+protected:
+    void seedMore(const std::string&) override
+    {
+        mId = addCharacter(1, 1, 1, 1);
+        setWallet(1000, 0);
+    }
+    int guideStep() const
+    {
+        auto* guide = dynamic_cast<TutorialType2Layer*>(find(kFormation)->getChildByTag(FormationLayer::GUIDE_TAG));
+        return guide ? guide->getStep() : 0;
+    }
+    // The guide's popup closed to its marker, as a player would before pressing on.
+    void closeGuide()
+    {
+        engine::Node* guide = find(kFormation)->getChildByTag(FormationLayer::GUIDE_TAG);
+        ASSERT_NE(guide, nullptr);
+        ASSERT_TRUE(tap(engine::NodePath::pathOf(getRunningScene(), guide) + "/tutorialPopup/close"));
+    }
+    int mId = 0;
+};
+
+TEST_F(FormationGuide, StepsFourToSevenFollowThePlayersActions)
+{
+    UD::saveInt("TutorialIDType2", 4);
+    openFormation();
+    EXPECT_EQ(guideStep(), 4);
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), 5);
+    shot("guide-4");
+
+    closeGuide();
+    ASSERT_TRUE(tap(slot(mId) + "/swapButton"));
+    EXPECT_EQ(guideStep(), 5);
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), 6);
+
+    closeGuide();
+    ASSERT_TRUE(tap(slot(mId) + "/synthesisButton"));
+    EXPECT_EQ(guideStep(), 6);
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), 7);
+    ASSERT_TRUE(tap("MainSub[0]/SynthesisLayer[0]/back"));
+
+    closeGuide();
+    ASSERT_TRUE(tap(slot(mId) + "/levelUpButton"));
+    EXPECT_EQ(levelOf(mId), 2);
+    EXPECT_EQ(guideStep(), 7);
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), 8);
+
+    // At 8 the next check clears what step 7 left.
+    closeGuide();
+    ASSERT_TRUE(tap(slot(mId) + "/swapButton"));
+    EXPECT_EQ(guideStep(), 0);
+    EXPECT_EQ(find(kFormation)->getChildByTag(FormationLayer::GUIDE_TAG), nullptr);
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), 8);
+}
+
+class OutsideTheGuide : public FormationGuide, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutsideTheGuide, ShowsNoneAndClearsAnyLeftOver)
+{
+    UD::saveInt("TutorialIDType2", GetParam());
+    openFormation();
+    EXPECT_EQ(guideStep(), 0);
+    find(kFormation)->addChild(engine::Node::create(), FormationLayer::OVERLAY_Z, FormationLayer::GUIDE_TAG);
+    ASSERT_TRUE(tap(slot(mId) + "/swapButton"));
+    EXPECT_EQ(find(kFormation)->getChildByTag(FormationLayer::GUIDE_TAG), nullptr);
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OutsideTheGuide, ::testing::Values(0, 3, 9));
+
+struct PauseCase {
+    const char* scene;
+    const char* answer; // "yesButton" or "noButton"
+    const char* after;  // the running scene's name afterwards
+    bool formationStays;
+};
+
+class MainPause : public FormationGuide, public ::testing::WithParamInterface<PauseCase> {
+protected:
+    void seedMore(const std::string& dir) override
+    {
+        FormationGuide::seedMore(dir);
+        UD::saveBool("MainPauseFlag", true);
+    }
+};
+
+TEST_P(MainPause, AnswersByScene)
+{
+    const PauseCase& c = GetParam();
+    std::string formation = kFormation;
+    if (std::string(c.scene) == "MainSub") {
+        openFormation();
+    } else {
+        show([&] {
+            auto* scene = engine::Scene::create();
+            scene->setName(c.scene);
+            auto* root = engine::Layer::create();
+            scene->addChild(root);
+            root->addChild(FormationLayer::create(), FormationLayer::OVERLAY_Z);
+            return scene;
+        });
+        formation = "Layer[0]/formationLayer";
+    }
+    const std::string popup = formation + "/mainPause/popup/";
+    EXPECT_EQ(labelText(popup + "title"), "30分の休憩");
+    EXPECT_EQ(labelText(popup + "message"), "ホームにもどりますか？\n（1回目）");
+    // The popup covers the screen and takes every touch.
+    std::string why;
+    EXPECT_FALSE(isPressable(formation + "/LayerColor[0]/footer/backButton", &why));
+    shot("main-pause");
+
+    engine::Scene* before = getRunningScene();
+    ASSERT_TRUE(tap(popup + c.answer));
+    frames(1);
+    EXPECT_EQ(sceneName(), c.after);
+    if (getRunningScene() == before) {
+        EXPECT_EQ(tryFind(formation) != nullptr, c.formationStays);
+        if (c.formationStays)
+            EXPECT_EQ(tryFind(formation + "/mainPause"), nullptr);
+    } else {
+        EXPECT_TRUE(findAll("FormationLayer").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainPause,
+    ::testing::Values(PauseCase{"MainSub", "yesButton", "Main", false}, PauseCase{"Arena", "yesButton", "Arena", false},
+                      PauseCase{"Stage", "yesButton", "Stage", true},
+                      // Inside the host, no leaves nothing behind: home, as back goes.
+                      PauseCase{"MainSub", "noButton", "Main", false}, PauseCase{"Arena", "noButton", "Arena", false},
+                      PauseCase{"Stage", "noButton", "Stage", false}),
+    [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.answer; });
+
+} // namespace
