@@ -5,6 +5,7 @@
 #include "Popup.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "home/BookGrid.h"
 #include "home/ScreenFrame.h"
 
@@ -80,7 +81,7 @@ bool BookLayer::init()
     setHeader();
     detailPanel(mCover);
     setGrid(mCover);
-    ScreenFrame::addFooter(mCover, [this] { removeFromParent(); });
+    CharaScreen::addFooter(mCover, [this] { removeFromParent(); });
     return true;
 }
 
@@ -93,8 +94,8 @@ void BookLayer::setHeader()
 void BookLayer::setGrid(engine::Node* cover)
 {
     Common* common = Common::getInstance();
-    engine::ui::ListView* list = ScreenFrame::createList(0.46f, 0.65f);
-    cover->addChild(list, 0, "charaGrid");
+    engine::ui::ListView* list = CharaScreen::addList(cover, 0.46f, 0.65f);
+    list->setName("charaGrid");
     BookGrid::fill(list, static_cast<int>(mMaster.size()), [this, common](engine::ui::Layout* row, int n, Vec2 at) {
         const std::string id = Common::cell(mMaster, n, kId);
         const bool registered = isRegistered(common->stoi(id));
@@ -122,14 +123,10 @@ void BookLayer::setGrid(engine::Node* cover)
         if (common->stoi(attribute) != 0) {
             engine::Sprite* frame = ArenaWidgets::sprite("box/box_zokusei_" + attribute + ".png");
             frame->setPosition(centre);
-            cell->addChild(frame, 1, "attribute");
+            cell->addChild(frame, 0, "attribute");
         }
-        cell->addChild(ScreenFrame::label(common->formatText(53, { id }), 16, Vec2(1, 0.5f),
-                             Vec2(size.width * 0.95f, size.height * 0.88f)),
-                       2, "number");
-        cell->addChild(ScreenFrame::label(registered ? Common::cell(mMaster, n, kName) : common->getText(88), 13, Vec2(0.5f, 0),
-                             Vec2(size.width * 0.5f, 7)),
-                       2, "name");
+        CharaScreen::addLabel(cell, common->formatText(53, { id }), 16, Vec2(1, 0.5f), Vec2(size.width * 0.95f, size.height * 0.88f), "number");
+        CharaScreen::addLabel(cell, registered ? Common::cell(mMaster, n, kName) : common->getText(88), 13, Vec2(0.5f, 0), Vec2(size.width * 0.5f, 7), "name");
     });
 }
 
@@ -145,8 +142,7 @@ void BookLayer::showDetail(int row)
         icon->setPosition(size.width * 0.06f, top);
         panel->addChild(icon, 0, "attribute");
     }
-    panel->addChild(ScreenFrame::label(Common::cell(mMaster, row, kName), 24, Vec2(0, 0.5f), Vec2(size.width * 0.1f, top)), 0,
-                    "name");
+    CharaScreen::addLabel(panel, Common::cell(mMaster, row, kName), 24, Vec2(0, 0.5f), Vec2(size.width * 0.1f, top), "name");
     const int rarity = common->cellInt(mMaster, row, kRarity);
     for (int i = 1; i <= kStars; ++i) {
         engine::Sprite* star = ArenaWidgets::sprite("icon_try.png");
@@ -155,9 +151,7 @@ void BookLayer::showDetail(int row)
             star->setColor(kDarkStar);
         panel->addChild(star, 0, "star" + std::to_string(i));
     }
-    panel->addChild(ScreenFrame::label(common->formatText(53, { Common::cell(mMaster, row, kId) }), 24, Vec2(1, 0.5f),
-                          Vec2(size.width * 0.96f, top)),
-                    0, "number");
+    CharaScreen::addLabel(panel, common->formatText(53, { Common::cell(mMaster, row, kId) }), 24, Vec2(1, 0.5f), Vec2(size.width * 0.96f, top), "number");
 
     // The base form only: evolutions are not shown.
     ss::Player* figure = CharaFigure::createStanding(CharaFigure::resolveId(Common::cell(mMaster, row, kSSId)));

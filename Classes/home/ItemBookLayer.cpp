@@ -4,6 +4,7 @@
 #include "Popup.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "home/BookGrid.h"
 #include "home/HelpLayer.h"
 #include "home/ItemIcon.h"
@@ -95,8 +96,8 @@ void ItemBookLayer::setHeader()
 void ItemBookLayer::setGrid()
 {
     Common::Table items = Common::getInstance()->getCSV("item_master");
-    engine::ui::ListView* grid = ScreenFrame::createList(0.525f, 0.715f);
-    addChild(grid, 0, "itemGrid");
+    engine::ui::ListView* grid = CharaScreen::addList(this, 0.525f, 0.715f);
+    grid->setName("itemGrid");
     BookGrid::fill(grid, static_cast<int>(items.size()), [this, &items](engine::ui::Layout* row, int n, Vec2 at) {
         const int itemId = Common::getInstance()->cellInt(items, n, kItemId);
         ItemIcon::add(row, items, n, at, 1.0f, 24, "box" + std::to_string(n), "item" + std::to_string(n),
@@ -106,7 +107,7 @@ void ItemBookLayer::setGrid()
 
 void ItemBookLayer::setFooter()
 {
-    engine::Sprite* footer = ScreenFrame::addFooter(this, [this] { removeFromParent(); });
+    engine::Node* footer = CharaScreen::addFooter(this, [this] { removeFromParent(); })->getParent();
     const Size size = footer->getContentSize();
     engine::ui::Button* help = ArenaWidgets::button("btn_gohelp.png", [this] {
         if (auto* page = HelpLayer::create(14))
@@ -135,18 +136,15 @@ void ItemBookLayer::setFrameItem(int itemId)
     const bool owned = ItemIcon::isOwned(itemId);
     const Size size = frame->getContentSize();
     const float titleY = size.height * 0.865f;
-    frame->addChild(ScreenFrame::label(owned ? Common::cell(items, row, kName) : common->getText(73), 20, Vec2(0, 0.5f),
-                          Vec2(size.width * 0.03f, titleY)),
-                    0, "title");
-    frame->addChild(ScreenFrame::label(dropPlaces(items, row), 16, Vec2(0, 0.5f), Vec2(size.width * 0.595f, titleY)), 0, "place");
+    CharaScreen::addLabel(frame, owned ? Common::cell(items, row, kName) : common->getText(73), 20, Vec2(0, 0.5f), Vec2(size.width * 0.03f, titleY), "title");
+    CharaScreen::addLabel(frame, dropPlaces(items, row), 16, Vec2(0, 0.5f), Vec2(size.width * 0.595f, titleY), "place");
     engine::Sprite* picture = ArenaWidgets::sprite("item/item_" + Common::cell(items, row, kPicture) + ".png");
     picture->setPosition(size.width * 0.22f, size.height * 0.4f);
     if (!owned)
         picture->setColor(engine::Color3B(0, 0, 0));
     frame->addChild(picture, 0, "picture");
-    engine::Label* description = ScreenFrame::label(Common::cell(items, row, kDescription), 20, Vec2(0, 1),
-                                       Vec2(size.width * 0.4f, size.height * 0.7f));
+    engine::Label* description = CharaScreen::addLabel(frame, Common::cell(items, row, kDescription), 20, Vec2(0, 1),
+                                                       Vec2(size.width * 0.4f, size.height * 0.7f), "description");
     description->setMaxLineWidth(320);
     description->setLineHeight(24);
-    frame->addChild(description, 0, "description");
 }

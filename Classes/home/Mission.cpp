@@ -5,6 +5,7 @@
 #include "ScreenHeader.h"
 #include "Sound.h"
 #include "WXSqlite.h"
+#include "character/CharaScreen.h"
 #include "home/CurrencyHeader.h"
 #include "home/Main.h"
 #include "home/MissionState.h"
@@ -83,8 +84,7 @@ void Mission::setHeader()
 
 void Mission::setList()
 {
-    engine::ui::ListView* list = ScreenFrame::createList(0.71f, 0.91f);
-    addChild(list, 0, "missionListView");
+    CharaScreen::addList(this, 0.71f, 0.91f)->setName("missionListView");
     setLayout();
 }
 
@@ -105,12 +105,10 @@ void Mission::setLayout()
         panel->setBackGroundImage("frame_mission.png");
         panel->setTouchEnabled(true);
         panel->setContentSize(Size(width, kRowHeight));
-        panel->addChild(ScreenFrame::label(Common::cell(missions, row, kTitle), 24, Vec2(0, 0.5f),
-                              Vec2(width * 0.06f, kRowHeight * 0.8f)),
-                        0, "title");
+        CharaScreen::addLabel(panel, Common::cell(missions, row, kTitle), 24, Vec2(0, 0.5f), Vec2(width * 0.06f, kRowHeight * 0.8f), "title");
         const std::string progress
             = common->formatText(27, {state.progress, state.needed, Common::cell(missions, row, kDescription)});
-        panel->addChild(ScreenFrame::label(progress, 28, Vec2(0, 0.5f), Vec2(width * 0.075f, kRowHeight * 0.28f)), 0, "progress");
+        CharaScreen::addLabel(panel, progress, 28, Vec2(0, 0.5f), Vec2(width * 0.075f, kRowHeight * 0.28f), "progress");
 
         const int diamonds = common->stoi(state.reward);
         auto* claim = engine::ui::Button::create("btn_mission.png", "btn_mission.png");
@@ -124,11 +122,8 @@ void Mission::setLayout()
         claim->setBright(true);
         claim->setPosition(Vec2(width * 0.74f, kRowHeight * 0.35f));
         const Size size = claim->getContentSize();
-        claim->addChild(ScreenFrame::label(state.reward, 24, Vec2(0, 0.5f), Vec2(size.width * 0.25f, size.height * 0.5f)), 0,
-                        "reward");
-        claim->addChild(ScreenFrame::label(common->getText(state.claimable ? 28 : 29), 24, Vec2(1, 0.5f),
-                              Vec2(size.width * 0.935f, size.height * 0.5f)),
-                        0, "state");
+        CharaScreen::addLabel(claim, state.reward, 24, Vec2(0, 0.5f), Vec2(size.width * 0.25f, size.height * 0.5f), "reward");
+        CharaScreen::addLabel(claim, common->getText(state.claimable ? 28 : 29), 24, Vec2(1, 0.5f), Vec2(size.width * 0.935f, size.height * 0.5f), "state");
         if (!state.claimable)
             claim->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), size.width, size.height), 1,
                             "cover");
@@ -153,7 +148,7 @@ void Mission::claim(int missionId, int diamonds)
 
 void Mission::setFooter()
 {
-    ScreenFrame::addFooter(this, [] { ScreenFrame::fadeTo(Main::createScene()); });
+    CharaScreen::addFooter(this, [] { ScreenFrame::fadeTo(Main::createScene()); });
     const float width = engine::Director::getInstance()->getVisibleSize().width;
     if (auto* ad = WebViewADLayer::create(Vec2(width * 0.5f, 0)))
         addChild(ad, AD_Z);

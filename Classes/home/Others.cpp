@@ -6,6 +6,7 @@
 #include "ScreenHeader.h"
 #include "Sound.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "gacha_shop/ShopLayer.h"
 #include "home/BookLayer.h"
 #include "home/CurrencyHeader.h"
@@ -93,11 +94,11 @@ void Others::setHeader()
 void Others::setList()
 {
     Common* common = Common::getInstance();
-    engine::ui::ListView* list = ScreenFrame::createList(0.71f, 0.91f);
+    engine::ui::ListView* list = CharaScreen::addList(this, 0.71f, 0.91f);
+    list->setName("menuList");
     list->addEventListener([this](engine::Ref* sender, engine::ui::ListView::EventType type) {
         callbackMenuListView(sender, type);
     });
-    addChild(list, 0, "menuList");
     const float width = engine::Director::getInstance()->getVisibleSize().width;
     for (int i = 0; i < ROW_COUNT; ++i) {
         const Row& row = kRows[i];
@@ -153,6 +154,6 @@ engine::Node* Others::createOverlay(long index)
 
 void Others::setFooter()
 {
-    ScreenFrame::addFooter(this, [] { ScreenFrame::fadeTo(Main::createScene()); });
+    CharaScreen::addFooter(this, [] { ScreenFrame::fadeTo(Main::createScene()); });
     // The banner pager joins the footer with the banners.
 }

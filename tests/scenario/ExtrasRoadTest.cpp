@@ -41,13 +41,13 @@ const Stop kRoad[] = {
     // The first-launch grant's three characters reach mission 6's first level.
     {"2-missions", {"tap-node Main[0]/missionButton", "wait 1.5", "drag 320 400 320 900 0.5", "wait 2"}},
     {"3-mission-claimed", {"tap-node " + kMissions + "Layout[5]/claim", "wait 0.5"}},
-    {"4-other-menu", {"tap-node Mission[0]/footerBG/backButton", "wait 1.5", "tap-node Main[0]/othersTab", "wait 1.5"}},
+    {"4-other-menu", {"tap-node Mission[0]/footer/backButton", "wait 1.5", "tap-node Main[0]/othersTab", "wait 1.5"}},
     // Kind 6 came with the grant: the second row's second cell.
     {"5-character-book", {"tap-node " + kMenu + "row4", "wait 0.5",
                           "tap-node " + kBook + "charaGrid/ClippingNode[0]/Node[0]/row1/chara5", "wait 0.5"}},
-    {"6-item-book", {"tap-node " + kBook + "footerBG/backButton", "wait 0.5", "tap-node " + kMenu + "row5", "wait 0.5",
+    {"6-item-book", {"tap-node " + kBook + "footer/backButton", "wait 0.5", "tap-node " + kMenu + "row5", "wait 0.5",
                      "tap-node " + kItems + "itemGrid/ClippingNode[0]/Node[0]/row0/item0", "wait 0.5"}},
-    {"7-banner-page-2", {"tap-node " + kItems + "footerBG/backButton", "wait 15.5"}},
+    {"7-banner-page-2", {"tap-node " + kItems + "footer/backButton", "wait 15.5"}},
 };
 
 TEST(ExtrasRoad, AScriptedPlayerReachesEveryExtraScreen)

@@ -100,8 +100,9 @@ TEST_F(CharacterBook, RegisteredKindsShowThemselvesAndSilhouettesStayDark)
         EXPECT_EQ(tryFind(cell(c.n) + "/attribute") != nullptr, c.attribute);
         auto* icon = dynamic_cast<engine::Sprite*>(tryFind(cell(c.n) + "/icon"));
         ASSERT_EQ(icon != nullptr, c.icon);
-        if (icon)
+        if (icon) {
             EXPECT_EQ(icon->getColor(), c.registered ? engine::Color3B(255, 255, 255) : engine::Color3B(0, 0, 0));
+        }
     }
     EXPECT_TRUE(logContains("character book: no icon chara/999.png"));
 
@@ -139,7 +140,7 @@ TEST_F(CharacterBook, OnePanelAtATimeWithItsStarsAndBars)
     EXPECT_EQ(labelText(kPanel + "/name"), "kind2");
     EXPECT_EQ(tryFind(kPanel + "/attribute"), nullptr) << "attribute 0";
 
-    ASSERT_TRUE(tap(kCover + "/footerBG/backButton"));
+    ASSERT_TRUE(tap(kCover + "/footer/backButton"));
     EXPECT_TRUE(findAll("BookLayer").empty());
 }
 

@@ -133,7 +133,7 @@ TEST_F(ItemBook, TheStageListOpensItOnTheItemAndItClosesItself)
     EXPECT_EQ(books[0]->getLocalZOrder(), 0);
     EXPECT_EQ(labelText("Stage[0]/ItemBookLayer[0]/frameItem/title"), "？？？");
 
-    ASSERT_TRUE(tap("Stage[0]/ItemBookLayer[0]/footerBG/helpButton"));
+    ASSERT_TRUE(tap("Stage[0]/ItemBookLayer[0]/footer/helpButton"));
     auto help = findAll("HelpLayer");
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(static_cast<HelpLayer*>(help[0])->getPage(), 14);
@@ -141,7 +141,7 @@ TEST_F(ItemBook, TheStageListOpensItOnTheItemAndItClosesItself)
     EXPECT_EQ(help[0]->getLocalZOrder(), ItemBookLayer::OVERLAY_Z);
     help[0]->removeFromParent();
     frames(1);
-    ASSERT_TRUE(tap("Stage[0]/ItemBookLayer[0]/footerBG/backButton"));
+    ASSERT_TRUE(tap("Stage[0]/ItemBookLayer[0]/footer/backButton"));
     EXPECT_TRUE(findAll("ItemBookLayer").empty());
 }
 

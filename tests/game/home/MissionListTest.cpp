@@ -143,7 +143,7 @@ TEST_F(MissionList, TheHomeButtonOpensItOnTheStageBackgroundAndBackLeadsHome)
     EXPECT_NE(find("Mission[0]/bg")->getDumpDetail().find("bg/bg_5.png"), std::string::npos) << "special stage 3";
     EXPECT_EQ(labelText("Mission[0]/headerBG/title"), "ミッション");
     EXPECT_FALSE(findAll("WebViewADLayer").empty());
-    ASSERT_TRUE(tap("Mission[0]/footerBG/backButton"));
+    ASSERT_TRUE(tap("Mission[0]/footer/backButton"));
     EXPECT_TRUE(settledOn("Main"));
 }
 

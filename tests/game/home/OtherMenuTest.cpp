@@ -59,10 +59,12 @@ TEST_F(OtherMenu, EachRowOpensItsOverlayOverTheMenu)
         ASSERT_EQ(shown.size(), 1u) << dumpTree();
         EXPECT_EQ(engine::demangledClassName(shown[0]), c.overlay);
         EXPECT_TRUE(heard("se_touch"));
-        if (auto* shop = dynamic_cast<ShopLayer*>(shown[0]))
+        if (auto* shop = dynamic_cast<ShopLayer*>(shown[0])) {
             EXPECT_EQ(shop->getMode(), c.detail);
-        if (auto* help = dynamic_cast<HelpLayer*>(shown[0]))
+        }
+        if (auto* help = dynamic_cast<HelpLayer*>(shown[0])) {
             EXPECT_EQ(help->getPage(), c.detail);
+        }
         shown[0]->removeFromParent();
         frames(1);
     }
@@ -105,7 +107,7 @@ TEST_F(OtherMenu, ACurrentSpecialStageGivesTheBackgroundAndBackLeadsHome)
     Common::getInstance()->mStageID = 2;
     open();
     EXPECT_NE(find("Others[0]/bg")->getDumpDetail().find("bg/bg_3.png"), std::string::npos) << "special stage 2";
-    ASSERT_TRUE(tap("Others[0]/footerBG/backButton"));
+    ASSERT_TRUE(tap("Others[0]/footer/backButton"));
     EXPECT_TRUE(settledOn("Main"));
 
     // A stage kind without a table: no background, the rest is there.
