@@ -6,6 +6,7 @@
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "character/CharaScreen.h"
+#include "character/SkillListLayer.h"
 #include "home/BookGrid.h"
 #include "home/ScreenFrame.h"
 
@@ -191,5 +192,7 @@ void BookLayer::addRatingBars(engine::Node* panel, int row)
 
 void BookLayer::openSkillList(int charaId)
 {
-    engine::log("character book: the skill list of kind %d comes with the party screens", charaId);
+    if (engine::Node* parent = getParent())
+        if (auto* skills = SkillListLayer::create(charaId))
+            parent->addChild(skills, OVERLAY_Z);
 }

@@ -7,6 +7,7 @@
 #include "UD.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "gacha_shop/CharacterStore.h"
 #include "gacha_shop/GachaAnimationLayer.h"
 
 #include "engine/base/Log.h"
@@ -186,6 +187,5 @@ void EventLayer::startFreeDraw()
 
 bool EventLayer::storeFreeCharacter(int charaId, int level)
 {
-    engine::log("EventLayer: storing the free character %d (level %d) waits for the gacha's store", charaId, level);
-    return true;
+    return CharacterStore::store({ CharacterStore::NewCharacter { charaId, level } }, CharacterStore::Price {});
 }

@@ -10,6 +10,7 @@
 #include "arena/ArenaWidgets.h"
 #include "battle/Fight.h"
 #include "gacha_shop/Gacha.h"
+#include "home/BannerLayer.h"
 #include "home/CurrencyHeader.h"
 #include "home/MainSub.h"
 #include "home/Others.h"
@@ -123,5 +124,6 @@ void Main::setMenu()
         button->setPosition(Vec2(visible.width * tab.x, 0));
         addChild(button, MENU_Z, tab.name);
     }
-    // The banner pager above the tabs joins with the banners.
+    if (auto* banners = BannerLayer::create(Vec2(visible.width * 0.5f, 100)))
+        addChild(banners, OVERLAY_Z, "banner");
 }

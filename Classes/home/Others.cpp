@@ -8,6 +8,7 @@
 #include "arena/ArenaWidgets.h"
 #include "character/CharaScreen.h"
 #include "gacha_shop/ShopLayer.h"
+#include "home/BannerLayer.h"
 #include "home/BookLayer.h"
 #include "home/CurrencyHeader.h"
 #include "home/HelpLayer.h"
@@ -155,5 +156,7 @@ engine::Node* Others::createOverlay(long index)
 void Others::setFooter()
 {
     CharaScreen::addFooter(this, [] { ScreenFrame::fadeTo(Main::createScene()); });
-    // The banner pager joins the footer with the banners.
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    if (auto* banners = BannerLayer::create(Vec2(width * 0.5f, 0)))
+        addChild(banners, OVERLAY_Z, "banner");
 }

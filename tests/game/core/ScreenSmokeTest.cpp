@@ -52,6 +52,7 @@
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
 // The home extras.
+#include "home/BannerLayer.h"
 #include "home/BookLayer.h"
 #include "home/ItemBookLayer.h"
 #include "home/Mission.h"
@@ -211,6 +212,7 @@ const std::vector<Screen>& screens()
         { "Others::create", [] { return Others::create(); } },
         { "BookLayer::create", [] { return BookLayer::create(); } },
         { "ItemBookLayer::create", [] { return ItemBookLayer::create(1); } },
+        { "BannerLayer::create", [] { return BannerLayer::create(engine::Vec2(320, 100)); } },
         // The party formation, its host and the character sheets (no party, no character 1).
         { "MainSub::createScene", [] { return MainSub::createScene("formation"); } },
         { "MainSub::create", [] { return MainSub::create("help"); } },

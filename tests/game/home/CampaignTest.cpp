@@ -76,6 +76,7 @@ TEST_P(CampaignBox, TheClaimThenOneBoxThenTheStoredFreeDraw)
     engine::setRandomSource([] { return 0u; }); // r = 1: the last row of "first_gacha"
     openHome();
     const int before = diamonds();
+    const int mission6 = value("progress", "mission", "id = 6");
     ASSERT_TRUE(tap(kFrame + "/claim"));
     frames(1);
     EXPECT_TRUE(claimed());
@@ -130,13 +131,54 @@ TEST_P(CampaignBox, TheClaimThenOneBoxThenTheStoredFreeDraw)
     EXPECT_TRUE(findAll("EventLayer").empty()) << "the layer is gone";
     EXPECT_EQ(presentation()->getParent(), find("Main[0]"));
     EXPECT_EQ(presentation()->getCharaID(), 5);
-    EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusicPath().find("bgm_gacha") != std::string::npos, true);
+    EXPECT_NE(engine::Audio::getInstance()->getBackgroundMusicPath().find("bgm_gacha"), std::string::npos);
+    // Past the first run the presentation keeps nothing: the campaign stored the character.
+    auto stored = WXSqlite::getInstance()->selectData("chara_id, deck_number, leader_flag", "user_character", "id > 0");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["chara_id"], 5);
+    EXPECT_EQ(stored[0]["deck_number"], 0) << "outside the party";
+    EXPECT_EQ(stored[0]["leader_flag"], 0);
+    EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "character_book", "id = 5").empty());
+    EXPECT_FALSE(WXSqlite::getInstance()->selectData("skill_id", "character_skill", "user_character_id > 0").empty())
+        << "its first skills";
+    EXPECT_EQ(value("progress", "mission", "id = 6"), mission6) << "no mission counted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, CampaignBox,
     ::testing::Values(Pick{3, 20, "icon_chance_atari.png", "se_coingetfin"},
                       Pick{1, 0, "icon_chance_hazure.png", "se_lost"}),
     [](const auto& info) { return "box" + std::to_string(info.param.box); });
+
+TEST_F(Campaign, AFreeDrawThatCannotBeStoredIsNotShownAndAnEmptyTableEndsTheCampaign)
+{
+    struct Case {
+        std::vector<std::string> firstGacha;
+        bool refused;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{"5,1,1"}, true, "could not be stored"},
+        {{}, false, "no free draw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        WXSqlite::getInstance()->updateData("campaign", "id = id + 100", "id = 1"); // offered again
+        writeCsv("first_gacha", c.firstGacha);
+        if (c.refused)
+            refuse("user_character", "INSERT");
+        openHome();
+        clearLog();
+        ASSERT_TRUE(tap(kFrame + "/claim"));
+        ASSERT_TRUE(tap(box(2)));
+        advance(3);
+        EXPECT_TRUE(findAll("EventLayer").empty()) << "the campaign ended";
+        EXPECT_EQ(presentation(), nullptr);
+        EXPECT_TRUE(logContains(c.log));
+        EXPECT_TRUE(WXSqlite::getInstance()->selectData("id", "user_character", "id > 0").empty());
+        if (c.refused)
+            refuse("user_character", "INSERT", false);
+    }
+}
 
 class FirstDraw : public ExtrasScenario {
 protected:

@@ -140,6 +140,15 @@ TEST_F(CharacterBook, OnePanelAtATimeWithItsStarsAndBars)
     EXPECT_EQ(labelText(kPanel + "/name"), "kind2");
     EXPECT_EQ(tryFind(kPanel + "/attribute"), nullptr) << "attribute 0";
 
+    // The kind's skill list opens above the book, on the book's parent.
+    ASSERT_TRUE(tap(kPanel + "/skillButton"));
+    auto lists = findAll("SkillListLayer");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->getParent(), find(kBook)->getParent());
+    EXPECT_EQ(lists[0]->getLocalZOrder(), BookLayer::OVERLAY_Z);
+    lists[0]->removeFromParent();
+    frames(1);
+
     ASSERT_TRUE(tap(kCover + "/footer/backButton"));
     EXPECT_TRUE(findAll("BookLayer").empty());
 }
