@@ -132,6 +132,7 @@ TEST_F(ItemBook, TheStageListOpensItOnTheItemAndItClosesItself)
     EXPECT_EQ(books[0]->getParent(), find("Stage[0]"));
     EXPECT_EQ(books[0]->getLocalZOrder(), 0);
     EXPECT_EQ(labelText("Stage[0]/ItemBookLayer[0]/frameItem/title"), "？？？");
+    shot("item-book-over-the-stages");
 
     ASSERT_TRUE(tap("Stage[0]/ItemBookLayer[0]/footer/helpButton"));
     auto help = findAll("HelpLayer");
