@@ -34,10 +34,13 @@ const std::string kBook = "Others[0]/BookLayer[0]/cover/";
 const std::string kItems = "Others[0]/ItemBookLayer[0]/";
 
 const Stop kRoad[] = {
+    // The free draw after the box stands on the opening: its start skipped, then watched to
+    // the reveal, a touch for the panel and one for the keep-or-redraw popup.
     {"1-home", {"wait 3", "tap-node ResManage[0]/ResServer[0]/AgreementLayer[0]/btnYes", "wait 16",
                 "tap 320 100", "wait 0.5", "tap-node Opening[0]/EventLayer[0]/headerBG/claim", "wait 0.5",
-                "tap-node Opening[0]/EventLayer[0]/headerBG/#3", "wait 4",
-                "tap-node Opening[0]/GachaAnimationLayer[0]/presentation/accept", "wait 3"}},
+                "tap-node Opening[0]/EventLayer[0]/headerBG/#3", "wait 3", "tap 320 60", "wait 5", "tap 320 60",
+                "wait 0.5", "tap 320 60", "wait 1", "tap-node Opening[0]/GachaAnimationLayer[0]/firstRunPopup/accept",
+                "wait 3"}},
     // The first-launch grant's three characters reach mission 6's first level.
     {"2-missions", {"tap-node Main[0]/missionButton", "wait 1.5", "drag 320 400 320 900 0.5", "wait 2"}},
     {"3-mission-claimed", {"tap-node " + kMissions + "Layout[5]/claim", "wait 0.5"}},

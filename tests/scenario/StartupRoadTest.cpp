@@ -2,6 +2,8 @@
 // with a due login bonus, and the offline cases.
 #include "StartupScenario.h"
 
+#include "game/gacha_shop/PresentationSteps.h"
+
 #include "Opening.h"
 #include "WXSqlite.h"
 
@@ -35,7 +37,7 @@ protected:
         };
         const int coins = read("coin", "user_parameter", "id = 1");
         const int mission6 = read("progress", "mission", "id = 6");
-        ASSERT_TRUE(tap(drawButton("accept")));
+        ASSERT_TRUE(tap(drawPath() + "/firstRunPopup/accept"));
         ASSERT_TRUE(waitForScene("Main", 2));
         advance(1.1);
         shot("6-home");
@@ -62,15 +64,25 @@ protected:
             EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
     }
 
+    // The free draw watched to its end, where the keep-or-redraw popup comes up.
+    void watchDrawToItsPopup()
+    {
+        const std::string draw = drawPath();
+        ASSERT_TRUE(presentation::watchToPanel(*this, draw));
+        presentation::touchScreen(*this);
+        ASSERT_TRUE(waitForNode(draw + "/firstRunPopup/accept", 1)) << dumpTree();
+        shot("5-tutorial-draw");
+        EXPECT_TRUE(showsOwnPicture(draw + "/firstRunPopup", 0.1f, 0.15f));
+    }
+
     std::size_t draws() const { return findAll("GachaAnimationLayer").size(); }
-    // The draw presentation's popup, wherever the presentation stands.
-    std::string drawPopup() const
+    // The draw presentation, wherever it stands: on the scene, or on the opening where the
+    // campaign's layer stood.
+    std::string drawPath() const
     {
         auto all = findAll("GachaAnimationLayer");
-        return (all.empty() ? "GachaAnimationLayer[0]" : engine::NodePath::pathOf(getRunningScene(), all[0]))
-            + "/presentation";
+        return all.empty() ? presentation::kSingle : engine::NodePath::pathOf(getRunningScene(), all[0]);
     }
-    std::string drawButton(const std::string& button) const { return drawPopup() + "/" + button; }
     // The campaign's claim and one box, then the free draw on the opening.
     void claimCampaignAndOpenABox()
     {
@@ -78,8 +90,8 @@ protected:
         ASSERT_TRUE(tap(frame + "/claim"));
         ASSERT_TRUE(waitForNode(frame + "/#3", 1)) << dumpTree();
         ASSERT_TRUE(tap(frame + "/#3"));
-        ASSERT_TRUE(waitFor([&] { return tryFind(drawButton("accept")) != nullptr; }, 4)) << dumpTree();
-        EXPECT_EQ(drawButton("accept").rfind("Opening[0]/", 0), 0u) << "on the opening, where the layer stood";
+        ASSERT_TRUE(waitFor([&] { return draws() == 1; }, 4)) << dumpTree();
+        EXPECT_EQ(drawPath().rfind("Opening[0]/", 0), 0u) << "on the opening, where the layer stood";
     }
 };
 
@@ -120,8 +132,7 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
     claimCampaignAndOpenABox();
     tapOpeningBackground(2);
     EXPECT_EQ(draws(), 1u) << dumpTree();
-    shot("5-tutorial-draw");
-    EXPECT_TRUE(showsOwnPicture(drawPopup(), 0.1f, 0.15f));
+    watchDrawToItsPopup();
     EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty());
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
     acceptDrawAndGoHome();
@@ -140,8 +151,7 @@ TEST_F(FirstRun, WithTheCampaignClaimedGoesStraightToTheDraw)
     EXPECT_TRUE(findAll("EventLayer").empty()) << dumpTree();
     EXPECT_EQ(draws(), 1u) << dumpTree();
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
-    shot("5-tutorial-draw");
-    EXPECT_TRUE(showsOwnPicture(drawPopup(), 0.1f, 0.15f));
+    watchDrawToItsPopup();
     acceptDrawAndGoHome();
 }
 
@@ -168,6 +178,7 @@ TEST_F(FirstRunOnAThirdLaunch, TheReviewPromptDimsTheOpeningUnderTheCampaign)
     EXPECT_FALSE(isPressable("Opening[0]/EventLayer[0]/review/yes"));
     claimCampaignAndOpenABox();
     EXPECT_TRUE(findAll("EventLayer").empty());
+    watchDrawToItsPopup();
     acceptDrawAndGoHome();
 }
 

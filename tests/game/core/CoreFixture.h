@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/RefuseWrites.h"
 #include "support/TempDir.h"
 
 #include "DatabaseKey.h"
+#include "RefuseInserts.h"
 #include "WXSqlite.h"
 
 #include "engine/platform/Configuration.h"
@@ -63,7 +63,7 @@ protected:
     // Makes every insert into `table` of "data.sqlite" fail, as a full disk would; false lifts it.
     void refuseInserts(const std::string& table, bool refuse = true) const
     {
-        testsupport::refuseWrites(writable() + "data.sqlite", table, "INSERT", refuse);
+        refuseInsertsInto(writable() + "data.sqlite", table, refuse);
     }
 
     testsupport::TempDir mDir{"core"};

@@ -29,18 +29,18 @@ TEST_F(OtherMenu, EachRowOpensItsOverlayOverTheMenu)
 {
     struct Case {
         std::size_t row;
-        const char* title;
+        int title; // its text id
         const char* overlay;
         int detail; // the shop's tab or the help page
     };
     const Case cases[] = {
-        {0, "ダイヤショップ", "ShopLayer", 1},
-        {1, "コインショップ", "ShopLayer", 2},
-        {2, "キャラクターショップ", "ShopLayer", 4}, // the list order is not the tabs' order
-        {3, "アイテムショップ", "ShopLayer", 3},
-        {4, "キャラクター図鑑", "BookLayer", 0},
-        {5, "アイテム図鑑", "ItemBookLayer", 0},
-        {6, "ヘルプ", "HelpLayer", 1},
+        {0, 43, "ShopLayer", 1},
+        {1, 96, "ShopLayer", 2},
+        {2, 107, "ShopLayer", 4}, // the list order is not the tabs' order
+        {3, 98, "ShopLayer", 3},
+        {4, 45, "BookLayer", 0},
+        {5, 47, "ItemBookLayer", 0},
+        {6, 49, "HelpLayer", 1},
     };
     hosttest::callHost<void>("clearReceived", "()V");
     open();
@@ -49,7 +49,7 @@ TEST_F(OtherMenu, EachRowOpensItsOverlayOverTheMenu)
     shot("other-menu");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(labelText(itemPath(kList, c.row) + "/title"), c.title);
+        EXPECT_EQ(labelText(itemPath(kList, c.row) + "/title"), Common::getInstance()->getText(c.title));
         // The lower rows lie below the list's box until it is scrolled.
         list()->setScrollOffset(c.row < 4 ? 0 : list()->getMaxScrollOffset());
         frames(1);
