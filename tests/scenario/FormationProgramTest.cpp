@@ -23,7 +23,9 @@ const std::string kSteps[] = {
     "wait 20",
     "tap 320 100",
     "wait 1",
-    // The campaign: its claim, one box, then the free draw on the opening watched to its popup.
+    // The campaign: its claim and one box; then the free draw on the opening, watched as a
+    // player does: a touch skips the start, the opening plays to the reveal, a touch brings
+    // the panel, the next the keep-or-redraw popup.
     "tap-node Opening[0]/EventLayer[0]/headerBG/claim",
     "wait 0.5",
     "tap-node Opening[0]/EventLayer[0]/headerBG/#3",
