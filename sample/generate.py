@@ -22,6 +22,7 @@ import arena  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import extras  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
 import home  # noqa: E402
@@ -52,6 +53,7 @@ def build_tables():
     arena.add_tables(t)
     home.add_tables(t)
     swap.add_tables(t)
+    extras.add_tables(t)
     gacha.add_tables(t)
     shop.add_tables(t)
     strike.add_tables(t)
@@ -82,6 +84,7 @@ def build_tree():
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
     files.update(swap.pictures())
+    files.update(extras.files(t))
     files.update(shop.pictures(t))
     files.update(enemies.pictures())
     files.update(gacha.pictures())
@@ -199,7 +202,8 @@ def generate(out, assets=None, date=DEFAULT_DATE):
     for i, title in enumerate(tables.HELP_PAGES):
         write_file(os.path.join(out, "apps", APP, "help", "help_%d.html" % (i + 1)),
                    help_page(i + 1, title))
-    for banner, w, h in [("banner_news.png", 600, 200)] + shop.banners():
+    # The news banner fills half a page of the banner pager.
+    for banner, w, h in [("banner_news.png", 320, 100)] + shop.banners():
         write_file(os.path.join(out, "apps", BANNER_FOLDER, banner),
                    placeholder.render(w, h, banner))
 

@@ -10,16 +10,17 @@
 #include "arena/ArenaWidgets.h"
 #include "battle/Fight.h"
 #include "gacha_shop/Gacha.h"
-#include "gacha_shop/ShopLayer.h"
+#include "home/BannerLayer.h"
+#include "home/CurrencyHeader.h"
 #include "home/MainSub.h"
+#include "home/Others.h"
+#include "home/ScreenFrame.h"
 #include "home/Stage.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/time/ActionManager.h"
 #include "engine/ui/Button.h"
 
@@ -33,45 +34,12 @@ using engine::Sprite;
 using engine::Vec2;
 using engine::ui::Button;
 
-namespace {
-
-// A scene change only when the creator gave a scene.
-void fadeTo(engine::Scene* scene)
-{
-    if (scene)
-        Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
-}
-
-// Screens that are not part of the game yet: the press is heard and logged.
-void notYet(const char* screen)
-{
-    engine::log("Main: %s is not available yet", screen);
-}
-
-// One currency frame of the header with its amount and "+" into the shop.
-void addCurrency(Main* home, Sprite* header, const char* frameName, const char* picture, float x, const char* column,
-                 float labelX, int shopMode)
-{
-    Sprite* frame = ScreenHeader::addAmount(header, frameName, picture, x, column, labelX);
-    const Size fs = frame->getContentSize();
-    Button* plus = ArenaWidgets::button("btn_plus.png", [home, shopMode] {
-        if (auto* shop = ShopLayer::create(shopMode))
-            home->addChild(shop, Main::OVERLAY_Z);
-    });
-    plus->setAnchorPoint(Vec2(1, 0.5f));
-    plus->setPosition(Vec2(fs.width, fs.height * 0.5f));
-    frame->addChild(plus, 0, std::string(column) + "Plus");
-}
-
-} // namespace
-
 void Main::setHeader()
 {
     Sprite* header = ScreenHeader::add(this, Common::getInstance()->getText(100));
     header->setTag(HEADER_TAG);
-    addCurrency(this, header, "coinBG", "header_frame_coin.png", 0.77f, "coin", 0.77f, 2);
-    header->getChildByName("coinBG")->setTag(COIN_FRAME_TAG);
-    addCurrency(this, header, "diamondBG", "header_frame_jewel.png", 0.462f, "diamond", 0.692f, 1);
+    CurrencyHeader::add(this, header, CurrencyHeader::Currency::Coin, 0.77f, 0.77f)->setTag(COIN_FRAME_TAG);
+    CurrencyHeader::add(this, header, CurrencyHeader::Currency::Diamond, 0.462f, 0.692f);
 }
 
 void Main::setStage()
@@ -93,7 +61,7 @@ void Main::setStage()
     label->setPosition(size.width * 0.5f, size.height * 0.82f);
     addChild(label, MENU_Z, "nextStageText");
 
-    Button* next = ArenaWidgets::button("puzzle/btn_gonextstage.png", [] { fadeTo(Fight::createScene(Fight::MODE_STAGE)); });
+    Button* next = ArenaWidgets::button("puzzle/btn_gonextstage.png", [] { ScreenFrame::fadeTo(Fight::createScene(Fight::MODE_STAGE)); });
     next->setPosition(Vec2(size.width * 0.5f, size.height * 0.765f));
     addChild(next, 0, "nextStageButton");
 }
@@ -107,16 +75,16 @@ void Main::setCommand()
         std::function<void()> action;
     };
     const Command commands[] = {
-        {"puzzle/btn_main_kyouka.png", 0.168f, "gachaButton", [] { fadeTo(Gacha::createScene(1)); }},
+        {"puzzle/btn_main_kyouka.png", 0.168f, "gachaButton", [] { ScreenFrame::fadeTo(Gacha::createScene(1)); }},
         {"puzzle/btn_main_arena.png", 0.5f, "arenaButton",
          [] {
              Common::getInstance()->updateTutorialID(12);
-             fadeTo(Arena::createScene());
+             ScreenFrame::fadeTo(Arena::createScene());
          }},
         {"puzzle/btn_main_change.png", 0.831f, "changeButton",
          [] {
              Common::getInstance()->updateTutorialID(3);
-             fadeTo(MainSub::createScene("formation"));
+             ScreenFrame::fadeTo(MainSub::createScene("formation"));
          }},
     };
     const Size size = getContentSize();
@@ -136,9 +104,9 @@ void Main::setMenu()
         std::function<void()> action;
     };
     const Tab tabs[] = {
-        {"btn_tab1.png", 0.1f, "homeTab", [] { fadeTo(Main::createScene()); }},
-        {"btn_tab2.png", 0.3f, "stageTab", [] { fadeTo(Stage::createScene()); }},
-        {"btn_tab3.png", 0.5f, "gachaTab", [] { fadeTo(Gacha::createScene(1)); }},
+        {"btn_tab1.png", 0.1f, "homeTab", [] { ScreenFrame::fadeTo(Main::createScene()); }},
+        {"btn_tab2.png", 0.3f, "stageTab", [] { ScreenFrame::fadeTo(Stage::createScene()); }},
+        {"btn_tab3.png", 0.5f, "gachaTab", [] { ScreenFrame::fadeTo(Gacha::createScene(1)); }},
         {"btn_tab6.png", 0.7f, "townTab",
          [] {
              Director* director = Director::getInstance();
@@ -147,7 +115,7 @@ void Main::setMenu()
              if (auto* town = BootScene::createScene())
                  director->replaceScene(town);
          }},
-        {"btn_tab5.png", 0.9f, "othersTab", [] { notYet("the other menu"); }},
+        {"btn_tab5.png", 0.9f, "othersTab", [] { ScreenFrame::fadeTo(Others::createScene()); }},
     };
     const Size visible = Director::getInstance()->getVisibleSize();
     for (const Tab& tab : tabs) {
@@ -156,5 +124,6 @@ void Main::setMenu()
         button->setPosition(Vec2(visible.width * tab.x, 0));
         addChild(button, MENU_Z, tab.name);
     }
-    // The banner pager above the tabs joins with the banners.
+    if (auto* banners = BannerLayer::create(Vec2(visible.width * 0.5f, 100)))
+        addChild(banners, OVERLAY_Z, "banner");
 }

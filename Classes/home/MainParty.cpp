@@ -8,6 +8,9 @@
 #include "UD.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "home/Mission.h"
+#include "home/MissionState.h"
+#include "home/ScreenFrame.h"
 #include "home/TutorialType2Layer.h"
 
 #include "engine/base/Log.h"
@@ -73,18 +76,8 @@ int Main::getUnreceivedMissionRewardCount()
     Common* common = Common::getInstance();
     Common::Table missions = common->getCSV("mission_master");
     int count = 0;
-    for (int row = 0; row < static_cast<int>(missions.size()); ++row) {
-        const int id = common->cellInt(missions, row, 0);
-        auto state = WXSqlite::getInstance()->selectData("level, progress", "mission", "id = " + std::to_string(id));
-        Common::Table levels = common->getCSV("mission/mission_" + std::to_string(id));
-        // No row, no levels or a level below 1 (which would read row -1) count nothing.
-        if (state.empty() || levels.empty())
-            continue;
-        const int level = state[0]["level"];
-        const int highest = common->cellInt(levels, static_cast<int>(levels.size()) - 1, 0);
-        if (level >= 1 && level <= highest && state[0]["progress"] >= common->cellInt(levels, level - 1, 1))
-            ++count;
-    }
+    for (int row = 0; row < static_cast<int>(missions.size()); ++row)
+        count += MissionState::read(common->cellInt(missions, row, 0)).claimable;
     return count;
 }
 
@@ -92,7 +85,7 @@ void Main::setMissionButton()
 {
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::ui::Button* button = ArenaWidgets::button("btn_main_mission.png", [] {
-        engine::log("Main: the missions are not available yet");
+        ScreenFrame::fadeTo(Mission::createScene());
     });
     button->setPosition(Vec2(visible.width * 0.86f, visible.height * 0.905f));
     addChild(button, 100, MISSION_TAG);

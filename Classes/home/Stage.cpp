@@ -9,6 +9,8 @@
 #include "arena/ArenaWidgets.h"
 #include "battle/Fight.h"
 #include "character/CharaOperationMenuLayer.h"
+#include "home/ItemBookLayer.h"
+#include "home/ItemIcon.h"
 #include "home/Main.h"
 
 #include "engine/base/Log.h"
@@ -41,8 +43,6 @@ namespace {
 constexpr int kItemId = 0;
 constexpr int kItemStage = 9;
 constexpr int kItemSpStage = 11;
-constexpr int kItemPicture = 14;
-constexpr int kItemBox = 15;
 // "stage_master" and "spstage_master".
 constexpr int kStageId = 0;
 constexpr int kStageName = 1;
@@ -162,28 +162,18 @@ void Stage::addDropIcons(Layout* row, const Common::Table& items, int column, co
         if (!drops)
             continue;
         const int itemId = common->cellInt(items, r, kItemId);
-        engine::Sprite* box = ArenaWidgets::sprite("box/box_item_" + Common::cell(items, r, kItemBox) + ".png");
-        box->setScale(0.5f);
+        const std::string boxName = "dropBox" + std::to_string(k);
+        Button* icon = ItemIcon::add(row, items, r, Vec2(), 0.5f, 28, boxName, "drop" + std::to_string(k),
+                                     [this, itemId] {
+                                         if (auto* book = ItemBookLayer::create(itemId))
+                                             addChild(book);
+                                     });
+        // Right to left, each box half its width from the last.
+        engine::Node* box = row->getChildByName(boxName);
         const float b = box->getContentSize().width;
         const Vec2 at(0.955f * size.width - k * (b * 0.5f) - 0.5f * (b * 0.5f), 0.5f * size.height);
         box->setPosition(at);
-        row->addChild(box, 0, "dropBox" + std::to_string(k));
-
-        const bool owned = !WXSqlite::getInstance()->selectData("id", "item", "id = " + std::to_string(itemId)).empty();
-        Button* icon = ArenaWidgets::button("item/item_" + Common::cell(items, r, kItemPicture) + ".png", [itemId] {
-            engine::log("Stage: the item book (item %d) is not available yet", itemId);
-        });
-        icon->setScale(0.5f);
         icon->setPosition(at);
-        // The picture goes black, its id label stays readable on it.
-        if (!owned)
-            for (engine::Node* picture : {icon->getRendererNormal(), icon->getRendererClicked()})
-                if (picture)
-                    picture->setColor(engine::Color3B(0, 0, 0));
-        row->addChild(icon, 0, "drop" + std::to_string(k));
-        engine::Label* label = Popup::makeLabel(common->formatText(62, {std::to_string(itemId)}), 28);
-        label->setPosition(icon->getContentSize().width * 0.5f, 2);
-        icon->addChild(label, 0, "itemId");
         ++k;
     }
 }

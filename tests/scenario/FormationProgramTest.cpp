@@ -23,18 +23,21 @@ const std::string kSteps[] = {
     "wait 20",
     "tap 320 100",
     "wait 1",
-    "tap-node Opening[0]/EventLayer[0]/campaign/ok",
-    "wait 2",
-    "screenshot {}/1-draw.png",
-    // The draw watched as a player does: a touch skips the start, the opening plays to the
-    // reveal, a touch brings the panel, the next the keep-or-redraw popup.
+    // The campaign: its claim and one box; then the free draw on the opening, watched as a
+    // player does: a touch skips the start, the opening plays to the reveal, a touch brings
+    // the panel, the next the keep-or-redraw popup.
+    "tap-node Opening[0]/EventLayer[0]/headerBG/claim",
+    "wait 0.5",
+    "tap-node Opening[0]/EventLayer[0]/headerBG/#3",
+    "wait 3",
     "tap 320 60",
     "wait 5",
     "tap 320 60",
     "wait 0.5",
     "tap 320 60",
     "wait 1",
-    "tap-node GachaAnimationLayer[0]/firstRunPopup/accept",
+    "screenshot {}/1-draw.png",
+    "tap-node Opening[0]/GachaAnimationLayer[0]/firstRunPopup/accept",
     "wait 2.5",
     "tap-node Main[0]/#121/tutorialPopup/close",
     "wait 0.5",

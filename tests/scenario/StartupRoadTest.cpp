@@ -7,6 +7,8 @@
 #include "Opening.h"
 #include "WXSqlite.h"
 
+#include "engine/scene/NodePath.h"
+
 namespace {
 
 const std::string kHub = "ResManage[0]/ResServer[0]/";
@@ -35,7 +37,7 @@ protected:
         };
         const int coins = read("coin", "user_parameter", "id = 1");
         const int mission6 = read("progress", "mission", "id = 6");
-        ASSERT_TRUE(tap(presentation::kFirstRunPopup + "/accept"));
+        ASSERT_TRUE(tap(drawPath() + "/firstRunPopup/accept"));
         ASSERT_TRUE(waitForScene("Main", 2));
         advance(1.1);
         shot("6-home");
@@ -65,19 +67,31 @@ protected:
     // The free draw watched to its end, where the keep-or-redraw popup comes up.
     void watchDrawToItsPopup()
     {
-        ASSERT_TRUE(presentation::watchToPanel(*this));
+        const std::string draw = drawPath();
+        ASSERT_TRUE(presentation::watchToPanel(*this, draw));
         presentation::touchScreen(*this);
-        ASSERT_TRUE(waitForNode(presentation::kFirstRunPopup + "/accept", 1)) << dumpTree();
+        ASSERT_TRUE(waitForNode(draw + "/firstRunPopup/accept", 1)) << dumpTree();
         shot("5-tutorial-draw");
-        EXPECT_TRUE(showsOwnPicture(presentation::kFirstRunPopup, 0.1f, 0.15f));
+        EXPECT_TRUE(showsOwnPicture(draw + "/firstRunPopup", 0.1f, 0.15f));
     }
 
-    static std::size_t drawsInScene(engine::Scene* scene)
+    std::size_t draws() const { return findAll("GachaAnimationLayer").size(); }
+    // The draw presentation, wherever it stands: on the scene, or on the opening where the
+    // campaign's layer stood.
+    std::string drawPath() const
     {
-        std::size_t draws = 0;
-        for (engine::Node* child : scene->getChildren())
-            draws += engine::demangledClassName(child) == "GachaAnimationLayer" ? 1 : 0;
-        return draws;
+        auto all = findAll("GachaAnimationLayer");
+        return all.empty() ? presentation::kSingle : engine::NodePath::pathOf(getRunningScene(), all[0]);
+    }
+    // The campaign's claim and one box, then the free draw on the opening.
+    void claimCampaignAndOpenABox()
+    {
+        const std::string frame = "Opening[0]/EventLayer[0]/headerBG";
+        ASSERT_TRUE(tap(frame + "/claim"));
+        ASSERT_TRUE(waitForNode(frame + "/#3", 1)) << dumpTree();
+        ASSERT_TRUE(tap(frame + "/#3"));
+        ASSERT_TRUE(waitFor([&] { return draws() == 1; }, 4)) << dumpTree();
+        EXPECT_EQ(drawPath().rfind("Opening[0]/", 0), 0u) << "on the opening, where the layer stood";
     }
 };
 
@@ -111,14 +125,13 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
     // The first touch leads on; the others before the next scene change nothing.
     tapOpeningBackground(3);
     EXPECT_EQ(findAll("EventLayer").size(), 1u) << dumpTree();
-    ASSERT_TRUE(waitForNode("Opening[0]/EventLayer[0]/campaign/ok", 1)) << dumpTree();
+    ASSERT_TRUE(waitForNode("Opening[0]/EventLayer[0]/headerBG/claim", 1)) << dumpTree();
     shot("4-campaign");
     // Drawn above the opening's text, where a player sees it.
-    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
-    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
-    ASSERT_TRUE(waitForNode(presentation::kSingle, 1)) << dumpTree();
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/headerBG", 0.1f, 0.15f));
+    claimCampaignAndOpenABox();
     tapOpeningBackground(2);
-    EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
+    EXPECT_EQ(draws(), 1u) << dumpTree();
     watchDrawToItsPopup();
     EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty());
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
@@ -136,7 +149,7 @@ TEST_F(FirstRun, WithTheCampaignClaimedGoesStraightToTheDraw)
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_back");
     tapOpeningBackground(3);
     EXPECT_TRUE(findAll("EventLayer").empty()) << dumpTree();
-    EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
+    EXPECT_EQ(draws(), 1u) << dumpTree();
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
     watchDrawToItsPopup();
     acceptDrawAndGoHome();
@@ -158,12 +171,12 @@ TEST_F(FirstRunOnAThirdLaunch, TheReviewPromptDimsTheOpeningUnderTheCampaign)
     ASSERT_NE(tryFind("Opening[0]/EventLayer[0]/review"), nullptr) << dumpTree();
     EXPECT_FALSE(UD::loadBool("AppLauncFlag"));
     shot("4-review-and-campaign");
-    // The text's top, clear of both popups, seen through the prompt's dimming layer.
-    EXPECT_TRUE(showsOwnPicture("Opening[0]/text", 0.5f, 0.95f, 128));
-    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
+    // The text's top, clear of both popups, seen through both dimming layers (two at 128
+    // darken as one at 192).
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/text", 0.5f, 0.95f, 192));
+    EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/headerBG", 0.1f, 0.15f));
     EXPECT_FALSE(isPressable("Opening[0]/EventLayer[0]/review/yes"));
-    ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
-    ASSERT_TRUE(waitForNode(presentation::kSingle, 1)) << dumpTree();
+    claimCampaignAndOpenABox();
     EXPECT_TRUE(findAll("EventLayer").empty());
     watchDrawToItsPopup();
     acceptDrawAndGoHome();

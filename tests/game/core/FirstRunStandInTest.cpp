@@ -1,8 +1,7 @@
-// The first run's campaign popup (the stand-in of the home events): a failed save stops it and
-// leaves no lasting state behind. The first draw's own failures are the gacha tests'.
+// The first run's campaign popup: a failed save stops it and leaves no lasting state behind.
+// The first draw's own failures are the gacha tests'.
 #include "StartupFixture.h"
 
-#include "gacha_shop/GachaAnimationLayer.h"
 #include "home/EventLayer.h"
 
 #include "engine/scene/Layer.h"
@@ -29,7 +28,6 @@ protected:
         return WXSqlite::getInstance()->selectData("diamond", "user_parameter", "id = 1").at(0).at("diamond");
     }
     static bool campaignClaimed() { return !WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty(); }
-    static GachaAnimationLayer* draw() { return childOf<GachaAnimationLayer>(running()); }
 
     engine::Layer* mRoot = nullptr;
 };
@@ -40,14 +38,15 @@ TEST_F(FirstRunStandIn, TheCampaignGrantsTenDiamondsOnlyOnceItsRowIsWritten)
     EventLayer* events = EventLayer::create();
     mRoot->addChild(events);
     frame();
-    engine::Node* ok = events->getChildByName("campaign")->getChildByName("ok");
+    engine::Node* popup = events->getChildByName("headerBG");
+    engine::Node* ok = popup->getChildByName("claim");
 
     refuseInserts("campaign");
     tap(ok);
     frame();
     EXPECT_FALSE(campaignClaimed());
     EXPECT_EQ(diamonds(), before);
-    EXPECT_EQ(draw(), nullptr) << "no draw without the campaign's record";
+    EXPECT_EQ(popup->getChildByTag(1), nullptr) << "no boxes without the campaign's record";
     ASSERT_EQ(events->getParent(), mRoot) << "the popup stays to be pressed again";
 
     refuseInserts("campaign", false);
@@ -55,8 +54,7 @@ TEST_F(FirstRunStandIn, TheCampaignGrantsTenDiamondsOnlyOnceItsRowIsWritten)
     frame();
     EXPECT_TRUE(campaignClaimed());
     EXPECT_EQ(diamonds(), before + 10);
-    ASSERT_NE(draw(), nullptr);
-    EXPECT_EQ(draw()->getCharaID(), 1);
+    EXPECT_NE(popup->getChildByTag(1), nullptr) << "the boxes come";
 }
 
 } // namespace

@@ -56,6 +56,12 @@
 #include "home/EventLayer.h"
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
+// The home extras.
+#include "home/BannerLayer.h"
+#include "home/BookLayer.h"
+#include "home/ItemBookLayer.h"
+#include "home/Mission.h"
+#include "home/Others.h"
 #include "home/MainSub.h"
 #include "character/FormationLayer.h"
 #include "character/SkillListLayer.h"
@@ -213,6 +219,14 @@ const std::vector<Screen>& screens()
              return Gacha11AnimationResultLayer::create(2, { 1, 4, 9 }, { 1, 2, 3 }, { 1, 4, 4 });
          } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        // The home extras: missions, the other menu and the two books.
+        { "Mission::createScene", [] { return Mission::createScene(); } },
+        { "Mission::create", [] { return Mission::create(); } },
+        { "Others::createScene", [] { return Others::createScene(); } },
+        { "Others::create", [] { return Others::create(); } },
+        { "BookLayer::create", [] { return BookLayer::create(); } },
+        { "ItemBookLayer::create", [] { return ItemBookLayer::create(1); } },
+        { "BannerLayer::create", [] { return BannerLayer::create(engine::Vec2(320, 100)); } },
         { "PurchaceWaitLayer::create", [] { return PurchaceWaitLayer::create(); } },
         // The party formation, its host and the character sheets (no party, no character 1).
         { "MainSub::createScene", [] { return MainSub::createScene("formation"); } },

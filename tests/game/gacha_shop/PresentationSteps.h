@@ -16,14 +16,15 @@ namespace presentation {
 const std::string kSingle = "GachaAnimationLayer[0]";
 const std::string kFirstRunPopup = kSingle + "/firstRunPopup";
 
-inline GachaAnimationLayer* single(engine::testing::Harness& h)
+// path: where the presentation stands (the campaign's stands on the layer that held it).
+inline GachaAnimationLayer* single(engine::testing::Harness& h, const std::string& path = kSingle)
 {
-    return dynamic_cast<GachaAnimationLayer*>(h.tryFind(kSingle));
+    return dynamic_cast<GachaAnimationLayer*>(h.tryFind(path));
 }
 
-inline int singleState(engine::testing::Harness& h)
+inline int singleState(engine::testing::Harness& h, const std::string& path = kSingle)
 {
-    GachaAnimationLayer* layer = single(h);
+    GachaAnimationLayer* layer = single(h, path);
     return layer ? layer->getState() : -1;
 }
 
@@ -46,18 +47,18 @@ inline bool waitFor(engine::testing::Harness& h, const std::function<bool()>& do
 
 // From wherever the single draw stands to its panel: the start skipped by a touch when it
 // still plays, the opening watched to the reveal, one touch for the panel.
-inline ::testing::AssertionResult watchToPanel(engine::testing::Harness& h)
+inline ::testing::AssertionResult watchToPanel(engine::testing::Harness& h, const std::string& path = kSingle)
 {
-    if (singleState(h) < 0)
+    if (singleState(h, path) < 0)
         return ::testing::AssertionFailure() << "no presentation\n" << h.dumpTree();
-    if (singleState(h) == GachaAnimationLayer::START)
+    if (singleState(h, path) == GachaAnimationLayer::START)
         touchScreen(h);
     if (!waitFor(
-            h, [&] { return singleState(h) == GachaAnimationLayer::REVEALED; }, 5))
-        return ::testing::AssertionFailure() << "never revealed: state " << singleState(h);
+            h, [&] { return singleState(h, path) == GachaAnimationLayer::REVEALED; }, 5))
+        return ::testing::AssertionFailure() << "never revealed: state " << singleState(h, path);
     touchScreen(h);
-    if (singleState(h) != GachaAnimationLayer::PANEL)
-        return ::testing::AssertionFailure() << "no panel: state " << singleState(h);
+    if (singleState(h, path) != GachaAnimationLayer::PANEL)
+        return ::testing::AssertionFailure() << "no panel: state " << singleState(h, path);
     return ::testing::AssertionSuccess();
 }
 
