@@ -274,11 +274,3 @@ bool Fight::onEnemyTouched(Touch* touch, int index)
         checkTutorial(true);
     return true;
 }
-
-void Fight::updateArenaAutoBattle(float dt)
-{
-    auto* common = Common::getInstance();
-    common->mAutoBattleSeconds = std::max(0.f, common->mAutoBattleSeconds - dt);
-    if (auto* left = getChildByName<Label*>("autoBattleSecondsText"))
-        left->setString(common->formatText(60, { static_cast<double>(common->mAutoBattleSeconds) }));
-}

@@ -298,7 +298,10 @@ TEST_F(FightKills, PartyWipedAfterTheLastEnemyStillLoses)
     EXPECT_EQ(sceneName(), "Fight");
     ASSERT_TRUE(waitFor([&] { return !mFight->mPuzzleRunning; }, 1.5)) << "the wipe ended nothing";
     EXPECT_FALSE(find("Fight[0]/#0")->isVisible());
-    ASSERT_TRUE(waitForScene("Main", 4.0));
+    // The story stage's defeat offers the continue; giving up leads home.
+    ASSERT_TRUE(waitForNode("Fight[0]/#139/frame/no", 4.0));
+    ASSERT_TRUE(tap("Fight[0]/#139/frame/no"));
+    ASSERT_TRUE(waitForScene("Main", 2.0));
 }
 
 } // namespace
