@@ -25,6 +25,7 @@ import enemies  # noqa: E402
 import formation  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
+import outcome  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
 import strike  # noqa: E402
@@ -50,6 +51,7 @@ def build_tables():
     home.add_tables(t)
     strike.add_tables(t)
     formation.add_tables(t)
+    outcome.add_tables(t)
     return t
 
 
@@ -78,6 +80,7 @@ def build_tree():
     files.update(enemies.pictures())
     files.update(strike.files(t))
     files.update(formation.pictures(t))
+    files.update(outcome.pictures(t))
     files.update(town.build())
     return t, files
 
