@@ -22,6 +22,8 @@ using namespace engine;
 
 namespace {
 
+constexpr int Z_REWARD = 104;
+
 void fadeTo(Scene* next)
 {
     Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
@@ -125,8 +127,9 @@ void Fight::showVictory()
     box->setPosition(visible.width * 0.28f, visible.height * 0.56f);
     box->setPlayEndCallback([this](ss::Player* player) { ssCallbackStageClearDropBoxDropEnd(player); });
     mRewardBoxStep = RewardBox::Dropping;
-    // The tag carries the "shop_kakin" row number over the box's own range.
-    addChild(box, 0, TAG_REWARD_BOX + 1);
+    // The tag carries the "shop_kakin" row number over the box's own range; the box and its
+    // icon stand above the party's cards and the board's cover.
+    addChild(box, Z_REWARD, TAG_REWARD_BOX + 1);
 }
 
 void Fight::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)
@@ -144,7 +147,7 @@ void Fight::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)
     icon->setVisible(false);
     icon->setScale(0.7f);
     icon->setPosition(player->getPosition());
-    addChild(icon, 0, "rewardIcon");
+    addChild(icon, Z_REWARD, "rewardIcon");
     icon->runAction(Animations::dropIconAction());
     // The comment follows the icon's rise, which removes the icon.
     runAction(Sequence::create(DelayTime::create(2.8f), CallFunc::create([this, reward] {

@@ -63,7 +63,10 @@ TEST_P(StageVictory, BooksTheStageOnceAndGoesHome)
     shot("victory");
     if (c.firstClear) {
         ASSERT_TRUE(waitFor([&] { return mFight->getChildByName("rewardIcon") != nullptr; }, 3)) << "the box never landed";
+        shot("box");
         EXPECT_EQ(find("Fight[0]/rewardIcon")->getDumpDetail(), "shopitem/shopitem_1.png");
+        advance(2.1);
+        shot("reward");
         ASSERT_TRUE(waitFor([&] { return rewardBox() == nullptr; }, 3)) << "the box never opened";
     }
     ASSERT_TRUE(waitForScene("Main", 3.5)) << c.name;
