@@ -440,6 +440,8 @@ private:
     void slideEnemyIn(int index, float delay, LineUp kind);
     void onEnemyArrived(int index, LineUp kind);
     void startWaveTurn(LineUp kind);
+    // The player's input with the current line-up: what a ready wave and a continue set.
+    void resumeTurn();
     // A line-up with nobody to fight: back to where the battle came from.
     void leaveEmptyBattle();
     // Applies one item or ability row: targets chosen from the owner's point of view (the

@@ -134,23 +134,7 @@ void Fight::revive()
     }
     // Turn steps still pending from before the defeat come to nothing.
     ++mTurnNumber;
-    const bool standing = anyEnemyStanding();
-    if (standing) {
-        mWaveActive = true;
-        showIcon();
-    }
-    currentTurnType = 0;
-    _rengekiNum = 0;
-    if (mAutoFightDoing) {
-        mAutoFightIgnore = true;
-        mAutoFightDoing = false;
-        runAction(Sequence::create(DelayTime::create(1.01f), CallFunc::create([this] { mAutoFightIgnore = false; })));
-    }
-    // With nobody left to fight the wave goes on as after its last kill.
-    mWaveCleared = mAllEnemiesKilled = !standing;
-    schedule(schedule_selector(Fight::update));
-    mWaveEnding = false;
-    schedule(schedule_selector(Fight::updateSkillBDIcon), 1.0f);
+    resumeTurn();
     mPuzzleRunning = true;
     mPuzzleStopped = false;
     mEnding = Ending::None;
