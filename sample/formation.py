@@ -36,6 +36,7 @@ MARK = (30, 30)
 BAR = (140, 20)
 BANNER = (240, 50)
 
+# The rarity mark "icon_try.png" is the battle's star (strike.py).
 PICTURES = [
     ("frame_hensei.png",) + SLOT, ("frame_hensei_evolution.png",) + SLOT,
     ("frame_info2.png", 600, 280), ("frame_mini1.png",) + ROW, ("frame_mini2.png",) + ROW,
@@ -43,7 +44,7 @@ PICTURES = [
     ("btn_lvbreakthrough.png",) + LEVEL_BUTTON, ("btn_lvmax.png",) + LEVEL_BUTTON,
     ("btn_info1.png", 150, 50), ("btn_info2.png", 150, 50), ("btn_leader.png",) + SLOT_BUTTON,
     ("btn_leader_selected.png",) + SLOT_BUTTON, ("btn_gousei.png",) + SLOT_BUTTON,
-    ("btn_irekae.png",) + SLOT_BUTTON, ("icon_try.png",) + MARK, ("icon_evolution.png",) + MARK,
+    ("btn_irekae.png",) + SLOT_BUTTON, ("icon_evolution.png",) + MARK,
     ("txt_lvupfin.png",) + BANNER, ("txt_gouseifin.png",) + BANNER, ("txt_evolution.png",) + BANNER,
 ]
 

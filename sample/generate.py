@@ -23,10 +23,12 @@ import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
 import formation  # noqa: E402
+import gacha  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import outcome  # noqa: E402
 import placeholder  # noqa: E402
+import shop  # noqa: E402
 import tables  # noqa: E402
 import strike  # noqa: E402
 import town  # noqa: E402
@@ -49,6 +51,8 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    gacha.add_tables(t)
+    shop.add_tables(t)
     strike.add_tables(t)
     formation.add_tables(t)
     outcome.add_tables(t)
@@ -77,7 +81,9 @@ def build_tree():
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
+    files.update(shop.pictures(t))
     files.update(enemies.pictures())
+    files.update(gacha.pictures())
     files.update(strike.files(t))
     files.update(formation.pictures(t))
     files.update(outcome.pictures(t))
@@ -193,8 +199,7 @@ def generate(out, assets=None, date=DEFAULT_DATE):
     for i, title in enumerate(tables.HELP_PAGES):
         write_file(os.path.join(out, "apps", APP, "help", "help_%d.html" % (i + 1)),
                    help_page(i + 1, title))
-    for banner, w, h in (("banner_news.png", 600, 200), ("banner_shop_jewel.png", 600, 150),
-                         ("banner_shop_g.png", 600, 150), ("banner_shop_item.png", 600, 150)):
+    for banner, w, h in [("banner_news.png", 600, 200)] + shop.banners():
         write_file(os.path.join(out, "apps", BANNER_FOLDER, banner),
                    placeholder.render(w, h, banner))
 

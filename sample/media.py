@@ -36,12 +36,14 @@ def tone_wav(name, millis=300):
 def ssbp(animations):
     """Our own ".ssbp" description: {"animations": {name: {"frames", "fps", "pictures"}}}.
 
-    animations maps the full animation name (e.g. "chara12/stay") to (fps, pictures).
+    animations maps the full animation name (e.g. "chara12/stay") to (fps, pictures) or to
+    (fps, pictures, frames) for an animation whose frames share fewer pictures.
     """
     doc = {"animations": {}}
     for anim_name in sorted(animations):
-        fps, pictures = animations[anim_name]
-        doc["animations"][anim_name] = {"frames": len(pictures), "fps": fps,
+        fps, pictures = animations[anim_name][:2]
+        frames = animations[anim_name][2] if len(animations[anim_name]) > 2 else len(pictures)
+        doc["animations"][anim_name] = {"frames": frames, "fps": fps,
                                         "pictures": list(pictures)}
     return (json.dumps(doc, indent=1, sort_keys=True, ensure_ascii=False) + "\n").encode("utf-8")
 

@@ -36,5 +36,7 @@ constexpr int Speed = 4;
 // Table "skill_master" (row skill_id - 1).
 namespace SkillMaster {
 constexpr int Name = 1;
+constexpr int Physical = 8;
+constexpr int Magic = 9;
 constexpr int NeedNum = 16;
 } // namespace SkillMaster

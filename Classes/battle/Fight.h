@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/board/Board.h"
+#include "battle/rules/SkillChoice.h"
 #include "battle/rules/StatusRules.h"
 
 #include "engine/base/Types.h"
@@ -30,7 +31,8 @@ class Player;
 // The battle screen in its three modes: 1 a story stage, 2 an arena battle, 3 an arena auto
 // battle. One class; its definitions are split by concern: the shell (Fight.cpp), the party
 // on the field (FightParty.cpp), the board (FightBoard.cpp), touches (FightTouch.cpp), energy
-// and super time (FightEnergy.cpp), the turn engine (FightTurn.cpp), the enemy line-ups
+// and super time (FightEnergy.cpp), the turn engine (FightTurn.cpp), waves (FightWaves.cpp),
+// skill use (FightSkillUse.cpp), the enemy line-ups
 // (FightEnemies.cpp, FightArena.cpp), their widgets and the stage card
 // (FightEnemyWidgets.cpp) and the item and ability modifiers (FightModifiers.cpp).
 class Fight : public engine::Layer {
@@ -180,12 +182,44 @@ public:
     void setBossAlert();
     void ssCallbackBossAlertEnd(ss::Player* player);
     void setStageProgress();
+    // The turn engine's frame outside the wave end: dispatch, countdown, enemies, auto play.
+    void runTurnSteps(float dt);
+    // The wave end of update: waits for the egg, busy members and the last kill effect, then
+    // hands over to the next wave (or, for a line-up that came all dead, ends the battle).
+    void runWaveEnd();
+    std::string stageProgressTable() const;
 
     // --- skill choice and use (FightSkillUse.cpp) ---
     bool checkSkillPhysics(int skillID);
     bool checkSkillMagic(int skillID);
     void autoUseSkill(bool isParty, int index);
     void updateSkillCounter(engine::Label* label, int value, bool last);
+    // The combatant's skill list and seals as the choice reads them.
+    std::vector<SkillChoice::Entry> skillEntries(bool isParty, int index);
+    SkillChoice::Seals skillSeals(bool isParty, int index);
+    // Auto play's skill try: true when a member's skill started.
+    bool tryAutoPlaySkill();
+    // The member's "skillCounter" label, null without its HP bar or "timerHP".
+    engine::Label* skillCounterLabel(int slot);
+    // The steps of useSkill, each looking the actor up again by its tag.
+    void flyEnergyToMember(int slot);
+    // The energy spark from the last traced panel, jumping to `to` in `seconds`.
+    void flyEnergySpark(engine::Vec2 to, float seconds, float sparkScale);
+    void countUpSkillCounter(int slot, int panelCount);
+    void runOut(bool isParty, int index, int panelCount);
+    void attackStep(bool isParty, int index, int panelCount);
+    // The actor's body while its action may go on; else the action ends here.
+    ss::Player* actingBody(bool isParty, int index);
+    // "chara<SSID>/<name>" of the combatant.
+    std::string actorAnimation(bool isParty, int index, const char* name);
+    // An acting member's card and HP bar stand 10 px higher.
+    void raiseMemberFrames(int slot, bool raised);
+    // The turn bookkeeping of an action's end, also for an actor that died in it.
+    void endAction(bool isParty, int index);
+    // A running auto-play action becomes a pause of `seconds`.
+    void holdAutoFight(float seconds);
+    // After `delay` the enemies' turn is over: the board takes moves again.
+    void giveInputBack(float delay);
 
     // --- skill resolution and damage (FightResolve.cpp, FightDamage.cpp) ---
     // The skill of the combatant whose node is `player` takes effect.
@@ -319,9 +353,11 @@ public:
     bool _isUsingEnergy = false;
     int32_t _rengekiNum = 0;
     std::map<int, int32_t> mAttackCounts;
-    // Raised when the enemies get the turn: a delayed turn end made for an older turn does
-    // nothing, so a move passes the turn once.
+    // Raised when the enemies get the turn and when the board comes back: a delayed turn end
+    // made for an older turn does nothing, so a move passes the turn once.
     int32_t mTurnNumber = 0;
+    // Where each acting body (by tag) stood when it ran out; the run-back puts it there.
+    std::map<int, engine::Vec2> mActionHomes;
 
     // --- resolution, status, HP and drops: the shared steps behind the methods above ---
     // Tags of what the kills and drops add to the layer, clear of every widget's tag: the

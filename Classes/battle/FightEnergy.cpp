@@ -59,20 +59,7 @@ void Fight::attack(std::map<int, int> counts, int)
 
 void Fight::flyEnergyIcon(int count)
 {
-    auto* icon = Sprite::create("buff/icon_buff_bg.png");
-    icon->setPosition(mLastTouchPosition + Vec2(30, 30));
-    icon->setVisible(false);
-    addChild(icon, 104);
-    const std::string file = FileUtils::getInstance()->getWritablePath() + "resource/ss/peffect/enagy.plist";
-    if (auto* sparks = ParticleSystemQuad::create(file)) {
-        sparks->setDuration(1.5f);
-        sparks->setLife(0.005f);
-        sparks->setScale(2.5f);
-        sparks->resetSystem();
-        icon->addChild(sparks);
-    }
-    icon->runAction(Sequence::create(Show::create(), JumpTo::create(0.75f, Vec2(610, 730), 50, 1), DelayTime::create(0.3f),
-                                     RemoveSelf::create()));
+    flyEnergySpark(Vec2(610, 730), 0.75f, 2.5f);
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, count] { updateEnergy(count); })));
 }
 

@@ -1,6 +1,7 @@
 #include "battle/Fight.h"
 
 #include "battle/BattleTableColumns.h"
+#include "battle/EnemyDraw.h"
 #include "battle/FightWidgets.h"
 #include "arena/Arena.h"
 #include "home/Main.h"
@@ -22,26 +23,27 @@
 
 using namespace engine;
 
-namespace {
-
-// Each member's attack runs this long before the member is back in place.
-constexpr float kAttackTime = 0.5f;
-
-} // namespace
-
 void Fight::update(float dt)
 {
-    if (!mPuzzleRunning || !mWaveActive || mUpdateBusy)
+    if (mUpdateBusy)
         return;
     mUpdateBusy = true;
-    for (int slot = 1; slot <= 4; ++slot)
-        decreaseSkillTime(slot, dt);
+    if (mWaveCleared && mPuzzleRunning)
+        runWaveEnd();
+    else
+        runTurnSteps(dt);
+    mUpdateBusy = false;
+}
 
+void Fight::runTurnSteps(float dt)
+{
     if (mPuzzleAutoModeNext != mPuzzleAutoMode) {
         mPuzzleAutoMode = mPuzzleAutoModeNext;
         if (auto* button = getChildByTag<ui::Button*>(TAG_AUTO_BUTTON))
             button->setBright(!mPuzzleAutoMode);
     }
+    if (!mPuzzleRunning || !mWaveActive)
+        return;
 
     if (currentTurnType == 0 && !_isUsingEnergy && !mIsBuildingAttack
         && mMoveQueueIndex < static_cast<int>(mMoveQueue.size())) {
@@ -74,12 +76,15 @@ void Fight::update(float dt)
             endSuperTime();
     }
 
-    if (currentTurnType == 1 && !isAnyMemberBusy())
+    if (currentTurnType == 1 && !mWaveCleared && !isAnyMemberBusy())
         runEnemyPhase();
 
-    if (mPuzzleAutoMode && currentTurnType == 0 && !mAutoFightDoing && !mAutoFightIgnore && !isAnyMemberBusy())
-        autoPlayMove();
-    mUpdateBusy = false;
+    if (mPuzzleAutoMode && currentTurnType == 0 && !mAutoFightDoing && !mAutoFightIgnore && !isAnyMemberBusy()) {
+        mAutoFightIgnore = true;
+        mAutoFightDoing = true;
+        if (!tryAutoPlaySkill())
+            autoPlayMove();
+    }
 }
 
 void Fight::endSuperTime()
@@ -118,48 +123,82 @@ void Fight::playBattleMusic()
 void Fight::runEnemyPhase()
 {
     currentTurnType = 2;
+    // Every end-of-move step made before this point belongs to the turn that just ended.
     ++mTurnNumber;
-    // No enemy acts until the line-ups come: the input comes back at once.
-    runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-        currentTurnType = 0;
-        showIcon();
-    })));
-    _rengekiNum = 0;
-    if (mAutoFightDoing) {
-        mAutoFightDoing = false;
-        mAutoFightIgnore = true;
-        runAction(Sequence::create(DelayTime::create(0.24f), CallFunc::create([this] { mAutoFightIgnore = false; })));
+    int acted = 0;
+    int skillUsers = 0;
+    for (int i = 0; i < ENEMY_PLACES; ++i) {
+        Node* gauge = getChildByTag(TAG_ENEMY_TURN + i);
+        if (!gauge || !gauge->getChildByName("timerMP") || !checkAlive(false, i))
+            continue;
+        const float speed = mEnemyCharaSpeeds[i]["currentSpeed"];
+        const int turns = EnemyDraw::turnCount(speed, mEnemyCharaSkillBDRates[i][5]);
+        log("currentSpeed : %0.2f", static_cast<double>(speed));
+        log("currentSpeedInt : %i", turns);
+        int& count = mEnemyCharaTurn[i];
+        ++count;
+        Label* countdown = nullptr;
+        if (Node* bar = getChildByTag(TAG_ENEMY_HP + i))
+            countdown = bar->getChildByName<Label*>("enemyTurn");
+        if (countdown)
+            countdown->setString(std::to_string(turns - count));
+        log("mEnemyCharaTurn[i] = %i", count);
+        if (count < turns)
+            continue;
+        if (acted == 0)
+            unschedule(schedule_selector(Fight::update));
+        ++acted;
+        count = 0;
+        if (countdown)
+            countdown->setString(std::to_string(turns));
+        // Asked before the ticks: a status that runs out now still costs this turn.
+        const bool movable = checkMovable(1, i);
+        for (int status = 1; status <= 10; ++status)
+            if (mEnemyCharaSkillStatus[i][status] >= 1)
+                operateStatusSkill(1, i, status);
+        reduceSkillBDTurns(1, i);
+        if (checkAlive(false, i) && movable) {
+            ++skillUsers;
+            autoUseSkill(false, i);
+        }
     }
+    // The enemies' own hand-backs give the turn back.
+    if (acted > 0 && skillUsers > 0)
+        return;
+    if (!mWaveActive)
+        return;
+    schedule(schedule_selector(Fight::update));
+    giveInputBack(0.3f);
+    _rengekiNum = 0;
+    holdAutoFight(0.24f);
 }
 
 void Fight::passTurnAfter(float delay, bool releaseAutoFight)
 {
     const int turn = mTurnNumber;
-    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, turn, releaseAutoFight] {
-        if (turn != mTurnNumber || currentTurnType == 2)
-            return;
-        if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 2) {
-            Common::getInstance()->updateTutorialIDType4(2);
-            showTutorial(4, 2);
-        }
-        currentTurnType = 1;
-        if (releaseAutoFight && mAutoFightDoing) {
-            mAutoFightDoing = false;
-            mAutoFightIgnore = true;
-            runAction(Sequence::create(DelayTime::create(1.76f), CallFunc::create([this] { mAutoFightIgnore = false; })));
-        }
-    })));
+    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, turn] {
+                                   if (turn != mTurnNumber || currentTurnType == 2)
+                                       return;
+                                   if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 2) {
+                                       Common::getInstance()->updateTutorialIDType4(2);
+                                       showTutorial(4, 2);
+                                   }
+                                   currentTurnType = 1;
+                               }),
+                               nullptr));
+    if (releaseAutoFight)
+        holdAutoFight(1.76f);
 }
 
 void Fight::autoPlayMove()
 {
     const std::vector<HexCell> chain = checkChain();
-    const bool special = hasSpecial();
-    // Nothing to take: try again next frame.
-    if (chain.size() < 3 && !special)
+    // Nothing to take: auto play tries again next frame.
+    if (chain.size() < 3 && !hasSpecial()) {
+        mAutoFightIgnore = false;
+        mAutoFightDoing = false;
         return;
-    mAutoFightIgnore = true;
-    mAutoFightDoing = true;
+    }
     removeTouchPanel(false);
     mTraceCells.clear();
     currentAttackerNum = 0;
@@ -195,20 +234,6 @@ void Fight::autoPlayMove()
     resetPanel(0);
 }
 
-void Fight::useSkill(bool isParty, int index, int)
-{
-    if (!isParty)
-        return;
-    auto* body = dynamic_cast<ss::Player*>(getChildByTag(index));
-    if (!body) {
-        mUserCharaBusyFlags[index] = false;
-        return;
-    }
-    body->play(FightWidgets::memberAnimation(index, "attack"), 1, 0);
-    runAction(Sequence::create(DelayTime::create(kAttackTime),
-                               CallFunc::create([this, body, index] { ssCallbackAttackEnd(body, 0); })));
-}
-
 void Fight::ssCallbackSetTouchedWinEnd(ss::Player* body)
 {
     body->play(FightWidgets::memberAnimation(body->getTag(), "stay"), 0, 0);
@@ -219,64 +244,6 @@ void Fight::checkTutorial(bool removeOnly)
 {
     if (removeOnly)
         removeChildByTag(TAG_TUTORIAL);
-}
-
-void Fight::resetStageProgress()
-{
-    auto* common = Common::getInstance();
-    const char* table = common->mStageType == 2 ? "stage_special" : "stage_normal";
-    WXSqlite::getInstance()->updateData(table, "progress = 0", "id = " + std::to_string(common->mStageID));
-}
-
-void Fight::setUserCharaRunning()
-{
-    if (mBattleMode != MODE_STAGE)
-        return;
-    if (!isScheduled(schedule_selector(Fight::updateBG)))
-        schedule(schedule_selector(Fight::updateBG));
-    for (const auto& [slot, stats] : Common::getInstance()->mUserCharaStatuses)
-        if (auto* body = dynamic_cast<ss::Player*>(getChildByTag(slot)))
-            body->play(FightWidgets::memberAnimation(slot, "run"), 0, 0);
-}
-
-void Fight::updateBG(float dt)
-{
-    mRunSoundTimer += dt;
-    if (static_cast<double>(mRunSoundTimer) >= 0.2) {
-        mRunSoundTimer = 0;
-        Sound::playSE("se_run");
-    }
-    const float width = Director::getInstance()->getVisibleSize().width;
-    for (int tag : { TAG_BG_LEFT, TAG_BG_RIGHT }) {
-        if (Node* bg = getChildByTag(tag)) {
-            bg->setPositionX(bg->getPositionX() - 32);
-            if (bg->getPositionX() <= -width)
-                bg->setPositionX(width);
-        }
-    }
-}
-
-void Fight::updateFever(float)
-{
-    if (!Common::getInstance()->mFeverFlag)
-        return;
-    const float width = Director::getInstance()->getVisibleSize().width;
-    const struct {
-        int tag;
-        float x;
-    } backgrounds[] = { { TAG_FEVER_BG_LEFT, 0 }, { TAG_FEVER_BG_RIGHT, -width } };
-    for (const auto& fever : backgrounds) {
-        Node* bg = getChildByTag(fever.tag);
-        if (!bg) {
-            bg = Sprite::create("bg_fever.png");
-            bg->setAnchorPoint(Vec2(0, 0));
-            bg->setPosition(fever.x, 0);
-            addChild(bg, 0, fever.tag);
-        }
-        bg->setPositionX(bg->getPositionX() + 64);
-        if (bg->getPositionX() >= width)
-            bg->setPositionX(-width);
-    }
 }
 
 void Fight::setFooter()

@@ -35,6 +35,11 @@ void EvolutionLayer::setEvolutionListView()
     engine::log("EvolutionLayer: no character list yet");
 }
 
+void EvolutionLayer::updateMaterialNum()
+{
+    engine::log("EvolutionLayer: no material count yet");
+}
+
 void EvolutionLayer::back()
 {
     // Opened from the formation: a new formation screen shows the member as it now stands.

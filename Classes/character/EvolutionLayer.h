@@ -12,6 +12,8 @@ public:
 
     // Rebuilds the character list after a new sort; the list comes with the screen.
     void setEvolutionListView();
+    // Counts the material characters again (after the shop sold some).
+    void updateMaterialNum();
     int getUserCharaId() const { return mUserCharaId; }
     // Leaves the screen; over the formation, a new formation screen takes the old one's place.
     void back();

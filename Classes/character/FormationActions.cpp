@@ -29,15 +29,6 @@ using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Layout;
 
-namespace {
-
-Vec2 place(const Layout* slot, float x, float y)
-{
-    return Vec2(slot->getContentSize().width * x, slot->getContentSize().height * y);
-}
-
-} // namespace
-
 void FormationLayer::addEvolutionButton(Layout* slot, int userCharaId, const Common::IntMap& evolution)
 {
     const bool evolvable = evolution.at("evolvableFlag") != 0;

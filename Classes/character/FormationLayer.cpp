@@ -33,8 +33,7 @@ using engine::ui::Layout;
 namespace {
 
 constexpr float kSlotHeight = 360;
-const char* const kStatLabels[] = {"hpText", "attackText", "speedText", "defenseText"};
-// Where the four stats and their differences stand on a slot, in the order of kStatLabels.
+// Where the four stats and their differences stand on a slot, in the order of STAT_LABELS.
 const Vec2 kStatPlaces[] = {{0.604f, 0.762f}, {0.92f, 0.762f}, {0.604f, 0.637f}, {0.92f, 0.637f}};
 
 Layout* createSlot(const std::string& background)
@@ -43,12 +42,6 @@ Layout* createSlot(const std::string& background)
     slot->setBackGroundImage(background);
     slot->setContentSize(Size(engine::Director::getInstance()->getVisibleSize().width, kSlotHeight));
     return slot;
-}
-
-Vec2 place(const Layout* slot, float x, float y)
-{
-    const Size size = slot->getContentSize();
-    return Vec2(size.width * x, size.height * y);
 }
 
 Label* slotLabel(Layout* slot, const std::string& name)
@@ -70,6 +63,12 @@ FormationLayer* FormationLayer::create()
 }
 
 FormationLayer::~FormationLayer() = default;
+
+Vec2 FormationLayer::place(const Layout* slot, float x, float y)
+{
+    const Size size = slot->getContentSize();
+    return Vec2(size.width * x, size.height * y);
+}
 
 bool FormationLayer::init()
 {
@@ -101,8 +100,10 @@ void FormationLayer::setHeader(int members)
     Common* common = Common::getInstance();
     engine::Sprite* header = ScreenHeader::add(this, common->getText(10));
     const Size hs = header->getContentSize();
+    // Above the currency frames, which reach over its right end.
     CharaScreen::addLabel(header, common->formatText(11, {members, PARTY_SIZE}), 24, Vec2(1, 0.5f),
-                          Vec2(hs.width * 0.33f, hs.height * 0.5f), "partyCount");
+                          Vec2(hs.width * 0.33f, hs.height * 0.5f), "partyCount")
+        ->setLocalZOrder(1);
     CharaScreen::addCurrency(header, CharaScreen::Currency::Diamond, this);
     CharaScreen::addCurrency(header, CharaScreen::Currency::Coin, this);
 }
@@ -134,11 +135,11 @@ Layout* FormationLayer::createMemberSlot(engine::ui::ListView* list, const Commo
     CharaScreen::addLabel(slot, "", 24, Vec2(0.5f, 0.5f), place(slot, 0.78f, 0.916f), "levelText");
     for (int i = 0; i < 4; ++i)
         CharaScreen::addLabel(slot, "", 24, Vec2(1, 0.5f), place(slot, kStatPlaces[i].x, kStatPlaces[i].y),
-                              kStatLabels[i]);
+                              STAT_LABELS[i]);
     for (int i = 0; i < 4; ++i) {
         Label* next = CharaScreen::addLabel(slot, "", 24, Vec2(1, 0.5f),
                                             place(slot, kStatPlaces[i].x, kStatPlaces[i].y),
-                                            std::string(kStatLabels[i]) + "Next");
+                                            std::string(STAT_LABELS[i]) + "Next");
         next->setVisible(false);
     }
     // The speed row is never shown.
@@ -196,7 +197,7 @@ void FormationLayer::showLevel(const Member& member, int level)
         CharaView::speedDifference(below ? next.speed - shown.speed : 0),
         CharaView::statDifference(next.defense - shown.defense)};
     for (int i = 0; i < 4; ++i) {
-        Label* label = slotLabel(slot, std::string(kStatLabels[i]) + "Next");
+        Label* label = slotLabel(slot, std::string(STAT_LABELS[i]) + "Next");
         label->setString(differences[i].text);
         label->setTextColor(differences[i].colour);
     }

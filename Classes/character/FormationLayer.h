@@ -2,6 +2,7 @@
 
 #include "Common.h"
 
+#include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 
 #include <string>
@@ -45,6 +46,8 @@ public:
     static constexpr int PREVIEW_TAG = 125;
     static constexpr int OVERLAY_Z = 109;
     static constexpr int PARTY_SIZE = 4;
+    // A slot's stat labels; each has its difference label of the same name + "Next".
+    static constexpr const char* STAT_LABELS[] = {"hpText", "attackText", "speedText", "defenseText"};
 
 private:
     // What a member slot's level-up needs, read once when the slot is built.
@@ -60,6 +63,8 @@ private:
     };
 
     FormationLayer() = default;
+    // The point (x, y) of a slot, in fractions of its size.
+    static engine::Vec2 place(const engine::ui::Layout* slot, float x, float y);
     void setHeader(int members);
     engine::ui::Layout* createMemberSlot(engine::ui::ListView* list, const Common::Table& master,
                                          Common::IntMap row);

@@ -29,12 +29,10 @@ using engine::ui::Widget;
 
 namespace {
 
-const char* const kStats[] = {"hpText", "attackText", "speedText", "defenseText"};
-
 // Shows the four stats or the four differences of a slot.
 void showDifferences(Layout* slot, bool differences)
 {
-    for (const char* name : kStats) {
+    for (const char* name : FormationLayer::STAT_LABELS) {
         slot->getChildByName(name)->setVisible(!differences);
         slot->getChildByName(std::string(name) + "Next")->setVisible(differences);
     }

@@ -103,22 +103,19 @@ void SkillRows::appendKindRows(engine::ui::ListView* list, int charaId, int cove
     Common::Table abilities = common->getCSV("ability_master");
     for (int row = 0; row < static_cast<int>(levels.size()); ++row) {
         const int level = common->cellInt(levels, row, CharaLevel::Level);
+        auto append = [&](Layout* item) {
+            if (level > coverAbove)
+                cover(item);
+            list->pushBackCustomItem(item);
+        };
         const int skill = common->cellInt(levels, row, CharaLevel::SkillId);
-        if (skill != 0 && hasRow(skills, skill, "skill")) {
-            const std::string name = Common::cell(skills, skill - 1, SkillMaster::Name);
-            Layout* item = skillRow(skills, skill - 1, common->formatText(15, {level, name}));
-            if (level > coverAbove)
-                cover(item);
-            list->pushBackCustomItem(item);
-        }
+        if (skill != 0 && hasRow(skills, skill, "skill"))
+            append(skillRow(skills, skill - 1,
+                            common->formatText(15, {level, Common::cell(skills, skill - 1, SkillMaster::Name)})));
         const int ability = common->cellInt(levels, row, CharaLevel::AbilityId);
-        if (ability != 0 && hasRow(abilities, ability, "ability")) {
-            const std::string name = Common::cell(abilities, ability - 1, AbilityMaster::Name);
-            Layout* item = abilityRow(abilities, ability - 1, common->formatText(16, {level, name}));
-            if (level > coverAbove)
-                cover(item);
-            list->pushBackCustomItem(item);
-        }
+        if (ability != 0 && hasRow(abilities, ability, "ability"))
+            append(abilityRow(abilities, ability - 1,
+                              common->formatText(16, {level, Common::cell(abilities, ability - 1, AbilityMaster::Name)})));
     }
 }
 

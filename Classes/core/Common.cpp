@@ -61,7 +61,11 @@ int Common::upgradeBonus(int item, int level)
         engine::log("shop_item %d: upgrade key is not a table name", item);
         return 0;
     }
-    Table upgrades = getCSV("shop_item/item_" + key);
+    return upgradeAmountUpTo(getCSV("shop_item/item_" + key), level);
+}
+
+int Common::upgradeAmountUpTo(const Table& upgrades, int level)
+{
     int bonus = 0;
     // Stops at the first level above the bought one, even if later rows are lower.
     for (int row = 0; row < static_cast<int>(upgrades.size()); ++row) {

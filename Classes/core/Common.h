@@ -32,6 +32,8 @@ public:
     void setCoinDropRate();
     void setCharaDropRate();
     void setItemDropRate();
+    // The amounts of an upgrade table's rows up to the bought level, as the setters add them.
+    int upgradeAmountUpTo(const Table& upgrades, int level);
 
     // --- tables, texts and rates (CommonTables.cpp) ---
     int stoi(std::string text);

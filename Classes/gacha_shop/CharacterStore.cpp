@@ -1,6 +1,6 @@
 #include "gacha_shop/CharacterStore.h"
 
-#include "gacha_shop/GachaTableColumns.h"
+#include "character/CharaTableColumns.h"
 
 #include "Common.h"
 #include "WXSqlite.h"
@@ -113,11 +113,10 @@ std::vector<std::pair<int, int>> CharacterStore::learnedSkills(
     std::map<std::string, int> counts;
     for (const auto& row : levelTable) {
         // A short row ends the table as a higher level would.
-        if (row.size() <= static_cast<std::size_t>(GachaTable::LevelSkillCount)
-            || toInt(row[GachaTable::LevelLevel]) > level)
+        if (row.size() <= static_cast<std::size_t>(CharaLevel::SkillCount) || toInt(row[CharaLevel::Level]) > level)
             break;
-        if (row[GachaTable::LevelSkill] != "0")
-            counts[row[GachaTable::LevelSkill]] = toInt(row[GachaTable::LevelSkillCount]);
+        if (row[CharaLevel::SkillId] != "0")
+            counts[row[CharaLevel::SkillId]] = toInt(row[CharaLevel::SkillCount]);
     }
     std::vector<std::pair<int, int>> skills;
     for (const auto& [skill, count] : counts)

@@ -1,13 +1,20 @@
 #include "gacha_shop/GachaAnimationLayer.h"
 
+#include "character/CharaTableColumns.h"
+#include "gacha_shop/CharacterStore.h"
 #include "gacha_shop/Gacha.h"
+#include "gacha_shop/GachaInfoCard.h"
+#include "gacha_shop/GachaReveal.h"
 
 #include "Common.h"
+#include "Popup.h"
 #include "Sound.h"
 #include "UD.h"
-#include "WXSqlite.h"
+#include "arena/ArenaWidgets.h"
 #include "home/EventLayer.h"
 #include "home/Main.h"
+
+#include "sskit/SS5Player.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -17,26 +24,23 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <string>
+
+using engine::Director;
+using engine::Size;
+using engine::Vec2;
 
 namespace {
 
-// Columns of "chara/chara_%d" (one row per level).
-namespace CharaLevelColumn {
-constexpr int Level = 0;
-constexpr int SkillId = 1;
-constexpr int SkillCount = 2;
-} // namespace CharaLevelColumn
-
-constexpr int kCharaName = 1; // "chara_master"
-constexpr const char* kFont = "font/LOGOG_UG.TTF";
+const engine::Color4B kTitleColour(255, 255, 0, 255);
 
 } // namespace
 
-GachaAnimationLayer* GachaAnimationLayer::create(int kind, int charaID, int charaLevel)
+GachaAnimationLayer* GachaAnimationLayer::create(int kind, int charaId, int level)
 {
     auto* layer = new GachaAnimationLayer();
-    if (!layer->init(kind, charaID, charaLevel)) {
+    if (!layer->init(kind, charaId, level)) {
         delete layer;
         return nullptr;
     }
@@ -44,109 +48,184 @@ GachaAnimationLayer* GachaAnimationLayer::create(int kind, int charaID, int char
     return layer;
 }
 
-bool GachaAnimationLayer::init(int kind, int charaID, int charaLevel)
+bool GachaAnimationLayer::init(int kind, int charaId, int level)
 {
     if (!Layer::init())
         return false;
     mKind = kind;
-    mCharaID = charaID;
-    mCharaLevel = charaLevel;
-    setPresentation();
+    GachaReveal::addTouchLayer(this, [this] { onTouchEnded(); });
+    const std::string start = kind == 3 ? "ss_gacha_start2" : "ss_gacha_start";
+    // Its end counts as passing the last frame, so a short start cannot stall the show.
+    GachaReveal::addOnce(
+        this, "ss/gacha/" + start + "/" + start + ".ssbp", "ss_gacha/start", "gachaStart", [this](ss::Player*) {
+            if (mState == START)
+                callbackGachaStartEnd();
+        });
+    GachaReveal::addSkipPicture(this);
+    mState = START;
+    mCharaID = charaId;
+    mCharaLevel = level;
+    auto* common = Common::getInstance();
+    mRarity = common->cellInt(common->getCSV("chara_master"), charaId - 1, CharaMasterParty::Rarity);
+    scheduleUpdate();
     return true;
 }
 
-void GachaAnimationLayer::setPresentation()
+void GachaAnimationLayer::update(float)
 {
-    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* popup = engine::Sprite::create("popup.png");
-    if (!popup)
-        popup = engine::Sprite::create();
-    popup->setPosition(visible.width / 2, visible.height / 2);
-    addChild(popup, 0, "presentation");
-    engine::Size size = popup->getContentSize();
+    if (mState == START) {
+        auto* start = dynamic_cast<ss::Player*>(getChildByName("gachaStart"));
+        if (start && start->getFrameNo() > GachaReveal::START_FRAMES) {
+            start->stop();
+            callbackGachaStartEnd();
+        }
+    } else if (mState == OPENING) {
+        auto* opening = dynamic_cast<ss::Player*>(getChildByName("gachaFin"));
+        if (opening && opening->getFrameNo() > GachaReveal::OPENING_FRAMES)
+            callbackGachaFinEnd();
+    }
+}
 
+void GachaAnimationLayer::callbackGachaStartEnd()
+{
+    mState = BALL;
+    GachaReveal::addOnce(this, "ss/gacha/ss_gacha_ball/ss_gacha_ball.ssbp", GachaReveal::ballAnimation(mRarity),
+        "gachaBall", [this](ss::Player* ball) { ssCallbackGachaBallEnd(ball); });
+    GachaReveal::addSkipPicture(this);
+    Sound::playSE("se_gacha");
+}
+
+void GachaAnimationLayer::ssCallbackGachaBallEnd(ss::Player* player)
+{
+    mState = OPENING;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    engine::Sprite* bg = ArenaWidgets::sprite("bg_gacha.png");
+    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    addChild(bg, 0, "bg_gacha");
+    GachaReveal::addOnce(this, "ss/gacha/ss_gacha_fin/ss_gacha_fin.ssbp", GachaReveal::openingAnimation(mRarity),
+        "gachaFin", [this](ss::Player*) {
+            if (mState == OPENING)
+                callbackGachaFinEnd();
+        });
+    if (player)
+        player->removeFromParent();
+    if (engine::Node* skip = getChildByName("gachaSkippable"))
+        skip->removeFromParent();
+}
+
+void GachaAnimationLayer::callbackGachaFinEnd()
+{
+    mState = REVEALED;
+    GachaReveal::reveal(
+        this, mCharaID, mCharaLevel, mRarity, [this](ss::Player* chara) { ssCallbackCharaWinEnd(chara); },
+        [this] {
+            if (getParent())
+                GachaInfoCard::openSkillList(getParent(), mCharaID, Gacha::OVERLAY_Z);
+        });
+}
+
+void GachaAnimationLayer::ssCallbackCharaWinEnd(ss::Player* player)
+{
+    GachaReveal::playStay(player);
+}
+
+void GachaAnimationLayer::onTouchEnded()
+{
+    switch (mState) {
+    case START:
+        Sound::playSE("se_touch");
+        if (engine::Node* start = getChildByName("gachaStart"))
+            start->removeFromParent();
+        ssCallbackGachaBallEnd(nullptr);
+        break;
+    case BALL:
+        Sound::playSE("se_touch");
+        if (engine::Node* ball = getChildByName("gachaBall"))
+            ball->removeFromParent();
+        ssCallbackGachaBallEnd(nullptr);
+        break;
+    case REVEALED:
+        Sound::playSE("se_touch");
+        mState = PANEL;
+        GachaReveal::showPanel(this);
+        break;
+    case PANEL:
+        Sound::playSE("se_touch");
+        mState = FINISHED;
+        if (UD::loadInt("TutorialID") < 1) {
+            showFirstRunPopup();
+        } else if (engine::Scene* gacha = Gacha::createScene(mKind)) {
+            Director::getInstance()->replaceScene(gacha);
+        }
+        break;
+    default:
+        break; // the opening cannot be skipped; a finished show waits for its popup
+    }
+}
+
+void GachaAnimationLayer::showFirstRunPopup()
+{
+    const Size visible = Director::getInstance()->getVisibleSize();
+    engine::Sprite* popup = ArenaWidgets::sprite("popup.png");
+    const Size size = popup->getContentSize();
+    // High on the screen, but never with its title above the top edge.
+    popup->setPosition(visible.width * 0.5f, std::min(visible.height * 0.88f, visible.height - size.height / 2));
+    addChild(popup, 0, "firstRunPopup");
     auto* common = Common::getInstance();
-    std::string name = mCharaID > 0 ? Common::cell(common->getCSV("chara_master"), mCharaID - 1, kCharaName) : "";
-    if (auto* label = engine::Label::createWithTTF(name, kFont, 30)) {
-        label->setPosition(size.width / 2, size.height * 0.65f);
-        popup->addChild(label, 0, "name");
-    }
-    // Only the first run keeps the drawn character; any later presentation ends in the gacha.
-    mFirstRun = UD::loadInt("TutorialID") < 1;
-    auto* ok = engine::ui::Button::create("btn_yes.png");
-    ok->setPosition(engine::Vec2(size.width * (mFirstRun ? 0.3f : 0.5f), size.height * 0.2f));
-    ok->addClickEventListener([this](engine::Ref*) { accept(); });
-    popup->addChild(ok, 1, mFirstRun ? "accept" : "ok");
-    if (mFirstRun) {
-        auto* again = engine::ui::Button::create("btn_no.png");
-        again->setPosition(engine::Vec2(size.width * 0.7f, size.height * 0.2f));
-        again->addClickEventListener([this](engine::Ref*) { redraw(); });
-        popup->addChild(again, 1, "redraw");
-    }
+    engine::Label* title = Popup::makeLabel(common->getText(69), 28);
+    title->setTextColor(kTitleColour);
+    title->setAnchorPoint(Vec2(0, 0.5f));
+    title->setPosition(size.width * 0.09f, size.height * 0.82f);
+    popup->addChild(title, 0, "title");
+    engine::Label* message = Popup::makeLabel(common->getText(70), 20);
+    message->setAnchorPoint(Vec2(0, 1));
+    message->setPosition(size.width * 0.09f, size.height * 0.6f);
+    popup->addChild(message, 0, "message");
+
+    engine::ui::Button* yes = engine::ui::Button::create("btn_yes.png", "btn_yes.png");
+    if (!yes)
+        yes = engine::ui::Button::create();
+    yes->setPosition(Vec2(size.width * 0.3f, size.height * 0.2f));
+    yes->addTouchEventListener([this, yes](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type != engine::ui::Widget::TouchEventType::ENDED)
+            return;
+        // A second tap, even after a failed save, does nothing.
+        yes->setEnabled(false);
+        yes->setBright(true);
+        Sound::playSE("se_touch");
+        accept();
+    });
+    popup->addChild(yes, 0, "accept");
+    engine::ui::Button* no = ArenaWidgets::button("btn_no.png", [this] { redraw(); });
+    no->setPosition(Vec2(size.width * 0.7f, size.height * 0.2f));
+    popup->addChild(no, 0, "redraw");
 }
 
 void GachaAnimationLayer::accept()
 {
-    // A second tap during the fade would insert the character twice.
-    if (mDone || mAcceptTried)
-        return;
-    mAcceptTried = true;
-    Sound::playSE("se_touch");
-    if (!mFirstRun) {
-        if (auto* gacha = Gacha::createScene(mKind))
-            engine::Director::getInstance()->replaceScene(gacha);
+    // The row, its skills and its book entry land together, after any leader an earlier
+    // accept left; the tutorial counts as done only once they have.
+    if (!CharacterStore::storeLeader({ mCharaID, mCharaLevel })) {
+        engine::log("gacha: the first character could not be stored");
         return;
     }
-    // Without the leader the tutorial must be offered again: store no counter, stay here.
-    if (!insertLeader()) {
-        engine::log("tutorial draw: the leader could not be saved");
-        return;
-    }
+    mKept = true;
     UD::saveInt("TutorialID", 1);
     for (int type = 2; type <= 8; ++type)
         UD::saveInt(("TutorialIDType" + std::to_string(type)).c_str(), 1);
-    mDone = true;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, Main::createScene()));
+    if (engine::Scene* home = Main::createScene())
+        Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, home));
 }
 
 void GachaAnimationLayer::redraw()
 {
-    if (mDone)
+    engine::Node* parent = getParent();
+    if (mKept || !parent)
         return;
-    auto* parent = getParent();
-    if (!parent)
-        return;
-    Sound::playSE("se_touch");
     auto drawn = EventLayer::playGacha();
     auto* next = create(mKind, drawn["charaID"], drawn["charaLevel"]);
     if (!next)
         return;
-    mDone = true;
-    parent->addChild(next, getLocalZOrder());
+    parent->addChild(next);
     removeFromParent();
-}
-
-bool GachaAnimationLayer::insertLeader()
-{
-    if (mCharaID <= 0)
-        return false;
-    auto* db = WXSqlite::getInstance();
-    std::string values = std::to_string(mCharaID) + ", " + std::to_string(mCharaLevel) + ", 1, 1";
-    if (!db->insertData("user_character", "chara_id, level, deck_number, leader_flag", values))
-        return false;
-    int userCharaId = db->selectMax("id", "user_character");
-    auto* common = Common::getInstance();
-    Common::Table levels = common->getCSV("chara/chara_" + std::to_string(mCharaID));
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        int row = static_cast<int>(i);
-        if (common->cellInt(levels, row, CharaLevelColumn::Level) > mCharaLevel)
-            break;
-        int skill = common->cellInt(levels, row, CharaLevelColumn::SkillId);
-        if (skill <= 0)
-            continue;
-        int count = common->cellInt(levels, row, CharaLevelColumn::SkillCount);
-        db->insertData("character_skill", "user_character_id, skill_id, count",
-                       std::to_string(userCharaId) + ", " + std::to_string(skill) + ", " + std::to_string(count));
-    }
-    return true;
 }

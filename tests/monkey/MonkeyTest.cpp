@@ -5,10 +5,12 @@
 // network, one whose app is outdated, a battle in each of its modes and the island town, new
 // and grown, so between them they reach every screen.
 #include "game/battle/FightScenario.h"
+#include "game/home/HomeScenario.h"
 #include "scenario/StartupScenario.h"
 #include "scenario/TownScenario.h"
 
 #include "WXSqlite.h"
+#include "gacha_shop/Gacha.h"
 #include "home/Main.h"
 
 #include "engine/base/Seams.h"
@@ -229,6 +231,30 @@ TEST_P(Island, RandomInputInTheTown)
         seen.merge(play((GetParam() ? 2000 : 1000) + bout, 150));
     }
     expectSeen(seen, { "TownScene" });
+}
+
+// The gacha for a player with diamonds and crystals to spend: draws of every size, their
+// shows, the tabs between kinds; no balance may go below 0 however the presses fall.
+class GachaRoad : public Monkey<HomeScenario> {
+protected:
+    void seedMore(const std::string& /*dir*/) override
+    {
+        ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "diamond = 230, crystal = 30", "id = 1"));
+    }
+};
+
+TEST_F(GachaRoad, RandomInputOverTheDrawsAndTheirShows)
+{
+    // In bouts: a gacha left (for home, the arena ...) is opened again, on another kind.
+    std::set<std::string> seen;
+    for (unsigned bout = 0; bout < 4 && !HasFailure(); ++bout) {
+        if (findAll("Gacha").empty()) {
+            engine::Director::getInstance()->replaceScene(Gacha::createScene(static_cast<int>(1 + bout * 4)));
+            frames(2);
+        }
+        seen.merge(play(3000 + bout, 200));
+    }
+    expectSeen(seen, { "Gacha" });
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, Island, ::testing::Bool(),

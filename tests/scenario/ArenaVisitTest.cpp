@@ -144,7 +144,7 @@ TEST_F(ArenaWays, GachaShopHelpAndTheTownTab)
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_EQ(shops[0]->getLocalZOrder(), Arena::OVERLAY_Z);
     EXPECT_EQ(static_cast<ShopLayer*>(shops[0])->getMode(), 3);
-    ASSERT_TRUE(tap("Arena[0]/ShopLayer[0]/back"));
+    ASSERT_TRUE(tap("Arena[0]/ShopLayer[0]/LayerColor[0]/footerBG/back"));
     advance(0.1);
     EXPECT_TRUE(findAll("ShopLayer").empty());
 
@@ -159,8 +159,8 @@ TEST_F(ArenaWays, GachaShopHelpAndTheTownTab)
 
     ASSERT_TRUE(tap("Arena[0]/arenaFrame/gachaButton"));
     ASSERT_TRUE(waitFor([&] { return !findAll("Gacha").empty() && !engine::Director::getInstance()->getTransition(); }, 3));
-    EXPECT_EQ(static_cast<Gacha*>(findAll("Gacha")[0])->getType(), 3);
-    ASSERT_TRUE(tap("Gacha[0]/back"));
+    EXPECT_EQ(static_cast<Gacha*>(findAll("Gacha")[0])->getKind(), 3);
+    ASSERT_TRUE(tap("Gacha[0]/footer/back"));
     ASSERT_TRUE(reachHome());
 
     UD::saveString("CurrentBGM", "bgm_back");

@@ -2,6 +2,8 @@
 // with a due login bonus, and the offline cases.
 #include "StartupScenario.h"
 
+#include "game/gacha_shop/PresentationSteps.h"
+
 #include "Opening.h"
 #include "WXSqlite.h"
 
@@ -33,7 +35,7 @@ protected:
         };
         const int coins = read("coin", "user_parameter", "id = 1");
         const int mission6 = read("progress", "mission", "id = 6");
-        ASSERT_TRUE(tap("GachaAnimationLayer[0]/presentation/accept"));
+        ASSERT_TRUE(tap(presentation::kFirstRunPopup + "/accept"));
         ASSERT_TRUE(waitForScene("Main", 2));
         advance(1.1);
         shot("6-home");
@@ -58,6 +60,16 @@ protected:
         EXPECT_NE(tryFind("Main[0]/#121/tutorialPopup"), nullptr);
         for (int type = 3; type <= 8; ++type)
             EXPECT_EQ(UD::loadInt(("TutorialIDType" + std::to_string(type)).c_str()), 1) << type;
+    }
+
+    // The free draw watched to its end, where the keep-or-redraw popup comes up.
+    void watchDrawToItsPopup()
+    {
+        ASSERT_TRUE(presentation::watchToPanel(*this));
+        presentation::touchScreen(*this);
+        ASSERT_TRUE(waitForNode(presentation::kFirstRunPopup + "/accept", 1)) << dumpTree();
+        shot("5-tutorial-draw");
+        EXPECT_TRUE(showsOwnPicture(presentation::kFirstRunPopup, 0.1f, 0.15f));
     }
 
     static std::size_t drawsInScene(engine::Scene* scene)
@@ -104,11 +116,10 @@ TEST_F(FirstRun, AcceptsTheTermsDuringTheDownloadAndReachesTheOpening)
     // Drawn above the opening's text, where a player sees it.
     EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
     ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
-    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    ASSERT_TRUE(waitForNode(presentation::kSingle, 1)) << dumpTree();
     tapOpeningBackground(2);
     EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
-    shot("5-tutorial-draw");
-    EXPECT_TRUE(showsOwnPicture("GachaAnimationLayer[0]/presentation", 0.1f, 0.15f));
+    watchDrawToItsPopup();
     EXPECT_FALSE(WXSqlite::getInstance()->selectData("id", "campaign", "id = 1").empty());
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
     acceptDrawAndGoHome();
@@ -127,8 +138,7 @@ TEST_F(FirstRun, WithTheCampaignClaimedGoesStraightToTheDraw)
     EXPECT_TRUE(findAll("EventLayer").empty()) << dumpTree();
     EXPECT_EQ(drawsInScene(getRunningScene()), 1u) << dumpTree();
     EXPECT_EQ(UD::loadString("CurrentBGM"), "bgm_gacha");
-    shot("5-tutorial-draw");
-    EXPECT_TRUE(showsOwnPicture("GachaAnimationLayer[0]/presentation", 0.1f, 0.15f));
+    watchDrawToItsPopup();
     acceptDrawAndGoHome();
 }
 
@@ -153,8 +163,9 @@ TEST_F(FirstRunOnAThirdLaunch, TheReviewPromptDimsTheOpeningUnderTheCampaign)
     EXPECT_TRUE(showsOwnPicture("Opening[0]/EventLayer[0]/campaign", 0.1f, 0.15f));
     EXPECT_FALSE(isPressable("Opening[0]/EventLayer[0]/review/yes"));
     ASSERT_TRUE(tap("Opening[0]/EventLayer[0]/campaign/ok"));
-    ASSERT_TRUE(waitForNode("GachaAnimationLayer[0]/presentation/accept", 1)) << dumpTree();
+    ASSERT_TRUE(waitForNode(presentation::kSingle, 1)) << dumpTree();
     EXPECT_TRUE(findAll("EventLayer").empty());
+    watchDrawToItsPopup();
     acceptDrawAndGoHome();
 }
 

@@ -194,10 +194,36 @@ class GeneratedSet(unittest.TestCase):
         self.assertIn("chara1/stay", ssbp["ss/chara/chara1/chara1.ssbp"]["animations"])
         for path, doc in ssbp.items():
             for name, anim in doc["animations"].items():
-                self.assertEqual(anim["frames"], len(anim["pictures"]), name)
+                # Frames may share pictures (the gacha's long animations), never lack them.
+                self.assertGreaterEqual(anim["frames"], len(anim["pictures"]), name)
+                self.assertGreater(len(anim["pictures"]), 0, name)
                 self.assertGreater(anim["fps"], 0)
                 for pic in anim["pictures"]:
                     self.assertIn(pic, self.tree, "%s: %s" % (path, pic))
+
+    def test_gacha_animations_outlast_what_the_game_waits_for(self):
+        def frames(path):
+            return {name: anim["frames"] for name, anim in json.loads(self.tree[path])["animations"].items()}
+        for key in ("ss_gacha_start", "ss_gacha_start2"):
+            self.assertGreater(frames("ss/gacha/%s/%s.ssbp" % (key, key))["ss_gacha/start"], 301, key)
+        openings = frames("ss/gacha/ss_gacha_fin/ss_gacha_fin.ssbp")
+        self.assertEqual(sorted(openings), ["ss_gacha/ball%d_open" % b for b in range(1, 6)])
+        for name, count in openings.items():
+            self.assertGreater(count, 101, name)
+        self.assertEqual(sorted(frames("ss/gacha/ss_gacha_ball/ss_gacha_ball.ssbp")),
+                         ["ss_gacha/ball%d" % b for b in range(1, 6)])
+
+    def test_every_draw_table_can_guarantee_and_has_a_row_never_drawn(self):
+        t = generate.build_tables()
+        rarity = {int(r[0]): int(r[6]) for r in t["chara_master"]["rows"]}
+        for name in ["gacha", "spgacha"] + ["gacha%d" % a for a in range(1, 6)]:
+            rows = t[name]["rows"]
+            self.assertTrue(any(rarity[r[0]] == 4 and r[2] > 0 for r in rows), name)
+            self.assertTrue(any(r[2] == 0 for r in rows), name)
+            drawn = {r[0] for r in rows}
+            featured = [r[0] for r in t[name + "_featured"]["rows"]]
+            self.assertTrue(featured, name)
+            self.assertTrue(set(featured) <= drawn, name)
 
     def test_tables_read_back_through_the_games_splitter(self):
         t = generate.build_tables()

@@ -1,5 +1,6 @@
 #include "gacha_shop/rules/DrawRules.h"
 
+#include "character/CharaTableColumns.h"
 #include "gacha_shop/GachaTableColumns.h"
 
 #include "engine/base/Log.h"
@@ -24,8 +25,8 @@ std::vector<DrawRules::Row> DrawRules::drawableRows(const Table& drawTable, cons
             continue;
         }
         const auto& master = charaMaster[static_cast<std::size_t>(id - 1)];
-        const int rarity = master.size() > static_cast<std::size_t>(GachaTable::MasterRarity)
-            ? toInt(master[GachaTable::MasterRarity])
+        const int rarity = master.size() > static_cast<std::size_t>(CharaMasterParty::Rarity)
+            ? toInt(master[CharaMasterParty::Rarity])
             : 0;
         rows.push_back({ id, toInt(fields[GachaTable::Level]), toInt(fields[GachaTable::Weight]), rarity });
     }

@@ -69,10 +69,14 @@ TEST_F(FightScenario, TracedChainErasesRefillsHintsRescuesAndPassesTheTurn)
     EXPECT_FALSE(mFight->mUserCharaBusyFlags.at(1));
     EXPECT_EQ(mFight->currentAttackerNum, 1);
     EXPECT_TRUE(logContains("hideIcon : 7"));
-    EXPECT_EQ(dynamic_cast<ss::Player*>(find("Fight[0]/#0"))->getPlayAnimeName(), "chara1/attack");
+    // A basic attack from a counter of 0: it runs out after 0.85 s and strikes 0.05 s later.
+    auto* leader = dynamic_cast<ss::Player*>(find("Fight[0]/#0"));
+    const double strikes = timeUntil([&] { return leader->getPlayAnimeName() == "chara1/attack"; }, 2);
+    EXPECT_NEAR(strikes, 0.9, 1.5 * kFrame);
 
+    // Back home after the resolution's 0.5 s and its run-back.
     const double free = timeUntil([&] { return !mFight->mUserCharaBusyFlags.at(0); }, 2);
-    EXPECT_NEAR(free, 0.5, 1.5 * kFrame);
+    EXPECT_NEAR(strikes + free, 1.4, 1.5 * kFrame);
     EXPECT_FALSE(mFight->mIsTouching) << "the touch flags went 0.2 s after the refill";
     const double passed = timeUntil([&] { return mFight->currentTurnType != 0; }, 3);
     EXPECT_NEAR(passed, 1.26, 1.5 * kFrame);

@@ -6,10 +6,10 @@
 #include "character/CharaMoreDetailLayer.h"
 #include "character/SkillListLayer.h"
 #include "character/UserCharaSkillListLayer.h"
+#include "gacha_shop/ShopLayer.h"
 
 #include "sskit/SS5Player.h"
 
-#include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 
@@ -33,13 +33,7 @@ protected:
     }
     void open(int id, int mode, bool isMaster)
     {
-        show([=] {
-            auto* scene = engine::Scene::create();
-            auto* root = engine::Layer::create();
-            scene->addChild(root);
-            root->addChild(CharaMoreDetailLayer::create(id, mode, isMaster), FormationLayer::OVERLAY_Z);
-            return scene;
-        });
+        showOverRoot("", [=] { return CharaMoreDetailLayer::create(id, mode, isMaster); });
     }
     static constexpr const char* kSheet = "Layer[0]/CharaMoreDetailLayer[0]";
     std::string panel() const { return std::string(kSheet) + "/LayerColor[0]/panel"; }
@@ -165,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, DetailModes,
                       // Outside 0-2: the plain sheet.
                       ModeCase{7, "キャラ詳細", ""}),
     [](const auto& info) { return "mode" + std::to_string(info.param.mode); });
+
+TEST_F(DetailSheet, PlusOpensTheShopBesideTheSheetAndAPurchaseReachesItsCounters)
+{
+    open(mEvolved, 0, false);
+    ASSERT_TRUE(tap(std::string(kSheet) + "/headerBG/diamondBG/diamondPlus"));
+    auto* shop = dynamic_cast<ShopLayer*>(find("Layer[0]")->getChildren().back());
+    ASSERT_NE(shop, nullptr) << dumpTree();
+    EXPECT_EQ(shop->getMode(), 1);
+    EXPECT_EQ(shop->getLocalZOrder(), FormationLayer::OVERLAY_Z);
+    Common::getInstance()->changeDiamond(true, 30);
+    Common::getInstance()->changeCoin(true, 9);
+    EXPECT_EQ(labelText(std::string(kSheet) + "/headerBG/diamondBG/diamond"), "42");
+    EXPECT_EQ(labelText(std::string(kSheet) + "/headerBG/coinBG/coin"), "330");
+}
 
 TEST_F(DetailSheet, AnIdWithoutARowOpensEmptyAndCloses)
 {

@@ -11,7 +11,6 @@
 #include "home/HelpLayer.h"
 #include "home/Main.h"
 
-#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -114,14 +113,7 @@ protected:
 TEST_P(BackByScene, RebuildsHomeOrArenaOrOnlyLeaves)
 {
     const BackCase& c = GetParam();
-    show([&] {
-        auto* scene = engine::Scene::create();
-        scene->setName(c.scene);
-        auto* root = engine::Layer::create();
-        scene->addChild(root);
-        root->addChild(FormationLayer::create(), FormationLayer::OVERLAY_Z);
-        return scene;
-    });
+    showOverRoot(c.scene, [] { return FormationLayer::create(); });
     engine::Scene* before = getRunningScene();
     ASSERT_TRUE(tap("Layer[0]/formationLayer/LayerColor[0]/footer/backButton"));
     EXPECT_EQ(engine::Director::getInstance()->getTransition(), nullptr);

@@ -4,7 +4,6 @@
 
 #include "home/TutorialType2Layer.h"
 
-#include "engine/scene/Layer.h"
 
 namespace {
 
@@ -101,14 +100,7 @@ TEST_P(MainPause, AnswersByScene)
     if (std::string(c.scene) == "MainSub") {
         openFormation();
     } else {
-        show([&] {
-            auto* scene = engine::Scene::create();
-            scene->setName(c.scene);
-            auto* root = engine::Layer::create();
-            scene->addChild(root);
-            root->addChild(FormationLayer::create(), FormationLayer::OVERLAY_Z);
-            return scene;
-        });
+        showOverRoot(c.scene, [] { return FormationLayer::create(); });
         formation = "Layer[0]/formationLayer";
     }
     const std::string popup = formation + "/mainPause/popup/";
@@ -125,8 +117,9 @@ TEST_P(MainPause, AnswersByScene)
     EXPECT_EQ(sceneName(), c.after);
     if (getRunningScene() == before) {
         EXPECT_EQ(tryFind(formation) != nullptr, c.formationStays);
-        if (c.formationStays)
+        if (c.formationStays) {
             EXPECT_EQ(tryFind(formation + "/mainPause"), nullptr);
+        }
     } else {
         EXPECT_TRUE(findAll("FormationLayer").empty());
     }

@@ -15,6 +15,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/scene/NodePath.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 
@@ -77,6 +78,19 @@ protected:
         Common::getInstance()->mStageType = 1;
         Common::getInstance()->mStageID = 5;
         show([] { return MainSub::createScene("formation"); });
+    }
+
+    // A plain running scene named name whose root layer holds what make gives at z-order 109.
+    void showOverRoot(const std::string& name, const std::function<engine::Node*()>& make)
+    {
+        show([&] {
+            auto* scene = engine::Scene::create();
+            scene->setName(name);
+            auto* root = engine::Layer::create();
+            scene->addChild(root);
+            root->addChild(make(), FormationLayer::OVERLAY_Z);
+            return scene;
+        });
     }
 
     static constexpr const char* kFormation = "MainSub[0]/formationLayer";

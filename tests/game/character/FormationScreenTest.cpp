@@ -85,10 +85,12 @@ TEST_P(LevelOnTheSampleTables, ShowsCapButtonAndPrices)
     auto* coins = label(slot(mId) + "/levelUpButton/coinPrice");
     EXPECT_EQ(diamonds->isVisible(), *c.diamonds != 0);
     EXPECT_EQ(coins->isVisible(), *c.coins != 0);
-    if (*c.diamonds)
+    if (*c.diamonds) {
         EXPECT_EQ(diamonds->getString(), c.diamonds);
-    if (*c.coins)
+    }
+    if (*c.coins) {
         EXPECT_EQ(coins->getString(), c.coins);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelOnTheSampleTables,
@@ -246,6 +248,39 @@ TEST_F(FourMembers, ShowsTheHeaderOverTheStageBackground)
     shot("formation");
     scrollTo(2);
     shot("formation-scrolled");
+}
+
+} // namespace
+
+namespace {
+
+// A member of a kind the tables do not know, and one evolved past the evolution table.
+class UnknownData : public FormationScenario {
+protected:
+    void seedMore(const std::string&) override
+    {
+        mUnknown = addCharacter(99, 3, 1, 1);
+        mPastTable = addCharacter(1, 1, 2, 0);
+        evolve(mPastTable, 9);
+    }
+    int mUnknown = 0;
+    int mPastTable = 0;
+};
+
+TEST_F(UnknownData, OpensWithLoggedGapsAndNothingToBuy)
+{
+    clearLog();
+    openFormation();
+    ASSERT_EQ(listView()->getItems().size(), 4u);
+    EXPECT_TRUE(logContains("csv: no row 98"));
+    engine::ui::Button* levelUp = button(slot(mUnknown) + "/levelUpButton");
+    EXPECT_FALSE(levelUp->isEnabled());
+    EXPECT_EQ(levelUp->getNormalFile(), "btn_lvmax.png");
+    // Past the evolution table the stats stand without factors: character 1 at level 1.
+    EXPECT_TRUE(logContains("no evolution row for count 9"));
+    EXPECT_EQ(text(mPastTable, "hpText"), "103");
+    ASSERT_TRUE(tap(slot(mUnknown) + "/detailButton"));
+    EXPECT_FALSE(findAll("CharaMoreDetailLayer").empty());
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "character/UserCharaSkillListLayer.h"
 #include "gacha_shop/ShopLayer.h"
 
-#include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
@@ -33,17 +32,7 @@ protected:
         mOwned = addCharacter(1, 10, 1, 1);
         setWallet(777, 0);
     }
-    // The overlay on the root layer of a plain running scene.
-    void open(const std::function<engine::Node*()>& make)
-    {
-        show([make] {
-            auto* scene = engine::Scene::create();
-            auto* root = engine::Layer::create();
-            scene->addChild(root);
-            root->addChild(make(), FormationLayer::OVERLAY_Z);
-            return scene;
-        });
-    }
+    void open(const std::function<engine::Node*()>& make) { showOverRoot("", make); }
     std::vector<std::string> headings(const std::string& overlay) const
     {
         std::vector<std::string> texts;

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include "DatabaseKey.h"
+#include "RefuseInserts.h"
 #include "WXSqlite.h"
 
 #include "engine/platform/Configuration.h"
@@ -62,15 +63,7 @@ protected:
     // Makes every insert into `table` of "data.sqlite" fail, as a full disk would; false lifts it.
     void refuseInserts(const std::string& table, bool refuse = true) const
     {
-        const std::string sql = refuse ? "CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table
-                + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                                       : "DROP TRIGGER refuse_" + table + ";";
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((writable() + "data.sqlite").c_str(), &db), SQLITE_OK);
-        const std::string& key = DatabaseKey::keyText();
-        sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
+        refuseInsertsInto(writable() + "data.sqlite", table, refuse);
     }
 
     testsupport::TempDir mDir{"core"};

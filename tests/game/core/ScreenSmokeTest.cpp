@@ -36,6 +36,9 @@
 #include "battle/Fight.h"
 #include "battle/SettingLayer.h"
 #include "gacha_shop/Gacha.h"
+#include "gacha_shop/Gacha11AnimationLayer.h"
+#include "gacha_shop/Gacha11AnimationResultLayer.h"
+#include "gacha_shop/PurchaceWaitLayer.h"
 #include "gacha_shop/ShopLayer.h"
 #include "character/StatusLayer.h"
 #include "home/HelpLayer.h"
@@ -198,7 +201,14 @@ const std::vector<Screen>& screens()
         { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
+        { "Gacha11AnimationLayer::create", [] {
+             return Gacha11AnimationLayer::create(2, { 1, 4, 9 }, { 1, 2, 3 });
+         } },
+        { "Gacha11AnimationResultLayer::create", [] {
+             return Gacha11AnimationResultLayer::create(2, { 1, 4, 9 }, { 1, 2, 3 }, { 1, 4, 4 });
+         } },
         { "ShopLayer::create", [] { return ShopLayer::create(3); } },
+        { "PurchaceWaitLayer::create", [] { return PurchaceWaitLayer::create(); } },
         // The party formation, its host and the character sheets (no party, no character 1).
         { "MainSub::createScene", [] { return MainSub::createScene("formation"); } },
         { "MainSub::create", [] { return MainSub::create("help"); } },

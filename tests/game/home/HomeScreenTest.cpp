@@ -311,7 +311,7 @@ TEST_F(HomeScreen, TheShopOpensOnTheTabOfItsCurrencyAndTheArenaButtonMovesTheTut
     const std::string diamonds = std::to_string(value("diamond", "user_parameter", "id = 1"));
     EXPECT_EQ(labelText("Main[0]/ShopLayer[0]/headerBG/diamondBG/diamond"), diamonds);
     EXPECT_EQ(labelText("Main[0]/headerBG/diamondBG/diamond"), diamonds);
-    ASSERT_TRUE(tap("Main[0]/ShopLayer[0]/back"));
+    ASSERT_TRUE(tap("Main[0]/ShopLayer[0]/LayerColor[0]/footerBG/back"));
 
     UD::saveInt("TutorialID", 12);
     ASSERT_TRUE(tap("Main[0]/arenaButton"));

@@ -121,6 +121,13 @@ public final class DesktopHost {
         log("store outcome " + outcome);
     }
 
+    /** The state the purchase poll answers now, without counting as a received call. */
+    public static int getPurchaseState() {
+        synchronized (lock) {
+            return purchaseState;
+        }
+    }
+
     public static int getStoreOutcome() {
         synchronized (lock) {
             return storeOutcome;
