@@ -36,6 +36,10 @@ constexpr int Speed = 4;
 // Table "skill_master" (row skill_id - 1).
 namespace SkillMaster {
 constexpr int Name = 1;
+constexpr int Description = 2;
+constexpr int Icon = 3;
+constexpr int Target = 5; // 0 self, 1 one opponent, 2 all opponents, 3 one ally, 4 all allies
+constexpr int Category = 6;
 constexpr int Physical = 8;
 constexpr int Magic = 9;
 constexpr int NeedNum = 16;

@@ -1,6 +1,8 @@
 #include "battle/Fight.h"
 
+#include "battle/BattleTableColumns.h"
 #include "battle/FightWidgets.h"
+#include "battle/rules/SkillChoice.h"
 
 #include "Common.h"
 #include "Sound.h"
@@ -22,13 +24,6 @@ using namespace engine;
 
 namespace {
 
-// "skill_master" columns the window reads.
-constexpr int kDescription = 2;
-constexpr int kIcon = 3;
-constexpr int kTarget = 5;
-constexpr int kCategory = 6;
-constexpr int kPhysical = 8;
-constexpr int kMagic = 9;
 constexpr int kPerRow = 5;
 
 int readInt(const std::string& text)
@@ -78,11 +73,8 @@ void Fight::setSkills(int slot)
     item->setContentSize(Size(visible.width, visible.height * 0.54f));
     list->pushBackCustomItem(item);
 
-    int counter = 0;
-    Node* bar = getChildByTag(TAG_HP_GAUGE + slot);
-    if (bar && bar->getChildByName("timerHP") && checkAlive(true, slot))
-        if (auto* label = bar->getChildByName<Label*>("skillCounter"))
-            counter = readInt(label->getString());
+    Label* counterLabel = skillCounterLabel(slot);
+    const int counter = counterLabel && checkAlive(true, slot) ? readInt(counterLabel->getString()) : 0;
 
     const auto& skills = common->mUserCharaSkills[slot];
     const int n = static_cast<int>(skills.size());
@@ -124,11 +116,11 @@ void Fight::addSkillCell(Node* item, int slot, int entry, int row, int col, int 
     const int place = row == 0 ? col - 1 : col;
     const Vec2 at(place * 0.2f * width + 0.1f * width, 540.0f - 120.0f * row);
 
-    const std::string category = Common::cell(master, id - 1, kCategory);
+    const std::string category = Common::cell(master, id - 1, SkillMaster::Category);
     auto* button = ui::Button::create(skillPicture("category", category), skillPicture("category", category), "");
     button->setPosition(at);
     item->addChild(button, 0, "skillButton");
-    auto* icon = Sprite::create(skillPicture("skill", Common::cell(master, id - 1, kIcon)));
+    auto* icon = Sprite::create(skillPicture("skill", Common::cell(master, id - 1, SkillMaster::Icon)));
     icon->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
     button->addChild(icon, 0, "skillIcon");
 
@@ -143,16 +135,14 @@ void Fight::addSkillCell(Node* item, int slot, int entry, int row, int col, int 
     if (need > counter)
         points->setColor(Color3B(255, 0, 0));
     item->addChild(points, 1, "skillPoints");
-    auto* uses = FightWidgets::label(common->formatText(31, { count }) + targetWord(common->cellInt(master, id - 1, kTarget)), 16, 3);
+    auto* uses = FightWidgets::label(common->formatText(31, { count }) + targetWord(common->cellInt(master, id - 1, SkillMaster::Target)), 16, 3);
     uses->setPosition(at.x, at.y + 45);
     if (count < 1)
         uses->setTextColor(red);
     item->addChild(uses, 1, "skillUses");
 
-    const auto& seals = common->mUserCharaSkillStatus[slot];
-    const bool physicalSealed = common->cellInt(master, id - 1, kPhysical) > 0 && seals.count(8) && seals.at(8) > 0;
-    const bool magicSealed = common->cellInt(master, id - 1, kMagic) > 0 && seals.count(9) && seals.at(9) > 0;
-    const bool usable = counter >= need && count >= 1 && !physicalSealed && !magicSealed;
+    const bool usable = SkillChoice::isUsable(skillEntries(true, slot)[static_cast<std::size_t>(entry)], counter,
+                                              skillSeals(true, slot));
     // The window's rule: a cleared bright flag marks a usable skill.
     button->setBright(!usable);
     button->addTouchEventListener([this, slot, entry, button](Ref*, ui::Widget::TouchEventType type) {
@@ -179,7 +169,7 @@ void Fight::onSkillButton(int slot, int entry, ui::Button* button, int phase)
     Sound::playSE("se_touchskill");
     mAutoFightDoing = true;
     mUserCharaBusyFlags[slot] = true;
-    passTurnAfter(5.01f, true);
+    passTurnAfter(5.01f, false);
     if (Node* gauge = getChildByTag(TAG_MP_GAUGE + slot))
         if (auto* mp = gauge->getChildByName<ProgressTimer*>("timerMP"))
             mp->setPercentage(0);
@@ -230,15 +220,15 @@ void Fight::showSkillDetail(int slot, int entry)
     title->setAnchorPoint(Vec2(0, 0.5f));
     title->setPosition(size.width * 0.03f, size.height * 0.85f);
     frame->addChild(title, 0, "title");
-    auto* category = Sprite::create(skillPicture("category", Common::cell(master, row, kCategory)));
+    auto* category = Sprite::create(skillPicture("category", Common::cell(master, row, SkillMaster::Category)));
     category->setScale(0.8f);
     category->setAnchorPoint(Vec2(0, 0.5f));
     category->setPosition(size.width * 0.04f, size.height * 0.415f);
     frame->addChild(category, 0, "category");
-    auto* icon = Sprite::create(skillPicture("skill", Common::cell(master, row, kIcon)));
+    auto* icon = Sprite::create(skillPicture("skill", Common::cell(master, row, SkillMaster::Icon)));
     icon->setPosition(category->getContentSize().width * 0.5f, category->getContentSize().height * 0.5f);
     category->addChild(icon);
-    auto* description = FightWidgets::label(Common::cell(master, row, kDescription), 20, 3);
+    auto* description = FightWidgets::label(Common::cell(master, row, SkillMaster::Description), 20, 3);
     description->setMaxLineWidth(450);
     description->setLineHeight(24);
     description->setAnchorPoint(Vec2(0, 1));

@@ -23,9 +23,6 @@ constexpr int LevelUpCoin = 4;
 
 // Table "skill_master" (row id - 1).
 namespace SkillMaster {
-constexpr int Description = 2;
-constexpr int Icon = 3;
-constexpr int Category = 6;
 constexpr int StatusChance = 13; // percent, "0" shown as "100"
 } // namespace SkillMaster
 

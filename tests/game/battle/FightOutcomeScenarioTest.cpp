@@ -359,12 +359,13 @@ TEST_F(ContinueOffer, AContinueWithNoEnemyStandingGoesOnAsAfterTheLastKill)
     defeat(2);
     setHP(enemyHP(0), 0, 100);
     setHP(enemyHP(1), 0, 100);
+    ASSERT_EQ(value("progress", "stage_normal", "id = 1"), 0);
     ASSERT_TRUE(tap(kYes));
-    EXPECT_FALSE(mFight->mWaveActive);
-    EXPECT_TRUE(coverShown());
-    EXPECT_TRUE(mFight->mWaveCleared);
-    EXPECT_TRUE(mFight->mAllEnemiesKilled);
-    EXPECT_TRUE(turnStarted());
+    EXPECT_TRUE(coverShown()) << "nobody to fight: the board stays covered";
+    // The wave is won and the party runs on to the next one.
+    ASSERT_TRUE(waitFor([&] { return mFight->mWaveEnding; }, 1.0));
+    EXPECT_EQ(value("progress", "stage_normal", "id = 1"), 1);
+    EXPECT_EQ(mFight->mEnding, Fight::Ending::None);
 }
 
 TEST_F(OutcomeScenario, AutoBattleBudgetRunsOutIntoADefeatAtScaleOne)
