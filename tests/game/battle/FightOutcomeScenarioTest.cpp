@@ -64,6 +64,13 @@ TEST_P(StageVictory, BooksTheStageOnceAndGoesHome)
     if (c.firstClear) {
         ASSERT_TRUE(waitFor([&] { return mFight->getChildByName("rewardIcon") != nullptr; }, 3)) << "the box never landed";
         shot("box");
+        // An end callback played again (as after a return from the background) opens nothing twice.
+        if (auto* box = dynamic_cast<ss::Player*>(rewardBox()))
+            mFight->ssCallbackStageClearDropBoxDropEnd(box);
+        int icons = 0;
+        for (auto* child : mFight->getChildren())
+            icons += child->getName() == "rewardIcon" ? 1 : 0;
+        EXPECT_EQ(icons, 1);
         EXPECT_EQ(find("Fight[0]/rewardIcon")->getDumpDetail(), "shopitem/shopitem_1.png");
         advance(2.1);
         shot("reward");
