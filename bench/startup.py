@@ -31,7 +31,13 @@ tap 320 100
 wait 1
 tap-node Opening[0]/EventLayer[0]/campaign/ok
 wait 1
-tap-node GachaAnimationLayer[0]/presentation/accept
+tap 320 60
+wait 5
+tap 320 60
+wait 0.5
+tap 320 60
+wait 1
+tap-node GachaAnimationLayer[0]/firstRunPopup/accept
 wait 3
 """
 # The second start has the login bonus due; with the server's date fixed, the later ones do not.

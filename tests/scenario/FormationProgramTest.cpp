@@ -26,7 +26,15 @@ const std::string kSteps[] = {
     "tap-node Opening[0]/EventLayer[0]/campaign/ok",
     "wait 2",
     "screenshot {}/1-draw.png",
-    "tap-node GachaAnimationLayer[0]/presentation/accept",
+    // The draw watched as a player does: a touch skips the start, the opening plays to the
+    // reveal, a touch brings the panel, the next the keep-or-redraw popup.
+    "tap 320 60",
+    "wait 5",
+    "tap 320 60",
+    "wait 0.5",
+    "tap 320 60",
+    "wait 1",
+    "tap-node GachaAnimationLayer[0]/firstRunPopup/accept",
     "wait 2.5",
     "tap-node Main[0]/#121/tutorialPopup/close",
     "wait 0.5",
