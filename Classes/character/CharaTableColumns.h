@@ -21,11 +21,6 @@ constexpr int AbilityId = 3; // learned at this level, 0 for none
 constexpr int LevelUpCoin = 4;
 } // namespace CharaLevel
 
-// Table "skill_master" (row id - 1).
-namespace SkillMaster {
-constexpr int StatusChance = 13; // percent, "0" shown as "100"
-} // namespace SkillMaster
-
 // Table "ability_master" (row id - 1).
 namespace AbilityMaster {
 constexpr int Name = 1;
