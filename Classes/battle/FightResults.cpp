@@ -20,6 +20,13 @@ bool updateRow(const std::string& table, const std::string& set, const std::stri
         table, { { "UPDATE " + table + " SET " + set + " WHERE " + where + ";", WXSqlite::Statement::Check::ChangesRow } });
 }
 
+// The stat `key` rounded up, as the arena stores it.
+std::string roundedUp(const std::map<std::string, float>& stats, const char* key)
+{
+    auto found = stats.find(key);
+    return std::to_string(static_cast<int>(std::ceil(found == stats.end() ? 0.0f : found->second)));
+}
+
 std::string idIs(int id)
 {
     return "id = " + std::to_string(id);
@@ -140,10 +147,7 @@ void Fight::saveEnemyCharacterHPs()
         return;
     }
     for (const auto& [index, stats] : mEnemyCharaBattleStatuses) {
-        auto value = [&stats](const char* key) {
-            auto found = stats.find(key);
-            return std::to_string(static_cast<int>(std::ceil(found == stats.end() ? 0.0f : found->second)));
-        };
-        updateRow(arenaEnemyTable(), "max_hp = " + value("maxHP") + ", current_hp = " + value("currentHP"), idIs(index + 1));
+        const std::string hp[] = { roundedUp(stats, "maxHP"), roundedUp(stats, "currentHP") };
+        updateRow(arenaEnemyTable(), "max_hp = " + hp[0] + ", current_hp = " + hp[1], idIs(index + 1));
     }
 }
