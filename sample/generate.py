@@ -27,6 +27,7 @@ import formation  # noqa: E402
 import gacha  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
+import outcome  # noqa: E402
 import placeholder  # noqa: E402
 import swap  # noqa: E402
 import shop  # noqa: E402
@@ -58,6 +59,7 @@ def build_tables():
     shop.add_tables(t)
     strike.add_tables(t)
     formation.add_tables(t)
+    outcome.add_tables(t)
     return t
 
 
@@ -90,6 +92,7 @@ def build_tree():
     files.update(gacha.pictures())
     files.update(strike.files(t))
     files.update(formation.pictures(t))
+    files.update(outcome.pictures(t))
     files.update(town.build())
     return t, files
 

@@ -53,8 +53,10 @@ constexpr int Picture = 14;
 
 // The rest of "skill_master" that a skill's resolution reads.
 namespace SkillMaster {
+constexpr int Description = 2;
+constexpr int Icon = 3;
 constexpr int Effects = 4; // effect names joined by "+"
-constexpr int Target = 5;
+constexpr int Target = 5; // 0 self, 1 one opponent, 2 all opponents, 3 one ally, 4 all allies
 constexpr int Category = 6;
 constexpr int Filter = 7;
 constexpr int Heal = 10;

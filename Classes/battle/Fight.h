@@ -19,6 +19,9 @@ class Label;
 class Scene;
 class Sprite;
 class Touch;
+namespace ui {
+class Button;
+}
 } // namespace engine
 
 namespace ss {
@@ -386,6 +389,37 @@ public:
     // Raised by every line-up: a delayed step of an older line-up does nothing.
     int32_t mLineUpNumber = 0;
 
+    // --- outcome, results, skill window and continue (FightOutcome.cpp, FightResults.cpp,
+    // FightSkillWindow.cpp, FightContinue.cpp) ---
+    static constexpr int TAG_SKILL_DETAIL = 123;
+    static constexpr int ACTION_SKILL_DETAIL = 124;
+    static constexpr int TAG_CONTINUE = 139;
+    static constexpr int TAG_LOSE_BANNER = 140;
+    // The first-clear reward box: this + its "shop_kakin" row number.
+    static constexpr int TAG_REWARD_BOX = 14000;
+    static constexpr int CONTINUE_PRICE = 1;
+    // true when the victory unlocked nothing (a replay or the last stage).
+    bool setNextStage();
+    void setNextRound();
+    void setPVPResult(bool win);
+    void saveEnemyCharacterHPs();
+    void replaceSceneOnVictory();
+    void ssCallbackStageClearDropBoxDropEnd(ss::Player* player);
+    void ssCallbackStageClearDropBoxOpenEnd(ss::Player* player);
+    void setSkillDetail(int slot, int entry);
+    // true when a detail popup was shown.
+    bool unsetSkillDetail();
+    void setContinueConfirmationPopup();
+    // None until an ending is asked for; Waiting while an item box delays it; Shown after.
+    enum class Ending { None, Waiting, Shown };
+    Ending mEnding = Ending::None;
+    bool mEndingVictory = false;
+    bool mEndingEscaped = false;
+    bool mEndingRetryPending = false;
+    enum class RewardBox { None, Dropping, Opening, Opened };
+    RewardBox mRewardBoxStep = RewardBox::None;
+    bool mSceneChangeBooked = false;
+
 protected:
     Fight();
 
@@ -417,6 +451,20 @@ private:
     void runEnemyPhase();
     void endSuperTime();
     void playBattleMusic();
+    // Outcome steps (FightOutcome.cpp, FightResults.cpp, FightSkillWindow.cpp, FightContinue.cpp).
+    void stopBattleTimers();
+    void showVictory();
+    void showDefeat(bool escaped);
+    void showEndingBox(const std::string& text);
+    // Writes the first-clear diamonds: false when nothing was written.
+    bool payFirstClearBonus();
+    std::string arenaEnemyTable() const;
+    bool anyEnemyStanding() const;
+    void addSkillCell(engine::Node* item, int slot, int entry, int row, int col, int counter);
+    void onSkillButton(int slot, int entry, engine::ui::Button* button, int phase);
+    void closeSkillWindow();
+    void showSkillDetail(int slot, int entry);
+    void revive();
     std::string stageMasterTable() const;
     std::string stageWaveTable() const;
 
@@ -428,6 +476,8 @@ private:
     void slideEnemyIn(int index, float delay, LineUp kind);
     void onEnemyArrived(int index, LineUp kind);
     void startWaveTurn(LineUp kind);
+    // The player's input with the current line-up: what a ready wave and a continue set.
+    void resumeTurn();
     // A line-up with nobody to fight: back to where the battle came from.
     void leaveEmptyBattle();
     // Applies one item or ability row: targets chosen from the owner's point of view (the

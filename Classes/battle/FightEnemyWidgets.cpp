@@ -224,6 +224,15 @@ void Fight::onEnemyArrived(int index, LineUp kind)
 
 void Fight::startWaveTurn(LineUp kind)
 {
+    resumeTurn();
+    if (kind == LineUp::Ordinary && mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 1) {
+        Common::getInstance()->updateTutorialIDType4(1);
+        showTutorial(4, 1);
+    }
+}
+
+void Fight::resumeTurn()
+{
     int living = 0;
     for (const auto& [index, battle] : mEnemyCharaBattleStatuses)
         if (battle.count("currentHP") && battle.at("currentHP") > 0)
@@ -247,10 +256,6 @@ void Fight::startWaveTurn(LineUp kind)
     }
     schedule(schedule_selector(Fight::update));
     schedule(schedule_selector(Fight::updateSkillBDIcon), 1.0f);
-    if (kind == LineUp::Ordinary && mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 1) {
-        Common::getInstance()->updateTutorialIDType4(1);
-        showTutorial(4, 1);
-    }
 }
 
 bool Fight::onEnemyTouched(Touch* touch, int index)
@@ -273,12 +278,4 @@ bool Fight::onEnemyTouched(Touch* touch, int index)
     if (mBattleMode == MODE_STAGE && Common::getInstance()->updateTutorialID(13))
         checkTutorial(true);
     return true;
-}
-
-void Fight::updateArenaAutoBattle(float dt)
-{
-    auto* common = Common::getInstance();
-    common->mAutoBattleSeconds = std::max(0.f, common->mAutoBattleSeconds - dt);
-    if (auto* left = getChildByName<Label*>("autoBattleSecondsText"))
-        left->setString(common->formatText(60, { static_cast<double>(common->mAutoBattleSeconds) }));
 }

@@ -240,72 +240,10 @@ void Fight::ssCallbackSetTouchedWinEnd(ss::Player* body)
     body->setStep(1.0f);
 }
 
-void Fight::setSkills(int)
-{
-    hideIcon();
-    if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") > 2 && UD::loadInt("TutorialIDType5") == 1) {
-        Common::getInstance()->updateTutorialIDType5(1);
-        showTutorial(5, 1);
-    }
-    const Size visible = Director::getInstance()->getVisibleSize();
-    // The list's entries come with the skill screens; the window opens empty for now.
-    auto* list = Node::create();
-    list->setContentSize(Size(visible.width, 200));
-    addChild(list, 103, "skillsList");
-    auto* footer = Sprite::create("frame_footer.png");
-    footer->setPosition(visible.width / 2, 0);
-    addChild(footer, 103, TAG_SKILL_FOOTER);
-    auto* back = FightWidgets::button("btn_back.png", "", [this] {
-        Sound::playSE("se_touch");
-        removeChildByTag(TAG_SKILL_FOOTER);
-        removeChildByName("skillsList");
-        moveFramesBack();
-        mSkillWindowSlot = -1;
-        mSkillWindowOpen = false;
-        showIcon();
-        if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 4) {
-            Common::getInstance()->updateTutorialIDType4(4);
-            showTutorial(4, 4);
-        }
-    });
-    back->setPosition(Vec2(footer->getContentSize().width * 0.15f, footer->getContentSize().height * 0.75f));
-    footer->addChild(back, 0, "back");
-}
-
 void Fight::checkTutorial(bool removeOnly)
 {
     if (removeOnly)
         removeChildByTag(TAG_TUTORIAL);
-}
-
-void Fight::setVictoryOrDefeat(bool, bool)
-{
-    unscheduleUpdate();
-    unschedule(schedule_selector(Fight::update));
-    if (mItemDropping) {
-        runAction(
-            Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { setVictoryOrDefeat(false, true); })));
-        return;
-    }
-    if (!mWaveActive || !mPuzzleRunning)
-        return;
-    // Victory and defeat end as the retreat does until the outcome books them.
-    mWaveActive = false;
-    mPuzzleRunning = false;
-    hideIcon();
-    Sound::playSE("se_vs_lose");
-    const Size visible = Director::getInstance()->getVisibleSize();
-    auto* box = Sprite::create("box_comment_620.png");
-    box->setPosition(visible.width / 2, visible.height * 0.75f);
-    addChild(box, 104, "commentBox");
-    auto* text = FightWidgets::label(Common::getInstance()->getText(105), 26, 3);
-    text->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
-    box->addChild(text, 0, "comment");
-    const int mode = mBattleMode;
-    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([mode] {
-        Scene* next = mode == MODE_STAGE ? Main::createScene() : Arena::createScene();
-        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
-    })));
 }
 
 void Fight::setFooter()

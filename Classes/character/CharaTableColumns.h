@@ -21,13 +21,6 @@ constexpr int AbilityId = 3; // learned at this level, 0 for none
 constexpr int LevelUpCoin = 4;
 } // namespace CharaLevel
 
-// Table "skill_master" (row id - 1); its category and status chance (a "0" chance is shown
-// as "100") stand with the battle's columns.
-namespace SkillMaster {
-constexpr int Description = 2;
-constexpr int Icon = 3;
-} // namespace SkillMaster
-
 // Table "ability_master" (row id - 1).
 namespace AbilityMaster {
 constexpr int Name = 1;

@@ -60,6 +60,8 @@ void Common::refreshLabels(const char* currency, int value, bool whiteText)
         show(child(child(child(root, 55), 108), currency));
     else if (coin && screen == "Fight")
         show(child(child(root, 108), currency));
+    else if (diamond && screen == "Fight")
+        show(child(child(root, frame), currency));
     else if (diamond && screen == "Main")
         show(child(child(child(root, 55), frame), currency));
     else if (!coin && !diamond && screen == "Arena")

@@ -365,7 +365,10 @@ TEST_F(FightKills, PartyWipedAfterTheLastEnemyStillLoses)
     // The fallen leader's card turns grey.
     EXPECT_EQ(find("Fight[0]/#" + std::to_string(Fight::TAG_ICON_FRAME) + "/charaIcon")->getColor(),
         engine::Color3B(128, 128, 128));
-    ASSERT_TRUE(waitForScene("Main", 4.0));
+    // The story stage's defeat offers the continue; giving up leads home.
+    ASSERT_TRUE(waitForNode("Fight[0]/#139/frame/no", 4.0));
+    ASSERT_TRUE(tap("Fight[0]/#139/frame/no"));
+    ASSERT_TRUE(waitForScene("Main", 2.0));
 }
 
 } // namespace

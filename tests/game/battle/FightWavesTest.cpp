@@ -305,7 +305,10 @@ TEST_F(FightWaves, PartyWipeAfterTheLastKillIsADefeat)
     advance(1.5);
     EXPECT_FALSE(mFight->isScheduled(schedule_selector(Fight::updateBG))) << "nobody runs on";
     EXPECT_EQ(mFight->mLineUpNumber, 1) << "no next wave";
-    EXPECT_TRUE(waitForScene("Main", 4));
+    // The story stage's defeat offers the continue; giving up leads home.
+    ASSERT_TRUE(waitForNode("Fight[0]/#139/frame/no", 4));
+    ASSERT_TRUE(tap("Fight[0]/#139/frame/no"));
+    EXPECT_TRUE(waitForScene("Main", 2));
 }
 
 TEST_F(FightWaves, ArenaHandOverRunsNobodyAndBuildsNoWave)

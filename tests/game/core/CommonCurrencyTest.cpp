@@ -114,7 +114,7 @@ TEST_F(CurrencyTest, EachScreenIsReachedByItsOwnPath)
         bool direct;    // the screen's own path finds the root's label
         bool header;    // root/headerBG/<currency>BG/<currency>: only when it is the first path
     } cases[] = {
-        {"Fight", "coin", true, false},     {"Fight", "diamond", false, true},
+        {"Fight", "coin", true, false},     {"Fight", "diamond", true, false},
         {"Arena", "crystal", true, false}, {"Gacha", "crystal", false, false},
         {"Gacha", "diamond", false, true}, {"Main", "diamond", true, false},
     };
@@ -123,7 +123,8 @@ TEST_F(CurrencyTest, EachScreenIsReachedByItsOwnPath)
         std::string currency = c.currency;
         Label* direct = nullptr;
         if (std::string(c.screen) == "Fight")
-            direct = addLabel(root, "", currency, 108);
+            // The battle's coin frame goes by its tag, its diamond frame by its name.
+            direct = currency == "coin" ? addLabel(root, "", currency, 108) : addLabel(root, currency + "BG", currency);
         else if (std::string(c.screen) == "Arena")
             direct = addLabel(root, "arenaFrame", currency);
         else if (std::string(c.screen) == "Main")
