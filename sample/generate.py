@@ -25,6 +25,7 @@ import enemies  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
 import home  # noqa: E402
+import older  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
 import shop  # noqa: E402
@@ -85,6 +86,7 @@ def build_tree():
     files.update(strike.files(t))
     files.update(formation.pictures(t))
     files.update(town.build())
+    files.update(older.pictures())
     return t, files
 
 

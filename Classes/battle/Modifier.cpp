@@ -1,6 +1,7 @@
 #include "battle/Modifier.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Seams.h"
 
 #include <algorithm>
 
@@ -22,6 +23,33 @@ void add(int& value, int amount, int floor)
 }
 
 } // namespace
+
+std::vector<int> Modifier::targets(const std::map<int, std::map<std::string, int>>& side, int kind, int holder,
+                                   int attribute)
+{
+    std::vector<int> members;
+    for (const auto& [index, stats] : side)
+        members.push_back(index);
+    std::vector<int> reached;
+    if (kind == 0) {
+        if (side.count(holder))
+            reached.push_back(holder);
+    } else if (kind == 1 || kind == 3) {
+        if (!members.empty())
+            reached.push_back(members[engine::arc4random() % members.size()]);
+    } else if (kind == 2 || kind == 4) {
+        reached = members;
+    }
+    if (attribute != 0)
+        reached.erase(std::remove_if(reached.begin(), reached.end(),
+                                     [&](int index) {
+                                         const auto& stats = side.at(index);
+                                         auto found = stats.find("attributeID");
+                                         return found == stats.end() || found->second != attribute;
+                                     }),
+                      reached.end());
+    return reached;
+}
 
 void Modifier::changeResistance(Target target, int status, int amount)
 {
