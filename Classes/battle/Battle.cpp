@@ -21,6 +21,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -259,7 +261,8 @@ float Battle::gaugeSpeed(float speed, int rate)
 
 float Battle::gaugeStart(uint32_t draw)
 {
-    return static_cast<float>(static_cast<int32_t>(draw) % 91);
+    // The draw read signed: a negative remainder starts the gauge empty.
+    return static_cast<float>(std::max(0, static_cast<int32_t>(draw) % 91));
 }
 
 void Battle::startClock()

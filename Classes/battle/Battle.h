@@ -69,7 +69,7 @@ public:
     bool onEnemyTouched(engine::Touch* touch, engine::Node* area, int index);
     // The seconds-per-fill a gauge runs at: "currentSpeed" by its kind-5 buff percent.
     static float gaugeSpeed(float speed, int rate);
-    // The start percentage of a gauge from one draw: signed remainder by 91 (the bar clamps).
+    // The start percentage of a gauge from one draw: its signed remainder by 91, at least 0.
     static float gaugeStart(uint32_t draw);
     void startClock();
 

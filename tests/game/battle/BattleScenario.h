@@ -54,7 +54,15 @@ protected:
             mDraws.pop_front();
             return next;
         });
-        engine::Director::getInstance()->replaceScene(Battle::createScene(mode));
+        auto* scene = Battle::createScene(mode);
+        // The start gauges, before any frame fills them.
+        mStartGauges.clear();
+        for (engine::Node* child : scene->getChildren())
+            for (int slot = 0; slot < Battle::PLACES && dynamic_cast<Battle*>(child); ++slot)
+                if (auto* holder = child->getChildByTag(Battle::TAG_GAUGE + slot))
+                    mStartGauges.push_back(
+                        static_cast<engine::ProgressTimer*>(holder->getChildByName("timerMP"))->getPercentage());
+        engine::Director::getInstance()->replaceScene(scene);
         frames(2);
         auto found = findAll("Battle");
         EXPECT_EQ(found.size(), 1u) << dumpTree();
@@ -85,6 +93,16 @@ protected:
                     gauge(party, k)->setPercentage(0);
     }
 
+    // Runs frames until done() holds; the simulated time it took (-1 when it never did).
+    double timeUntil(const std::function<bool()>& done, double limit)
+    {
+        const double start = getElapsed();
+        while (getElapsed() - start < limit && !done())
+            frames(1);
+        return done() ? getElapsed() - start : -1;
+    }
+
+    std::vector<float> mStartGauges;
     std::deque<uint32_t> mDraws;
     Battle* mBattle = nullptr;
 };

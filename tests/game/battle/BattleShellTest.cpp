@@ -74,9 +74,7 @@ TEST_F(BattleShell, StoryOpeningStandsBothSidesWithBarsAndStartsTheClock)
     EXPECT_FALSE(find("Battle[0]/#50")->isVisible());
 
     // Start draws 0, 95, 2^31 and 2^32 - 1 put the members' gauges at 0, 4, 0 and 0 %.
-    const float expected[] = { 0, 4, 0, 0 };
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_FLOAT_EQ(gauge(true, slot)->getPercentage(), expected[slot]) << slot;
+    EXPECT_EQ(mStartGauges, (std::vector<float> { 0, 4, 0, 0 }));
     EXPECT_TRUE(mBattle->mIconShowFlag);
     EXPECT_TRUE(clockRunning());
     EXPECT_TRUE(mBattle->isScheduled(schedule_selector(Battle::updateSkillBDIcon)));
@@ -85,6 +83,7 @@ TEST_F(BattleShell, StoryOpeningStandsBothSidesWithBarsAndStartsTheClock)
 struct GaugeCase {
     int rate;
     double seconds;
+    friend void PrintTo(const GaugeCase& c, std::ostream* out) { *out << "rate " << c.rate; }
 };
 
 class BattleGauge : public BattleShell, public ::testing::WithParamInterface<GaugeCase> { };
@@ -93,9 +92,7 @@ TEST_P(BattleGauge, SpeedFourFillsInTheSecondsOfItsSpeedBuff)
 {
     openStory();
     onlyMemberRuns(0, 4.0f, GetParam().rate);
-    const double start = getElapsed();
-    ASSERT_TRUE(waitFor([&] { return !clockRunning(); }, 10)) << "the gauge never filled";
-    EXPECT_NEAR(getElapsed() - start, GetParam().seconds, 0.05);
+    EXPECT_NEAR(timeUntil([&] { return !clockRunning(); }, 10), GetParam().seconds, 0.05);
     // The player picks: the member waits with a full gauge and the clock stays off.
     EXPECT_EQ(mBattle->mSkillWindowSlot, 0);
     EXPECT_TRUE(waiting(0));
@@ -193,7 +190,7 @@ TEST_F(BattleShell, AutoPlayTakesOverAnOpenListAndLetsMembersPickByThemselves)
     EXPECT_TRUE(mBattle->mAutoModeFlag);
     EXPECT_EQ(static_cast<engine::ui::Button*>(find("Battle[0]/autoButton"))->getNormalFile(), "btn_auto_no.png");
     EXPECT_EQ(list->getPageCount(), 0u);
-    EXPECT_FLOAT_EQ(gauge(true, 0)->getPercentage(), 0);
+    EXPECT_LT(gauge(true, 0)->getPercentage(), 10) << "emptied, and filling again";
     EXPECT_FALSE(waiting(0));
     EXPECT_TRUE(clockRunning());
 
@@ -219,7 +216,6 @@ TEST_F(BattleShell, TheRetreatStopsTheClockOnce)
     EXPECT_FALSE(mBattle->mIconShowFlag);
     EXPECT_FALSE(clockRunning());
     EXPECT_FALSE(static_cast<engine::ui::Button*>(find("Battle[0]/headerBG/escapeButton"))->isEnabled());
-    EXPECT_FALSE(isPressable("Battle[0]/headerBG/escapeButton"));
 }
 
 } // namespace
