@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/Modifier.h"
 #include "battle/rules/StatusRules.h"
 
 #include "Common.h"
@@ -88,7 +89,8 @@ public:
     void operateItems();
     void operateAbilities();
     void operateAbility(bool isParty, int index, int abilityId);
-    void applyModifier(const Common::Table& master, int row, bool holderIsParty, int holder);
+    // Both sides as the item and ability rows change them.
+    Modifier::Sides modifierSides();
 
     // --- turns (BattleTurns.cpp) ---
     bool checkAlive(bool isParty, int index);
