@@ -49,7 +49,7 @@ TEST_F(BattleArena, NoEnemyLeftLeavesTheClockOff)
     EXPECT_FALSE(mBattle->mIconShowFlag);
     EXPECT_FALSE(clockRunning());
     EXPECT_FALSE(mBattle->isScheduled(schedule_selector(Battle::updateSkillBDIcon)));
-    EXPECT_EQ(mBattle->getChildByTag(0) != nullptr, true) << "the party still stands";
+    EXPECT_NE(mBattle->getChildByTag(0), nullptr) << "the party still stands";
 }
 
 TEST_F(BattleArena, APVPOpponentFightsWithItsOwnValuesAtFullHP)

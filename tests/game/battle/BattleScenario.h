@@ -1,9 +1,9 @@
 #pragma once
 
-// The older battle screen opened through the harness on the installed sample set, with the deck
-// of four (charas 1-4 at level 5, chara 1 leading) and a scripted random source: the draws
-// queued in mDraws first, then 0.
-#include "scenario/StartupScenario.h"
+// The older battle screen opened through the harness on the live battle's set-up (the deck of
+// four, charas 1-4 at level 5, chara 1 leading) with a scripted random source: the draws queued
+// in mDraws first, then 0.
+#include "game/battle/FightScenario.h"
 
 #include "battle/Battle.h"
 
@@ -19,28 +19,8 @@
 #include <string>
 #include <vector>
 
-class BattleScenario : public StartupScenario {
+class BattleScenario : public FightScenario {
 protected:
-    bool offline() const override { return true; }
-
-    void seed(const std::string& dir) override
-    {
-        installSampleSet(dir);
-        UD::saveInt("TutorialID", 1);
-        for (int chara = 1; chara <= 4; ++chara)
-            ASSERT_TRUE(WXSqlite::getInstance()->insertData("user_character", "chara_id, level, deck_number, leader_flag",
-                                                            std::to_string(chara) + ", 5, " + std::to_string(chara) + ", "
-                                                                + (chara == 1 ? "1" : "0")));
-        for (const char* table : { "arena_enemy", "arena_daily_enemy" })
-            ASSERT_TRUE(WXSqlite::getInstance()->updateData(table, "max_hp = 300, current_hp = 300", "id > 0"));
-    }
-
-    void TearDown() override
-    {
-        engine::resetRandomSource();
-        StartupScenario::TearDown();
-    }
-
     // Story stage 1 (kind 1): its boss row stands fixed, one more enemy is drawn.
     Battle* open(int mode, int stageType = 1, int stageID = 1)
     {
@@ -93,16 +73,6 @@ protected:
                     gauge(party, k)->setPercentage(0);
     }
 
-    // Runs frames until done() holds; the simulated time it took (-1 when it never did).
-    double timeUntil(const std::function<bool()>& done, double limit)
-    {
-        const double start = getElapsed();
-        while (getElapsed() - start < limit && !done())
-            frames(1);
-        return done() ? getElapsed() - start : -1;
-    }
-
     std::vector<float> mStartGauges;
-    std::deque<uint32_t> mDraws;
     Battle* mBattle = nullptr;
 };
