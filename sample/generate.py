@@ -26,6 +26,7 @@ import extras  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
 import home  # noqa: E402
+import older  # noqa: E402
 import media  # noqa: E402
 import outcome  # noqa: E402
 import placeholder  # noqa: E402
@@ -94,6 +95,7 @@ def build_tree():
     files.update(formation.pictures(t))
     files.update(outcome.pictures(t))
     files.update(town.build())
+    files.update(older.pictures())
     return t, files
 
 

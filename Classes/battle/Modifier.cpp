@@ -1,6 +1,10 @@
 #include "battle/Modifier.h"
 
+#include "ModifierTableColumns.h"
+#include "WXSqlite.h"
+
 #include "engine/base/Log.h"
+#include "engine/base/Seams.h"
 
 #include <algorithm>
 
@@ -22,6 +26,91 @@ void add(int& value, int amount, int floor)
 }
 
 } // namespace
+
+void Modifier::applyOwnedItems(const Sides& sides)
+{
+    auto items = WXSqlite::getInstance()->selectData("id", "item", "id > 0");
+    if (items.empty())
+        return;
+    const Common::Table master = Common::getInstance()->getCSV("item_master");
+    for (auto& item : items) {
+        const int row = item["id"] - 1;
+        if (row < 0 || row >= static_cast<int>(master.size())) {
+            engine::log("Modifier: owned item %d has no item_master row", item["id"]);
+            continue;
+        }
+        applyRow(sides, master, row, true, -1);
+    }
+}
+
+void Modifier::applyAbility(const Sides& sides, bool isParty, int index, int abilityId)
+{
+    if (abilityId == 0)
+        return;
+    const Common::Table master = Common::getInstance()->getCSV("ability_master");
+    if (abilityId < 1 || abilityId > static_cast<int>(master.size())) {
+        engine::log("Modifier: ability %d has no ability_master row", abilityId);
+        return;
+    }
+    applyRow(sides, master, abilityId - 1, isParty, index);
+}
+
+void Modifier::applyRow(const Sides& sides, const Common::Table& master, int row, bool holderIsParty, int holder)
+{
+    auto* common = Common::getInstance();
+    const int kind = common->cellInt(master, row, ModifierColumn::Target);
+    // Kinds 1 and 2 reach the holder's opponents, the others its own side.
+    const bool party = kind == 1 || kind == 2 ? !holderIsParty : holderIsParty;
+    const std::vector<int> reached = targets(party ? sides.party : sides.enemies, kind, holder,
+                                             common->cellInt(master, row, ModifierColumn::Attribute));
+    const int status = common->cellInt(master, row, ModifierColumn::Status);
+    if (status != 0)
+        for (int index : reached)
+            changeResistance(sides.target(party, index), status, common->cellInt(master, row, ModifierColumn::Resist));
+    const int stat = common->cellInt(master, row, ModifierColumn::Stat);
+    for (int index : reached)
+        changeStat(sides.target(party, index), stat, common->cellInt(master, row, ModifierColumn::Amount));
+}
+
+std::vector<int> Modifier::learnedAbilities(int charaID, int level)
+{
+    auto* common = Common::getInstance();
+    const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(charaID));
+    std::vector<int> abilities;
+    for (int row = 0; row < static_cast<int>(levels.size()); ++row) {
+        abilities.push_back(common->cellInt(levels, row, CharaLevelAbility::AbilityId));
+        if (common->cellInt(levels, row, CharaLevelAbility::Level) == level)
+            break;
+    }
+    return abilities;
+}
+
+std::vector<int> Modifier::targets(const std::map<int, std::map<std::string, int>>& side, int kind, int holder,
+                                   int attribute)
+{
+    std::vector<int> members;
+    for (const auto& [index, stats] : side)
+        members.push_back(index);
+    std::vector<int> reached;
+    if (kind == 0) {
+        if (side.count(holder))
+            reached.push_back(holder);
+    } else if (kind == 1 || kind == 3) {
+        if (!members.empty())
+            reached.push_back(members[engine::arc4random() % members.size()]);
+    } else if (kind == 2 || kind == 4) {
+        reached = members;
+    }
+    if (attribute != 0)
+        reached.erase(std::remove_if(reached.begin(), reached.end(),
+                                     [&](int index) {
+                                         const auto& stats = side.at(index);
+                                         auto found = stats.find("attributeID");
+                                         return found == stats.end() || found->second != attribute;
+                                     }),
+                      reached.end());
+    return reached;
+}
 
 void Modifier::changeResistance(Target target, int status, int amount)
 {

@@ -49,6 +49,15 @@ void PageView::addPage(Layout* page)
     layOut();
 }
 
+void PageView::removeAllPages()
+{
+    for (Layout* page : mPages)
+        getInnerContainer()->removeChild(page);
+    mPages.clear();
+    mCurrent = 0;
+    layOut();
+}
+
 void PageView::setContentSize(const Size& size)
 {
     UiScrollView::setContentSize(size);

@@ -30,6 +30,7 @@ public:
 
     // The view keeps a reference to the page; pages stand in the order added.
     void addPage(Layout* page);
+    void removeAllPages();
     const std::vector<Layout*>& getPages() const { return mPages; }
     std::size_t getPageCount() const { return mPages.size(); }
 

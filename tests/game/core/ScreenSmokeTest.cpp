@@ -33,6 +33,7 @@
 #include "Town/TownScene.h"
 #include "arena/Arena.h"
 #include "arena/LoadingLayer.h"
+#include "battle/Battle.h"
 #include "battle/Fight.h"
 #include "battle/SettingLayer.h"
 #include "gacha_shop/Gacha.h"
@@ -190,6 +191,8 @@ const std::vector<Screen>& screens()
         // The battle in its three modes, its overlays and where an arena battle returns.
         { "Fight::createScene", [] { return Fight::createScene(Fight::MODE_STAGE); } },
         { "Fight::create", [] { return Fight::create(Fight::MODE_ARENA_AUTO); } },
+        { "Battle::createScene", [] { return Battle::createScene(Battle::MODE_STAGE); } },
+        { "Battle::create", [] { return Battle::create(Battle::MODE_ARENA); } },
         { "HelpLayer::create", [] { return HelpLayer::create(2); } },
         { "TutorialType2Layer::create", [] { return TutorialType2Layer::create(4, 1); } },
         { "StatusLayer::create", [] { return StatusLayer::create(); } },

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "battle/Modifier.h"
+#include "battle/rules/StatusRules.h"
+
+#include "Common.h"
+
+#include "engine/base/Types.h"
+#include "engine/scene/Layer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+class Touch;
+} // namespace engine
+
+// The older battle screen: the three modes of Fight without the board, each combatant acting
+// when its gauge, filled by its speed, is full. Up to five a side. One class; its definitions
+// are split by concern: the shell and the gauge clock (Battle.cpp), the line-ups
+// (BattleLineUps.cpp), the item and ability modifiers (BattleModifiers.cpp) and the
+// combatants' turns (BattleTurns.cpp).
+class Battle : public engine::Layer {
+public:
+    static constexpr int MODE_STAGE = 1;
+    static constexpr int MODE_ARENA = 2;
+    static constexpr int MODE_ARENA_AUTO = 3;
+    static constexpr int SIDE_ENEMY = 1;
+    static constexpr int SIDE_PARTY = 2;
+    static constexpr int PLACES = 5;
+
+    // Party slot s: body s, HP bar 10 + s, gauge 15 + s. Enemy i: body 5 + i, HP bar 20 + i,
+    // gauge 25 + i, touch area 50 + i.
+    static constexpr int TAG_HP_BAR = 10;
+    static constexpr int TAG_GAUGE = 15;
+    static constexpr int TAG_ENEMY_BODY = 5;
+    static constexpr int TAG_ENEMY_HP_BAR = 20;
+    static constexpr int TAG_ENEMY_GAUGE = 25;
+    static constexpr int TAG_ENEMY_TOUCH = 50;
+    static constexpr int TAG_SKILL_LIST = 107;
+    static constexpr int TAG_SKILL_FRAME = 119;
+    static constexpr int TAG_TARGET_MARK = 122;
+    static constexpr int Z_OVERLAY = 109;
+
+    // One enemy of a line-up; stats of -1.0 take the character's own at its level.
+    struct EnemyEntry {
+        int charaID = 0;
+        int level = 0;
+        float hp = -1.0f;
+        float attack = -1.0f;
+        float defense = -1.0f;
+        float speed = -1.0f;
+        bool fullHP = false; // a PVP opponent: no saved HP rows
+    };
+
+    static engine::Scene* createScene(int mode);
+    static Battle* create(int mode);
+    ~Battle() override;
+    void update(float dt) override;
+    using engine::Layer::init;
+    virtual bool init(int mode);
+
+    // --- shell (Battle.cpp) ---
+    void setBG();
+    void setHeader();
+    void setAutoButton();
+    void onAutoButton();
+    bool onEnemyTouched(engine::Touch* touch, engine::Node* area, int index);
+    // The seconds-per-fill a gauge runs at: "currentSpeed" by its kind-5 buff percent.
+    static float gaugeSpeed(float speed, int rate);
+    // The start percentage of a gauge from one draw: its signed remainder by 91, at least 0.
+    static float gaugeStart(uint32_t draw);
+    void startClock();
+
+    // --- line-ups (BattleLineUps.cpp) ---
+    void setUserCharacters();
+    void setEnemyCharacters();
+    std::vector<EnemyEntry> stageLineUp();
+    std::vector<EnemyEntry> arenaLineUp();
+    bool recordEnemy(int index, const EnemyEntry& entry);
+    void placeEnemy(int index);
+    // The HP and gauge bars of a combatant whose body stands at `body` with draw order `z`.
+    void addBars(engine::Vec2 body, int z, int hpTag, int gaugeTag, int attribute, float hpPercent,
+                 engine::Vec2 buffHolder);
+
+    // --- modifiers (BattleModifiers.cpp) ---
+    void operateItems();
+    void operateAbilities();
+    void operateAbility(bool isParty, int index, int abilityId);
+    // Both sides as the item and ability rows change them.
+    Modifier::Sides modifierSides();
+
+    // --- turns (BattleTurns.cpp) ---
+    bool checkAlive(bool isParty, int index);
+    bool checkMovable(int side, int index);
+    void operateStatusSkill(int side, int index, int statusID);
+    void reduceSkillBDTurns(int side, int index);
+    void setSkills(int slot);
+    void autoUseSkill(bool isParty, int index);
+    void setVictoryOrDefeat(bool victory, bool escaped);
+    void setFooter();
+    void checkTutorial(bool removeOnly);
+    void updateArenaAutoBattle(float dt);
+    void updateSkillBDIcon(float dt);
+    StatusRules::EffectState effectState(int side, int index);
+
+    int mBattleMode = 0;
+    bool mIconShowFlag = false;
+    bool mAutoModeFlag = false;
+    int mSkillWindowSlot = -1;
+    bool mItemDropDoing = false;
+    int mTargetEnemyIndex = -1;
+
+    std::map<int, std::vector<int>> mUserCharaSkillStatusIDs;
+    std::map<int, std::vector<int>> mUserCharaSkillBDIDs;
+    std::map<int, int> mUserCharaSkillBDIconIndex;
+    std::map<int, std::map<std::string, int>> mEnemyCharaStatuses;
+    std::map<int, std::map<std::string, float>> mEnemyCharaBattleStatuses;
+    std::map<int, std::map<std::string, float>> mEnemyCharaSpeeds;
+    std::map<int, std::vector<std::map<std::string, std::string>>> mEnemyCharaSkills;
+    std::map<int, std::map<int, int>> mEnemyCharaSkillStatus;
+    std::map<int, std::vector<int>> mEnemyCharaSkillStatusIDs;
+    std::map<int, int> mEnemyCharaStatus1Source;
+    std::map<int, int> mEnemyCharaStatus4Source;
+    std::map<int, std::map<int, int>> mEnemyCharaSkillBDTurns;
+    std::map<int, std::vector<int>> mEnemyCharaSkillBDIDs;
+    std::map<int, int> mEnemyCharaSkillBDIconIndex;
+    std::map<int, std::map<int, int>> mEnemyCharaSkillBDRates;
+    std::map<int, std::map<int, int>> mEnemyCharaStatusResistances;
+    std::map<int, int> mEnemyCharaSkillIndex;
+
+private:
+    Battle() = default;
+    // One side's gauges advanced by dt; true when a combatant of it acted (the frame ends).
+    bool runGauges(bool isParty, float dt);
+};

@@ -1,0 +1,23 @@
+"""What the older battle screen shows beyond the other screens' pictures: its HP bar fill, the
+auto button on and off, the retreat button and the two frames of the skill window.
+
+The HP fill is red beside the gauges' green; the auto button reads AUTO, lit when off and grey
+when on; the retreat reads ESCAPE.
+"""
+
+import battle
+import placeholder
+
+BAR = (140, 20)
+
+
+def pictures():
+    """{path below the tree: PNG bytes}."""
+    return {
+        "ui/bar_color1.png": battle.bar(BAR[0], BAR[1], (210, 60, 60)),
+        "ui/btn_auto.png": placeholder.render(80, 80, "AUTO", (40, 120, 200)),
+        "ui/btn_auto_no.png": placeholder.render(80, 80, "AUTO", (60, 60, 60)),
+        "ui/btn_escape.png": placeholder.render(90, 60, "ESCAPE", (150, 60, 40)),
+        "ui/frame_skill.png": placeholder.render(600, 150, "SKILLS", (50, 40, 70)),
+        "ui/frame_skill_chara.png": placeholder.render(640, 60, "", (70, 50, 40)),
+    }
