@@ -24,6 +24,7 @@ import catalog  # noqa: E402
 import enemies  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
+import growth  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
@@ -54,6 +55,7 @@ def build_tables():
     shop.add_tables(t)
     strike.add_tables(t)
     formation.add_tables(t)
+    growth.add_tables(t)
     return t
 
 
@@ -84,6 +86,7 @@ def build_tree():
     files.update(gacha.pictures())
     files.update(strike.files(t))
     files.update(formation.pictures(t))
+    files.update(growth.pictures())
     files.update(town.build())
     return t, files
 
