@@ -80,8 +80,7 @@ bool BuildupLayer::init()
     sort->setPosition(place(footer, 0.865f, 0.5f));
     footer->addChild(sort, 0, "sortButton");
 
-    if (engine::Node* main = CharaScreen::mainLayer())
-        main->removeChildByTag(FOOTER_AD_TAG);
+    CharaScreen::removeFooterAd();
     if (auto* menu = CharaOperationMenuLayer::create("buildup"))
         addChild(menu, OVERLAY_Z, "menu");
     return true;
@@ -99,11 +98,7 @@ void BuildupLayer::setBuildupListView()
 
 void BuildupLayer::back()
 {
-    // Held while the scene may be replaced under it.
-    retain();
-    removeFromParent();
-    CharaScreen::leaveScene();
-    release();
+    CharaScreen::close(this);
 }
 
 void BuildupLayer::showPanel(const CharaGrid::Cell& cell)

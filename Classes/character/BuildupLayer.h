@@ -31,7 +31,6 @@ public:
 
     static constexpr int PREVIEW_TAG = 125;
     static constexpr int OVERLAY_Z = 109;
-    static constexpr int FOOTER_AD_TAG = 120;
 
 private:
     // What the panel's level-up button holds.

@@ -130,3 +130,19 @@ engine::ui::Button* CharaScreen::addEvolutionButton(engine::Node* panel, const s
     addLabel(button, count, 20, Vec2(0.5f, 0.5f), Vec2(bs.width * 0.7f, bs.height * 0.5f), "countText");
     return button;
 }
+
+void CharaScreen::close(engine::Node* screen)
+{
+    // Held while the scene may be replaced under it.
+    screen->retain();
+    screen->removeFromParent();
+    leaveScene();
+    screen->release();
+}
+
+void CharaScreen::removeFooterAd()
+{
+    engine::Node* main = mainLayer();
+    if (engine::Node* ad = main ? main->getChildByTag(FOOTER_AD_TAG) : nullptr)
+        ad->removeFromParent();
+}

@@ -40,6 +40,12 @@ public:
     // After a screen went: by the running scene's name, without a transition, "Main" and
     // "MainSub" to a new home screen, "Arena" to a new arena; any other scene stays.
     static void leaveScene();
+    // A back button's way out: the screen goes, then leaveScene.
+    static void close(engine::Node* screen);
+
+    // The footer ad slot (tag 120) off the running scene's main layer, when it is there.
+    static void removeFooterAd();
+    static constexpr int FOOTER_AD_TAG = 120;
 
     // The running scene's main layer (its child after the camera), or null.
     static engine::Node* mainLayer();

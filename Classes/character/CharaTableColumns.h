@@ -19,6 +19,7 @@ constexpr int SkillId = 1; // learned at this level, 0 for none
 constexpr int SkillCount = 2;
 constexpr int AbilityId = 3; // learned at this level, 0 for none
 constexpr int LevelUpCoin = 4;
+constexpr int SalePrice = 5;
 } // namespace CharaLevel
 
 // Table "skill_master" (row id - 1).
