@@ -232,6 +232,38 @@ TEST_F(Evolved, GainsCompareTheNextLevelWithTheSameFactors)
     EXPECT_EQ(button(panel("evolutionButton"))->isEnabled(), true);
 }
 
+struct Factored {
+    const char* hp;
+    const char* factor;
+    const char* shown;
+};
+
+// The panel of a character at its first evolution: whole numbers to the nearest, halves away
+// from zero.
+class FactoredHp : public Buildup, public ::testing::WithParamInterface<Factored> {
+protected:
+    void seedMore(const std::string& dir) override
+    {
+        writeCsv("chara/chara_1", {std::string("1,0,0,0,50,70,") + GetParam().hp + ",333,200,1.50"});
+        writeCsv("evolution", {std::string("1,") + GetParam().factor + ",100,100,110"});
+        Buildup::seedMore(dir);
+        evolve(mId, 1);
+    }
+    int startLevel() const override { return 1; }
+};
+
+TEST_P(FactoredHp, RoundsToTheNearest)
+{
+    openBuildup();
+    pick(mId);
+    EXPECT_EQ(panelText("hpText"), GetParam().shown);
+    EXPECT_EQ(panelText("speedText"), Common::getInstance()->formatText(9, {std::string("1.65")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FactoredHp,
+    ::testing::Values(Factored{"105", "110", "116"}, Factored{"101", "110", "111"}, Factored{"104", "110", "114"}),
+    [](const auto& info) { return std::string("hp") + info.param.hp; });
+
 TEST_F(Buildup, BackLeavesForANewHome)
 {
     openBuildup();
