@@ -180,59 +180,29 @@ void BuildupLayer::showPanel(const CharaGrid::Cell& cell)
 
 void BuildupLayer::addLevelUpButton(Context& context)
 {
-    // No "se_touch": the level-up plays its own effect.
-    Button* button = Button::create("btn_lvup.png", "btn_lvup.png");
-    if (!button)
-        button = Button::create();
+    Button* button = LevelUpStep::createButton();
     button->setPosition(place(context.panel, 0.63f, 0.35f));
     context.panel->addChild(button, 0, "levelUpButton");
-    const Size bs = button->getContentSize();
-    // Above the pictures, which a level-up loads anew.
-    CharaScreen::addLabel(button, "", 24, Vec2(1, 0.5f), Vec2(bs.width * 0.52f, bs.height * 0.5f), "diamondPrice")
-        ->setLocalZOrder(1);
-    CharaScreen::addLabel(button, "", 24, Vec2(1, 0.5f), Vec2(bs.width * 0.92f, bs.height * 0.5f), "coinPrice")
-        ->setLocalZOrder(1);
     context.button = button;
     button->addTouchEventListener([this, context](engine::Ref*, Widget::TouchEventType type) {
-        switch (type) {
-        case Widget::TouchEventType::BEGAN:
-            setBuiltResult(context.panel, context.id);
-            break;
-        case Widget::TouchEventType::CANCELED:
-            unsetBuiltResult(context.panel);
-            break;
-        case Widget::TouchEventType::ENDED:
-            if (!unsetBuiltResult(context.panel))
-                levelUp(context);
-            break;
-        case Widget::TouchEventType::MOVED:
-            break;
-        }
+        LevelUpStep::onPress(type, [&] { setBuiltResult(context.panel, context.id); },
+                             [&] { return unsetBuiltResult(context.panel); }, [&] { levelUp(context); });
     });
 }
 
 void BuildupLayer::setBuiltResult(engine::Sprite* panel, int /*userCharaId*/)
 {
-    stopActionByTag(PREVIEW_TAG);
-    auto* preview = engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                             engine::CallFunc::create([panel] { LevelUpStep::showGains(panel, true); }),
-                                             nullptr);
-    preview->setTag(PREVIEW_TAG);
-    runAction(preview);
+    LevelUpStep::startPreview(this, panel);
 }
 
 bool BuildupLayer::unsetBuiltResult(engine::Sprite* panel)
 {
-    stopActionByTag(PREVIEW_TAG);
-    if (!panel->getChildByName("hpTextNext")->isVisible())
-        return false;
-    LevelUpStep::showGains(panel, false);
-    return true;
+    return LevelUpStep::endPreview(this, panel);
 }
 
 void BuildupLayer::ssCallbackWinEnd(ss::Player* player)
 {
-    player->play("chara" + std::to_string(player->getTag()) + "/stay", 0, 0);
+    LevelUpStep::stand(player);
 }
 
 void BuildupLayer::levelUp(const Context& context)

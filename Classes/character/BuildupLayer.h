@@ -29,7 +29,7 @@ public:
     // Ends the preview; true when it was showing.
     bool unsetBuiltResult(engine::Sprite* panel);
 
-    static constexpr int PREVIEW_TAG = 125;
+    static constexpr int PREVIEW_TAG = LevelUpStep::PREVIEW_TAG;
     static constexpr int OVERLAY_Z = 109;
 
 private:

@@ -44,7 +44,7 @@ public:
     void openSwap(int userCharaId);
 
     static constexpr int GUIDE_TAG = 121;
-    static constexpr int PREVIEW_TAG = 125;
+    static constexpr int PREVIEW_TAG = LevelUpStep::PREVIEW_TAG;
     static constexpr int OVERLAY_Z = 109;
     static constexpr int PARTY_SIZE = 4;
     // A slot's stat labels; each has its difference label of the same name + "Next".

@@ -3,6 +3,7 @@
 #include "Animations.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "character/CharaTableColumns.h"
 
 #include "sskit/SS5Player.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Button.h"
 
 #include <string>
+#include <utility>
 
 using engine::Label;
 using engine::Node;
@@ -140,4 +142,52 @@ void LevelUpStep::celebrate(Node* panel, ss::Player* figure, std::function<void(
     banner->setPosition(figure->getPositionX(), panel->getChildByName("hpText")->getPositionY());
     panel->addChild(banner, 0, "levelUpBanner");
     banner->runAction(Animations::levelUpAction());
+}
+
+engine::ui::Button* LevelUpStep::createButton()
+{
+    auto* button = engine::ui::Button::create("btn_lvup.png", "btn_lvup.png");
+    if (!button)
+        button = engine::ui::Button::create();
+    const engine::Size bs = button->getContentSize();
+    // Above the pictures, which a level-up loads anew.
+    for (const auto& [name, x] : {std::pair<const char*, float>{"diamondPrice", 0.52f}, {"coinPrice", 0.92f}})
+        CharaScreen::addLabel(button, "", 24, engine::Vec2(1, 0.5f), engine::Vec2(bs.width * x, bs.height * 0.5f), name)
+            ->setLocalZOrder(1);
+    return button;
+}
+
+void LevelUpStep::onPress(engine::ui::Widget::TouchEventType type, const std::function<void()>& startPreview,
+                          const std::function<bool()>& endPreview, const std::function<void()>& levelUp)
+{
+    using Type = engine::ui::Widget::TouchEventType;
+    if (type == Type::BEGAN)
+        startPreview();
+    else if (type == Type::CANCELED)
+        endPreview();
+    else if (type == Type::ENDED && !endPreview())
+        levelUp();
+}
+
+void LevelUpStep::startPreview(Node* screen, Node* panel)
+{
+    screen->stopActionByTag(PREVIEW_TAG);
+    auto* preview = engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                             engine::CallFunc::create([panel] { showGains(panel, true); }), nullptr);
+    preview->setTag(PREVIEW_TAG);
+    screen->runAction(preview);
+}
+
+bool LevelUpStep::endPreview(Node* screen, Node* panel)
+{
+    screen->stopActionByTag(PREVIEW_TAG);
+    if (!panel->getChildByName("hpTextNext")->isVisible())
+        return false;
+    showGains(panel, false);
+    return true;
+}
+
+void LevelUpStep::stand(ss::Player* figure)
+{
+    figure->play("chara" + std::to_string(figure->getTag()) + "/stay", 0, 0);
 }

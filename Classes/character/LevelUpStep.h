@@ -5,6 +5,10 @@
 
 #include <array>
 
+#include "engine/ui/Widget.h"
+
+#include <functional>
+
 namespace engine {
 class Node;
 namespace ui {
@@ -54,5 +58,20 @@ public:
     // caption at the figure's x and the hp label's height.
     static void celebrate(engine::Node* panel, ss::Player* figure, std::function<void(ss::Player*)> onWinEnd);
 
+    // The level-up button, "btn_lvup.png" until showLevel, with its "diamondPrice" and
+    // "coinPrice" labels. It plays no "se_touch": the level-up has its own effect.
+    static engine::ui::Button* createButton();
+    // The press of a level-up button: down starts the preview, a cancel ends it, a release
+    // ends a shown preview or else buys (endPreview tells which).
+    static void onPress(engine::ui::Widget::TouchEventType type, const std::function<void()>& startPreview,
+                        const std::function<bool()>& endPreview, const std::function<void()>& levelUp);
+    // The held preview on screen (action tag 125): the gains replace the stats after 1.0 s.
+    static void startPreview(engine::Node* screen, engine::Node* panel);
+    // Stops a pending preview; true when the gains were showing, which then go.
+    static bool endPreview(engine::Node* screen, engine::Node* panel);
+    // After the win animation the figure stands again.
+    static void stand(ss::Player* figure);
+
+    static constexpr int PREVIEW_TAG = 125;
     static constexpr const char* STAT_LABELS[] = {"hpText", "attackText", "speedText", "defenseText"};
 };
