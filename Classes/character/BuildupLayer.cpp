@@ -10,6 +10,7 @@
 #include "character/CharaScreen.h"
 #include "character/CharaView.h"
 #include "character/EvolutionLayer.h"
+#include "character/SortLayer.h"
 #include "character/UserCharaSkillListLayer.h"
 
 #include "sskit/SS5Player.h"
@@ -73,9 +74,10 @@ bool BuildupLayer::init()
 
     CharaScreen::addFooter(this, [this] { back(); });
     engine::Node* footer = getChildByName("footer");
-    Button* sort = ArenaWidgets::button("btn_sort.png", [] {
-        // The sort popup is not part of the game yet; the grid keeps the table order.
-        engine::log("BuildupLayer: no sort popup yet");
+    // Above the footer menu, which would cover the popup's lower buttons.
+    Button* sort = ArenaWidgets::button("btn_sort.png", [this] {
+        if (auto* popup = SortLayer::create("BuildupLayer"))
+            addChild(popup, OVERLAY_Z);
     });
     sort->setPosition(place(footer, 0.865f, 0.5f));
     footer->addChild(sort, 0, "sortButton");

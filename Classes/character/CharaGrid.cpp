@@ -25,7 +25,7 @@ const float kCellX[CharaGrid::PER_ROW] = {0.15f, 0.383f, 0.617f, 0.85f};
 
 std::vector<Common::IntMap> CharaGrid::records()
 {
-    return WXSqlite::getInstance()->selectData("id, chara_id, level, deck_number", "user_character", "1 ORDER BY id");
+    return Common::getInstance()->getSortedUserCharaRecords();
 }
 
 std::string CharaGrid::Cell::attribute() const

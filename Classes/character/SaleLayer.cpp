@@ -9,6 +9,7 @@
 #include "character/CharaOperationMenuLayer.h"
 #include "character/CharaScreen.h"
 #include "character/CharaTableColumns.h"
+#include "character/SortLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -83,8 +84,11 @@ bool SaleLayer::init()
     sellButton->setPosition(Vec2(fs.width * 0.5f, fs.height * 0.5f));
     footer->addChild(sellButton, 0, "sellButton");
     engine::ui::Button* sort = ArenaWidgets::button("btn_sort.png", [this] {
-        // The sort popup is not part of the game yet; opening it would drop every pick.
-        engine::log("SaleLayer: no sort popup yet");
+        if (auto* popup = SortLayer::create("SaleLayer"))
+            addChild(popup, OVERLAY_Z);
+        // The list is built anew when the popup closes; every pick goes now.
+        mSelectedCharas.clear();
+        showInfo();
     });
     sort->setPosition(Vec2(fs.width * 0.865f, fs.height * 0.5f));
     footer->addChild(sort, 0, "sortButton");
