@@ -25,6 +25,7 @@ import enemies  # noqa: E402
 import extras  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
+import growth  # noqa: E402
 import home  # noqa: E402
 import older  # noqa: E402
 import media  # noqa: E402
@@ -61,6 +62,7 @@ def build_tables():
     strike.add_tables(t)
     formation.add_tables(t)
     outcome.add_tables(t)
+    growth.add_tables(t)
     return t
 
 
@@ -94,6 +96,7 @@ def build_tree():
     files.update(strike.files(t))
     files.update(formation.pictures(t))
     files.update(outcome.pictures(t))
+    files.update(growth.pictures())
     files.update(town.build())
     files.update(older.pictures())
     return t, files

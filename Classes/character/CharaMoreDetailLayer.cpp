@@ -61,13 +61,10 @@ void addBar(Node* panel, const Vec2& at, int value, const std::string& name, uin
     panel->addChild(frame, 0, name + "Frame");
 }
 
-// The running screen's root layer: the scene's child after its camera.
+// The running screen's root layer.
 Node* rootLayer()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildrenCount() < 2)
-        return nullptr;
-    return scene->getChildren()[1];
+    return CharaScreen::mainLayer();
 }
 
 } // namespace

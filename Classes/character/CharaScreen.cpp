@@ -1,12 +1,17 @@
 #include "character/CharaScreen.h"
 
+#include "Common.h"
 #include "Popup.h"
+#include "home/Main.h"
+#include "arena/Arena.h"
+#include "WXSqlite.h"
 #include "ScreenHeader.h"
 #include "arena/ArenaWidgets.h"
 #include "gacha_shop/ShopLayer.h"
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -35,6 +40,18 @@ engine::Sprite* CharaScreen::addCurrency(engine::Sprite* header, Currency curren
     plus->setPosition(Vec2(fs.width, fs.height * 0.5f));
     frame->addChild(plus, 0, coin ? "coinPlus" : "diamondPlus");
     return frame;
+}
+
+void CharaScreen::showCurrencies(engine::Node* screen)
+{
+    auto rows = WXSqlite::getInstance()->selectData("coin, diamond", "user_parameter", "id = 1");
+    Common::IntMap values = rows.empty() ? Common::IntMap{} : rows[0];
+    engine::Node* header = screen->getChildByName("headerBG");
+    for (const char* currency : {"coin", "diamond"}) {
+        engine::Node* frame = header ? header->getChildByName(std::string(currency) + "BG") : nullptr;
+        if (auto* label = frame ? dynamic_cast<engine::Label*>(frame->getChildByName(currency)) : nullptr)
+            label->setString(std::to_string(values[currency]));
+    }
 }
 
 engine::ui::Button* CharaScreen::addFooter(engine::Node* parent, std::function<void()> back)
@@ -73,4 +90,59 @@ engine::Label* CharaScreen::addLabel(engine::Node* parent, const std::string& te
     label->setPosition(at);
     parent->addChild(label, 0, name);
     return label;
+}
+
+void CharaScreen::leaveScene()
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    const std::string scene = running ? running->getName() : "";
+    if (scene == "Main" || scene == "MainSub") {
+        if (auto* home = Main::createScene())
+            director->replaceScene(home);
+    } else if (scene == "Arena") {
+        if (auto* arena = Arena::createScene())
+            director->replaceScene(arena);
+    }
+}
+
+engine::Node* CharaScreen::mainLayer()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildrenCount() < 2)
+        return nullptr;
+    return scene->getChildren()[1];
+}
+
+engine::ui::Button* CharaScreen::addEvolutionButton(engine::Node* panel, const std::map<std::string, int>& evolution,
+                                                    const Vec2& at, std::function<void()> open)
+{
+    const bool evolvable = evolution.at("evolvableFlag") != 0;
+    if (!evolvable && evolution.at("count") <= 0)
+        return nullptr;
+    engine::ui::Button* button = ArenaWidgets::button("btn_evolution.png", std::move(open));
+    button->setPosition(at);
+    button->setEnabled(evolvable);
+    button->setBright(true);
+    panel->addChild(button, 0, "evolutionButton");
+    const std::string count = evolvable ? std::to_string(evolution.at("count")) : Common::getInstance()->getText(119);
+    const Size bs = button->getContentSize();
+    addLabel(button, count, 20, Vec2(0.5f, 0.5f), Vec2(bs.width * 0.7f, bs.height * 0.5f), "countText");
+    return button;
+}
+
+void CharaScreen::close(engine::Node* screen)
+{
+    // Held while the scene may be replaced under it.
+    screen->retain();
+    screen->removeFromParent();
+    leaveScene();
+    screen->release();
+}
+
+void CharaScreen::removeFooterAd()
+{
+    engine::Node* main = mainLayer();
+    if (engine::Node* ad = main ? main->getChildByTag(FOOTER_AD_TAG) : nullptr)
+        ad->removeFromParent();
 }

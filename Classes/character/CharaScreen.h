@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -26,12 +27,34 @@ public:
     // player's amount; its "+" opens the shop on the diamond (1) or coin (2) tab, added at
     // z-order 109 to the screen's parent.
     static engine::Sprite* addCurrency(engine::Sprite* header, Currency currency, engine::Node* screen);
+    // The player's amounts again on the screen's "headerBG": a screen nested deeper than the
+    // shared currency refresh looks sets its own after a spend.
+    static void showCurrencies(engine::Node* screen);
     // "frame_footer.png" middle-bottom at (0.5 of the visible width, 100) on parent, and the
     // back button "backButton" middle-left on it; back runs after "se_touch".
     // A vertical list, items centred, bounce on, 8 apart, of the visible width and height x
     // the visible height, hung middle-top at (0.5, top) of the visible size on parent.
     static engine::ui::ListView* addList(engine::Node* parent, float height, float top);
     static engine::ui::Button* addFooter(engine::Node* parent, std::function<void()> back);
+
+    // After a screen went: by the running scene's name, without a transition, "Main" and
+    // "MainSub" to a new home screen, "Arena" to a new arena; any other scene stays.
+    static void leaveScene();
+    // A back button's way out: the screen goes, then leaveScene.
+    static void close(engine::Node* screen);
+
+    // The footer ad slot (tag 120) off the running scene's main layer, when it is there.
+    static void removeFooterAd();
+    static constexpr int FOOTER_AD_TAG = 120;
+
+    // The running scene's main layer (its child after the camera), or null.
+    static engine::Node* mainLayer();
+
+    // "btn_evolution.png" at on panel, named "evolutionButton", while the character can evolve
+    // or has evolved; it reacts (open) only while it can, and stays bright either way. Its
+    // "countText" shows the evolutions done, or text 119 when no more can come.
+    static engine::ui::Button* addEvolutionButton(engine::Node* panel, const std::map<std::string, int>& evolution,
+                                                  const engine::Vec2& at, std::function<void()> open);
 
     // An outlined label in the screens' font, anchored and placed on parent.
     static engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,

@@ -32,22 +32,13 @@ using engine::ui::Layout;
 
 void FormationLayer::addEvolutionButton(Layout* slot, int userCharaId, const Common::IntMap& evolution)
 {
-    const bool evolvable = evolution.at("evolvableFlag") != 0;
-    if (!evolvable && evolution.at("count") <= 0)
-        return;
-    Button* button = ArenaWidgets::button("btn_evolution.png", [this, userCharaId] {
+    const Vec2 at(slot->getContentSize().width * 0.515f, slot->getChildByName("nameText")->getPositionY());
+    CharaScreen::addEvolutionButton(slot, evolution, at, [this, userCharaId] {
         if (UD::loadInt("TutorialID") == 15)
             removeChildByTag(GUIDE_TAG);
         if (auto* evolution = EvolutionLayer::create(userCharaId))
             addChild(evolution, OVERLAY_Z);
     });
-    button->setPosition(Vec2(slot->getContentSize().width * 0.515f, slot->getChildByName("nameText")->getPositionY()));
-    button->setEnabled(evolvable);
-    button->setBright(true);
-    slot->addChild(button, 0, "evolutionButton");
-    const std::string count = evolvable ? std::to_string(evolution.at("count")) : Common::getInstance()->getText(119);
-    const engine::Size bs = button->getContentSize();
-    CharaScreen::addLabel(button, count, 20, Vec2(0.5f, 0.5f), Vec2(bs.width * 0.7f, bs.height * 0.5f), "countText");
 }
 
 void FormationLayer::addMemberButtons(Layout* slot, engine::ui::ListView* list, const Common::IntMap& row)
@@ -128,19 +119,5 @@ void FormationLayer::changeLeader(int userCharaId, engine::ui::ListView* list, N
 void FormationLayer::back()
 {
     removeFromParent();
-    leaveScene();
-}
-
-void FormationLayer::leaveScene()
-{
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* running = director->getRunningScene();
-    const std::string scene = running ? running->getName() : "";
-    if (scene == "Main" || scene == "MainSub") {
-        if (auto* home = Main::createScene())
-            director->replaceScene(home);
-    } else if (scene == "Arena") {
-        if (auto* arena = Arena::createScene())
-            director->replaceScene(arena);
-    }
+    CharaScreen::leaveScene();
 }

@@ -5,6 +5,7 @@
 #include "Sound.h"
 #include "UD.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "home/TutorialType2Layer.h"
 
 #include "engine/scene/Director.h"
@@ -71,7 +72,7 @@ void FormationLayer::checkMainPause()
 
     engine::ui::Button* yes = ArenaWidgets::button("btn_yes.png", [cover] {
         cover->removeFromParent();
-        leaveScene();
+        CharaScreen::leaveScene();
     });
     yes->setPosition(Vec2(ps.width * 0.3f, ps.height * 0.2f));
     popup->addChild(yes, 0, "yesButton");

@@ -176,53 +176,7 @@ Layout* FormationLayer::createEmptySlot()
 
 void FormationLayer::showLevel(const Member& member, int level)
 {
-    Common* common = Common::getInstance();
-    Layout* slot = member.slot;
-    const bool below = level < member.maxLevel;
-    const int cap = CharaView::levelCap(member.breakthroughs, level, member.maxLevel);
-    const int diamonds = CharaView::breakthroughPrice(member.breakthroughs, level);
-    slotLabel(slot, "levelText")->setString(common->formatText(8, {level, std::to_string(cap)}));
-
-    const CharaView::Stats shown = CharaView::shownStats(member.levels, level, member.evolutionCount);
-    slotLabel(slot, "hpText")->setString(std::to_string(shown.hp));
-    slotLabel(slot, "attackText")->setString(std::to_string(shown.attack));
-    slotLabel(slot, "speedText")->setString(common->formatText(9, {shown.speedText}));
-    slotLabel(slot, "defenseText")->setString(std::to_string(shown.defense));
-
-    // The next level's values come without the evolution factors, so an evolved member can
-    // show a loss; at the maximum there is no next level.
-    const CharaView::Stats next = below ? CharaView::shownStats(member.levels, level + 1, 0) : shown;
-    const CharaView::Difference differences[] = {
-        CharaView::statDifference(next.hp - shown.hp), CharaView::statDifference(next.attack - shown.attack),
-        CharaView::speedDifference(below ? next.speed - shown.speed : 0),
-        CharaView::statDifference(next.defense - shown.defense)};
-    for (int i = 0; i < 4; ++i) {
-        Label* label = slotLabel(slot, std::string(STAT_LABELS[i]) + "Next");
-        label->setString(differences[i].text);
-        label->setTextColor(differences[i].colour);
-    }
-
-    Button* button = member.levelUpButton;
-    const std::string picture = !below ? "btn_lvmax.png" : diamonds >= 1 ? "btn_lvbreakthrough.png" : "btn_lvup.png";
-    button->loadTextures(picture, picture, "");
-    button->setEnabled(below);
-    button->setBright(true);
-    auto* diamondPrice = dynamic_cast<Label*>(button->getChildByName("diamondPrice"));
-    diamondPrice->setString(std::to_string(diamonds));
-    diamondPrice->setVisible(below && diamonds >= 1);
-    auto* coinPrice = dynamic_cast<Label*>(button->getChildByName("coinPrice"));
-    coinPrice->setString(Common::cell(member.levels, level - 1, CharaLevel::LevelUpCoin));
-    coinPrice->setVisible(below);
+    // The formation compares with the next level's table values as they stand.
+    LevelUpStep::showLevel(member.slot, member.levelUpButton, member, level, LevelUpStep::NextLevel::Raw);
 }
 
-void FormationLayer::showCurrencies()
-{
-    auto rows = WXSqlite::getInstance()->selectData("coin, diamond", "user_parameter", "id = 1");
-    Common::IntMap values = rows.empty() ? Common::IntMap{} : rows[0];
-    engine::Node* header = getChildByName("headerBG");
-    for (const char* currency : {"coin", "diamond"}) {
-        engine::Node* frame = header ? header->getChildByName(std::string(currency) + "BG") : nullptr;
-        if (auto* label = frame ? dynamic_cast<Label*>(frame->getChildByName(currency)) : nullptr)
-            label->setString(std::to_string(values[currency]));
-    }
-}

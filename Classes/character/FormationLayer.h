@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common.h"
+#include "character/LevelUpStep.h"
 
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
@@ -42,7 +43,7 @@ public:
     void openSwap(int userCharaId);
 
     static constexpr int GUIDE_TAG = 121;
-    static constexpr int PREVIEW_TAG = 125;
+    static constexpr int PREVIEW_TAG = LevelUpStep::PREVIEW_TAG;
     static constexpr int OVERLAY_Z = 109;
     static constexpr int PARTY_SIZE = 4;
     // A slot's stat labels; each has its difference label of the same name + "Next".
@@ -50,12 +51,7 @@ public:
 
 private:
     // What a member slot's level-up needs, read once when the slot is built.
-    struct Member {
-        int id = 0;
-        Common::Table levels;
-        Common::Table breakthroughs;
-        int evolutionCount = 0;
-        int maxLevel = 0;
+    struct Member : LevelUpStep::Character {
         engine::ui::Layout* slot = nullptr;
         engine::ui::Button* levelUpButton = nullptr;
         ss::Player* figure = nullptr;
@@ -79,10 +75,6 @@ private:
     void changeLeader(int userCharaId, engine::ui::ListView* list, engine::Node* icon, engine::ui::Button* button);
     void levelUp(const Member& member);
     void back();
-    // By the running scene's name, without a transition: "Main" and "MainSub" to a new home
-    // screen, "Arena" to a new arena; any other scene stays.
-    static void leaveScene();
     // A screen opened above the formation, at z-order 109 on its parent.
     void openOnParent(engine::Node* screen);
-    void showCurrencies();
 };

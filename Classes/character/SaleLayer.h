@@ -2,15 +2,28 @@
 
 #include "engine/scene/Layer.h"
 
-// The sale screen's overlay for now: its title, a way back that removes it, and the
-// character screens' footer menu, with the sorted character list and its sort button.
+#include <map>
+
+// The sale screen: the characters outside the party in the grid "SalelistView", each tap
+// picking or dropping one, the info bar with the count and the coins they bring, and the sell
+// button that turns the picked ones into coins.
 class SaleLayer : public engine::Layer {
 public:
     static SaleLayer* create();
-    bool init();
-    using engine::Layer::init;
+    bool init() override;
 
-    // Rebuilds the character list from the sorted records; the sort popup runs it again.
+    // Builds the grid anew; every marker starts hidden.
     void setSaleListView();
 
+    static constexpr int OVERLAY_Z = 109;
+
+private:
+    SaleLayer() = default;
+    void toggle(engine::Node* marker, int userCharaId, int price);
+    void showInfo();
+    void sell();
+    void back();
+
+    // Picked user_character ids and their prices in coins.
+    std::map<int, int> mSelectedCharas;
 };

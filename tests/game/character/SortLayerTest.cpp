@@ -10,6 +10,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 
 #include <functional>
 #include <set>
@@ -42,7 +43,7 @@ protected:
         UD::saveInt("SortAttribute", attribute);
         UD::saveInt("SortID", sortId);
         openScreen([] { return BuildupLayer::create(); });
-        EXPECT_TRUE(tap(std::string(kScreen) + "/sortButton"));
+        EXPECT_TRUE(tap(sortButton(kScreen)));
         return dynamic_cast<SortLayer*>(tryFind(kPopup));
     }
     std::set<int> bright(const char* group, int count) const
@@ -56,7 +57,28 @@ protected:
         }
         return lit;
     }
-    std::string listOf(const std::string& screen) const { return labelText(screen + "/charaList"); }
+    // The ids a screen lists, in order: its character grid, or a stand-in's list line.
+    std::string listOf(const std::string& screen) const
+    {
+        engine::Node* node = find(screen);
+        for (const char* name : {"BuilduplistView", "SalelistView"}) {
+            auto* grid = dynamic_cast<engine::ui::ListView*>(node->getChildByName(name));
+            if (!grid)
+                continue;
+            std::string ids;
+            for (engine::ui::Widget* row : grid->getItems())
+                for (engine::Node* cell : row->getChildren())
+                    if (cell->getName().rfind("chara", 0) == 0)
+                        ids += (ids.empty() ? "" : " ") + cell->getName().substr(5);
+            return ids;
+        }
+        return labelText(screen + "/charaList");
+    }
+    // The sort button: on a growth screen's footer, or on a stand-in itself.
+    std::string sortButton(const std::string& screen) const
+    {
+        return tryFind(screen + "/footer/sortButton") ? screen + "/footer/sortButton" : screen + "/sortButton";
+    }
     // A point of the screen that no button of the popup or of the screen covers.
     void touchOutside() { tapAt(100, 900); }
 };
@@ -139,7 +161,7 @@ TEST_P(SortPopupCallers, EachScreenHasItsListRebuilt)
     UD::saveInt("SortID", 2);
     openScreen(c.make);
     const std::string screen = std::string(c.word) + "[0]";
-    ASSERT_TRUE(tap(screen + "/sortButton"));
+    ASSERT_TRUE(tap(sortButton(screen)));
     auto* popup = dynamic_cast<SortLayer*>(tryFind(screen + "/SortLayer[0]"));
     ASSERT_NE(popup, nullptr) << dumpTree();
     EXPECT_EQ(popup->mCallerName, c.word);
