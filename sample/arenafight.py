@@ -3,8 +3,10 @@ PVP board."""
 
 import placeholder
 
+# A held ticket is a bright "ON", a missing one a dark "OFF": the player counts them at a glance.
+TICKETS = {"icon_stamina.png": ("ON", (220, 170, 30)), "icon_stamina_off.png": ("OFF", (60, 60, 60))}
+
 PICTURES = [
-    ("icon_stamina.png", 28, 28), ("icon_stamina_off.png", 28, 28),
     ("btn_arenabattle.png", 240, 100), ("btn_arenabattle_vs.png", 240, 100),
     ("btn_arenabattle_auto.png", 240, 100), ("bord_arenabattle_name.png", 300, 110),
 ]
@@ -12,4 +14,7 @@ PICTURES = [
 
 def pictures():
     """{path below the tree: PNG bytes} of the arena battles' pictures."""
-    return {"ui/" + path: placeholder.render(w, h, path) for path, w, h in PICTURES}
+    files = {"ui/" + path: placeholder.render(w, h, path) for path, w, h in PICTURES}
+    for path, (word, colour) in TICKETS.items():
+        files["ui/" + path] = placeholder.render(28, 28, word, colour)
+    return files

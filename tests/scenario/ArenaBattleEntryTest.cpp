@@ -281,6 +281,11 @@ struct PvpCase {
     bool zeroFlag;
 };
 
+void PrintTo(const PvpCase& c, std::ostream* os)
+{
+    *os << c.point;
+}
+
 class ArenaPvpBattle : public ArenaPvpEntry, public ::testing::WithParamInterface<PvpCase> { };
 
 TEST_P(ArenaPvpBattle, BooksTheLossAndTakesAPointBeforeTheFight)
@@ -321,11 +326,9 @@ TEST_F(ArenaPvpEntry, TheBattleButtonWaitsForTheOpponentsAndThreeTickets)
         int tickets;
         bool afterLoad;
     };
+    ASSERT_TRUE(reachHome());
     for (const Case& c : {Case{3, true}, Case{2, false}}) {
         SCOPED_TRACE(c.tickets);
-        if (sceneName() != "Main")
-            ASSERT_TRUE(tap("Arena[0]/footerBG/backButton"));
-        ASSERT_TRUE(reachHome());
         setTickets(c.tickets, 200, 0);
         ASSERT_TRUE(control("fault=slow&count=1"));
         setWaitForBackgroundTasks(false);
@@ -336,6 +339,8 @@ TEST_F(ArenaPvpEntry, TheBattleButtonWaitsForTheOpponentsAndThreeTickets)
         setWaitForBackgroundTasks(true);
         ASSERT_TRUE(waitForSettled("Arena", 3));
         EXPECT_EQ(enabled("battleButtonsLayer/normalBattleButton"), c.afterLoad);
+        ASSERT_TRUE(tap("Arena[0]/footerBG/backButton"));
+        ASSERT_TRUE(reachHome());
     }
 }
 

@@ -125,8 +125,20 @@ TEST_F(ArenaPvp, AnEditedNameIsStoredCleanAndSentAgain)
     ASSERT_TRUE(openArena());
     EXPECT_EQ(serverName(), Common::getInstance()->urlEncode(text(124)));
     const std::string typed = std::string("新しい名前\x01") + "abcdefghijklmnopqrstuvwxyz";
-    ASSERT_TRUE(typeInto("Arena[0]/battleButtonsLayer/statsBG/nameBox", typed)) << dumpTree();
-    advance(0.2);
+    auto* box = dynamic_cast<engine::ui::EditBox*>(find("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getText(), text(124));
+    // The box holds the shown name: the player clears it, then types the new one.
+    auto retype = [&](const std::string& with) {
+        ASSERT_TRUE(tap("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
+        ASSERT_TRUE(box->isEditing());
+        while (!box->getText().empty())
+            box->deleteBackward();
+        box->insertText(with);
+        box->pressReturn();
+        advance(0.2);
+    };
+    retype(typed);
     const std::string stored = UD::loadString("UserName");
     EXPECT_EQ(stored, Common::cleanName(typed, Arena::MAX_NAME_BYTES));
     EXPECT_EQ(stored.size(), 32u);
@@ -134,14 +146,7 @@ TEST_F(ArenaPvp, AnEditedNameIsStoredCleanAndSentAgain)
     EXPECT_EQ(serverName(), Common::getInstance()->urlEncode(stored));
 
     // Every character deleted on the keyboard, then done.
-    auto* box = dynamic_cast<engine::ui::EditBox*>(find("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(tap("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
-    ASSERT_TRUE(box->isEditing());
-    while (!box->getText().empty())
-        box->deleteBackward();
-    box->pressReturn();
-    advance(0.2);
+    retype("");
     EXPECT_EQ(UD::loadString("UserName"), "");
     EXPECT_EQ(serverName(), Common::getInstance()->urlEncode(text(124)));
 }
