@@ -87,7 +87,8 @@ SkillChoice::Seals Fight::skillSeals(bool isParty, int index)
 
 void Fight::autoUseSkill(bool isParty, int index)
 {
-    const int choice = SkillChoice::pick(SkillChoice::candidates(skillEntries(isParty, index), skillSeals(isParty, index)));
+    const int choice
+        = SkillChoice::pick(SkillChoice::candidates(skillEntries(isParty, index), skillSeals(isParty, index)));
     if (isParty)
         Common::getInstance()->mUserCharaSkillIndex[index] = choice;
     else
@@ -174,23 +175,23 @@ void Fight::useSkill(bool isParty, int index, int panelCount)
             return;
         }
         static_cast<ss::Player*>(actor)->play(actorAnimation(false, index, "run"), 0, 0);
-        runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, index] { runOut(false, index, 0); }),
-                                   nullptr));
+        runAction(Sequence::create(
+            DelayTime::create(0.5f), CallFunc::create([this, index] { runOut(false, index, 0); }), nullptr));
         return;
     }
     const bool basic = k == 0;
     Label* label = skillCounterLabel(index);
     const int counter = label ? common->stoi(label->getString()) : 0;
     runAction(Sequence::create(CallFunc::create([this, index, basic] {
-                                   if (basic)
-                                       flyEnergyToMember(index);
-                               }),
-                               DelayTime::create(basic ? 0.75f : 0.f), CallFunc::create([this, index, basic, panelCount] {
-                                   if (basic)
-                                       countUpSkillCounter(index, panelCount);
-                               }),
-                               DelayTime::create(basic ? 0.1f + 0.025f * counter : 0.1f),
-                               CallFunc::create([this, index, panelCount] { runOut(true, index, panelCount); }), nullptr));
+        if (basic)
+            flyEnergyToMember(index);
+    }),
+        DelayTime::create(basic ? 0.75f : 0.f), CallFunc::create([this, index, basic, panelCount] {
+            if (basic)
+                countUpSkillCounter(index, panelCount);
+        }),
+        DelayTime::create(basic ? 0.1f + 0.025f * counter : 0.1f),
+        CallFunc::create([this, index, panelCount] { runOut(true, index, panelCount); }), nullptr));
 }
 
 void Fight::flyEnergyToMember(int slot)
@@ -215,8 +216,8 @@ void Fight::flyEnergySpark(Vec2 to, float seconds, float sparkScale)
         sparks->resetSystem();
         icon->addChild(sparks);
     }
-    icon->runAction(Sequence::create(Show::create(), JumpTo::create(seconds, to, 50, 1), DelayTime::create(0.3f),
-                                     RemoveSelf::create(), nullptr));
+    icon->runAction(Sequence::create(
+        Show::create(), JumpTo::create(seconds, to, 50, 1), DelayTime::create(0.3f), RemoveSelf::create(), nullptr));
 }
 
 void Fight::countUpSkillCounter(int slot, int panelCount)
@@ -226,11 +227,12 @@ void Fight::countUpSkillCounter(int slot, int panelCount)
         return;
     const int base = Common::getInstance()->stoi(label->getString());
     for (int i = base; i <= base + panelCount; ++i)
-        runAction(Sequence::create(DelayTime::create(0.075f * (i - base)), CallFunc::create([this, slot, i, base, panelCount] {
-                                       if (Label* counter = skillCounterLabel(slot))
-                                           updateSkillCounter(counter, i, i == base + panelCount);
-                                   }),
-                                   nullptr));
+        runAction(Sequence::create(DelayTime::create(0.075f * (i - base)),
+            CallFunc::create([this, slot, i, base, panelCount] {
+                if (Label* counter = skillCounterLabel(slot))
+                    updateSkillCounter(counter, i, i == base + panelCount);
+            }),
+            nullptr));
 }
 
 void Fight::runOut(bool isParty, int index, int panelCount)
@@ -245,8 +247,7 @@ void Fight::runOut(bool isParty, int index, int panelCount)
     }
     actor->runAction(Animations::charaRunningAction(actor->isFlippedX(), true));
     runAction(Sequence::create(DelayTime::create(0.05f),
-                               CallFunc::create([this, isParty, index, panelCount] { attackStep(isParty, index, panelCount); }),
-                               nullptr));
+        CallFunc::create([this, isParty, index, panelCount] { attackStep(isParty, index, panelCount); }), nullptr));
 }
 
 ss::Player* Fight::actingBody(bool isParty, int index)
@@ -282,26 +283,25 @@ void Fight::attackStep(bool isParty, int index, int panelCount)
     actor->play(actorAnimation(isParty, index, "attack"), 1, 0);
     actor->setStep(5.0f);
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, isParty, index, panelCount] {
-                                   auto* attacker = dynamic_cast<ss::Player*>(getChildByTag(bodyTag(isParty, index)));
-                                   // The resolution returns at once for an attacker already
-                                   // dead and no run-back follows: its turn ends here.
-                                   if (!attacker || !checkAlive(isParty, index)) {
-                                       endAction(isParty, index);
-                                       return;
-                                   }
-                                   ssCallbackAttackEnd(attacker, isParty ? panelCount : 0);
-                                   // The resolution runs the attacker back in 0.02 s; then the
-                                   // turn goes on, whatever the skill did to the attacker.
-                                   runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([this, isParty, index] {
-                                                                  if (auto* back = dynamic_cast<ss::Player*>(
-                                                                          getChildByTag(bodyTag(isParty, index))))
-                                                                      ssCallbackRunBackEnd(back, isParty, index);
-                                                                  else
-                                                                      endAction(isParty, index);
-                                                              }),
-                                                              nullptr));
-                               }),
-                               nullptr));
+        auto* attacker = dynamic_cast<ss::Player*>(getChildByTag(bodyTag(isParty, index)));
+        // The resolution returns at once for an attacker already
+        // dead and no run-back follows: its turn ends here.
+        if (!attacker || !checkAlive(isParty, index)) {
+            endAction(isParty, index);
+            return;
+        }
+        ssCallbackAttackEnd(attacker, isParty ? panelCount : 0);
+        // The resolution runs the attacker back in 0.02 s; then the
+        // turn goes on, whatever the skill did to the attacker.
+        runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([this, isParty, index] {
+            if (auto* back = dynamic_cast<ss::Player*>(getChildByTag(bodyTag(isParty, index))))
+                ssCallbackRunBackEnd(back, isParty, index);
+            else
+                endAction(isParty, index);
+        }),
+            nullptr));
+    }),
+        nullptr));
 }
 
 // The actor has run back after its skill (or died on the way): home, stay, and the turn goes
@@ -350,23 +350,24 @@ void Fight::holdAutoFight(float seconds)
         return;
     mAutoFightDoing = false;
     mAutoFightIgnore = true;
-    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] { mAutoFightIgnore = false; }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(seconds), CallFunc::create([this] { mAutoFightIgnore = false; }), nullptr));
 }
 
 void Fight::giveInputBack(float delay)
 {
     const int lineUp = mLineUpNumber;
     runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, lineUp] {
-                                   // One of an older wave must not open the board during the
-                                   // run or on the next wave's turn.
-                                   if (lineUp != mLineUpNumber)
-                                       return;
-                                   // A new turn: end-of-move steps made before now are stale.
-                                   ++mTurnNumber;
-                                   currentTurnType = 0;
-                                   // A wave that ended meanwhile keeps its board covered.
-                                   if (mWaveActive)
-                                       showIcon();
-                               }),
-                               nullptr));
+        // One of an older wave must not open the board during the
+        // run or on the next wave's turn.
+        if (lineUp != mLineUpNumber)
+            return;
+        // A new turn: end-of-move steps made before now are stale.
+        ++mTurnNumber;
+        currentTurnType = 0;
+        // A wave that ended meanwhile keeps its board covered.
+        if (mWaveActive)
+            showIcon();
+    }),
+        nullptr));
 }

@@ -1,9 +1,9 @@
 #include "battle/Fight.h"
 
+#include "arena/Arena.h"
 #include "battle/BattleTableColumns.h"
 #include "battle/EnemyDraw.h"
 #include "battle/FightWidgets.h"
-#include "arena/Arena.h"
 #include "home/Main.h"
 
 #include "Common.h"
@@ -177,15 +177,15 @@ void Fight::passTurnAfter(float delay, bool releaseAutoFight)
 {
     const int turn = mTurnNumber;
     runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, turn] {
-                                   if (turn != mTurnNumber || currentTurnType == 2)
-                                       return;
-                                   if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 2) {
-                                       Common::getInstance()->updateTutorialIDType4(2);
-                                       showTutorial(4, 2);
-                                   }
-                                   currentTurnType = 1;
-                               }),
-                               nullptr));
+        if (turn != mTurnNumber || currentTurnType == 2)
+            return;
+        if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") == 2) {
+            Common::getInstance()->updateTutorialIDType4(2);
+            showTutorial(4, 2);
+        }
+        currentTurnType = 1;
+    }),
+        nullptr));
     if (releaseAutoFight)
         holdAutoFight(1.76f);
 }
@@ -283,7 +283,8 @@ void Fight::setVictoryOrDefeat(bool, bool)
     unscheduleUpdate();
     unschedule(schedule_selector(Fight::update));
     if (mItemDropping) {
-        runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { setVictoryOrDefeat(false, true); })));
+        runAction(
+            Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { setVictoryOrDefeat(false, true); })));
         return;
     }
     if (!mWaveActive || !mPuzzleRunning)

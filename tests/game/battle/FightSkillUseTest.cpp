@@ -1,6 +1,7 @@
 // Skill use through the harness: a chain's basic attack with the counter's count-up and the
 // member's run-out, auto play's skill try among the usable (member, skill) pairs with its
-// costs and its late turn end, and actors that die before their attack lands.
+// costs and its late turn end, its chain when it tries no skill, and actors that die before
+// their attack lands.
 #include "game/battle/FightTurnScenario.h"
 
 #include <map>
@@ -72,8 +73,13 @@ TEST_F(FightSkillUse, BasicAttackCountsTheCounterUpThenRunsOutAndComesHome)
     // 5, 6, 7, 8 every 0.075 s from 0.75 s: the first tick shows 5 again, the last one sounds
     // its end.
     const std::vector<std::pair<std::string, double>> expected = {
-        { "se_coinget", 0.75 }, { "6", 0.825 }, { "se_coinget", 0.825 }, { "7", 0.9 },
-        { "se_coinget", 0.9 }, { "8", 0.975 }, { "se_coingetfin", 0.975 },
+        { "se_coinget", 0.75 },
+        { "6", 0.825 },
+        { "se_coinget", 0.825 },
+        { "7", 0.9 },
+        { "se_coinget", 0.9 },
+        { "8", 0.975 },
+        { "se_coingetfin", 0.975 },
     };
     ASSERT_EQ(ticks.size(), expected.size());
     for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -100,7 +106,7 @@ struct AutoCase {
     bool emptyCounters = false; // every counter at 0
 };
 
-class FightAutoSkill : public FightSkillUse, public ::testing::WithParamInterface<AutoCase> {};
+class FightAutoSkill : public FightSkillUse, public ::testing::WithParamInterface<AutoCase> { };
 
 // Counters 3, 5, 0 and 9; status 8 on member 4. Usable pairs: (0, 1) skill 1 for 3,
 // (1, 1) skill 3 for 5 and (3, 2) skill 10 for 3. Not offered: member 1's spent skill 2,
@@ -136,7 +142,8 @@ TEST_P(FightAutoSkill, TriesASkillOnALowDrawAmongTheUsablePairs)
     EXPECT_TRUE(mFight->mUserCharaBusyFlags[c.slot]);
     EXPECT_EQ(Common::getInstance()->mUserCharaSkillIndex[c.slot], c.entry);
     EXPECT_EQ(labelText(counterPath(c.slot)), std::to_string(c.counterAfter));
-    EXPECT_EQ(skills[c.slot][static_cast<std::size_t>(c.entry)].at("count"), std::to_string(std::stoi(countBefore) - 1));
+    EXPECT_EQ(
+        skills[c.slot][static_cast<std::size_t>(c.entry)].at("count"), std::to_string(std::stoi(countBefore) - 1));
     EXPECT_EQ(commentText(), c.skillName);
     EXPECT_TRUE(mFight->mMoveQueue.empty()) << "no board move beside the skill";
 
@@ -163,12 +170,27 @@ TEST_P(FightAutoSkill, TriesASkillOnALowDrawAmongTheUsablePairs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, FightAutoSkill,
-                         ::testing::Values(AutoCase { "leader", { 29, 0 }, 0, 1, "フレイムスラッシュ", 0 },
-                                           AutoCase { "second", { 0, 1 }, 1, 1, "リーフストーム", 0 },
-                                           AutoCase { "sealedMember", { 12, 5 }, 3, 2, "ヒール", 6 },
-                                           AutoCase { "highDraw", { 30 }, -1, 0, "", 0 },
-                                           AutoCase { "emptyCounters", { 0 }, -1, 0, "", 0, true }),
-                         [](const ::testing::TestParamInfo<AutoCase>& info) { return info.param.name; });
+    ::testing::Values(AutoCase { "leader", { 29, 0 }, 0, 1, "フレイムスラッシュ", 0 },
+        AutoCase { "second", { 0, 1 }, 1, 1, "リーフストーム", 0 },
+        AutoCase { "sealedMember", { 12, 5 }, 3, 2, "ヒール", 6 }, AutoCase { "highDraw", { 30 }, -1, 0, "", 0 },
+        AutoCase { "emptyCounters", { 0 }, -1, 0, "", 0, true }),
+    [](const ::testing::TestParamInfo<AutoCase>& info) { return info.param.name; });
+
+TEST_F(FightSkillUse, AutoPlayWithoutASkillTracesTheFirstChain)
+{
+    openWithFireChain();
+    setCounter(0, 9);
+    scriptNext({ 30 }); // no skill try, though the leader could use one
+    sounds();
+    ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_AUTO_BUTTON)));
+    ASSERT_GE(timeUntil([&] { return !mFight->mMoveQueue.empty(); }, 0.5), 0);
+    EXPECT_EQ(mFight->mMoveQueue[0], (Fight::MoveRecord { 3, 3, 0, 0, 0, 0 }));
+    EXPECT_EQ(countOf(sounds(), "se_touchskill"), 0);
+    EXPECT_EQ(labelText(counterPath(0)), "9");
+    EXPECT_TRUE(mFight->mAutoFightDoing);
+    // The move is dispatched as a traced one: the fire member attacks.
+    ASSERT_GE(timeUntil([&] { return mFight->mUserCharaBusyFlags[0]; }, 0.5), 0);
+}
 
 TEST_F(FightSkillUse, MemberFallenBeforeItsAttackLandsStillFreesItsTurn)
 {

@@ -57,7 +57,8 @@ TEST_F(FightStageRun, ScriptedStageIsFoughtThroughItsWavesToTheBossWave)
         ordinaryKills += killWave();
         ASSERT_GE(timeUntil([&] { return progress() == wave; }, 5), 0) << "wave " << wave << " was not counted";
         EXPECT_FALSE(mFight->mWaveActive);
-        ASSERT_GE(timeUntil([&] { return body(0)->getPlayAnimeName() == "chara1/run"; }, 2), 0) << "no run after wave " << wave;
+        ASSERT_GE(timeUntil([&] { return body(0)->getPlayAnimeName() == "chara1/run"; }, 2), 0)
+            << "no run after wave " << wave;
         if (wave == 1) {
             ASSERT_GE(timeUntil([&] { return mFight->getChildByName("waveBox") != nullptr; }, 6), 0);
             EXPECT_EQ(labelText("Fight[0]/waveBox/waveText"), "WAVE 2/3");

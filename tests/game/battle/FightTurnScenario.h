@@ -21,7 +21,8 @@ protected:
         FightScenario::seed(dir);
         const char* const skills[] = { "1, 1, 2", "1, 2, 0", "2, 3, 1", "2, 9, 1", "4, 1, 2", "4, 10, 1" };
         for (const char* row : skills)
-            ASSERT_TRUE(WXSqlite::getInstance()->insertData("character_skill", "user_character_id, skill_id, count", row));
+            ASSERT_TRUE(
+                WXSqlite::getInstance()->insertData("character_skill", "user_character_id, skill_id, count", row));
     }
 
     // Opens a story stage and runs until its first wave takes moves.
@@ -33,7 +34,10 @@ protected:
         frames(1);
     }
 
-    std::string counterPath(int slot) { return "Fight[0]/#" + std::to_string(Fight::TAG_HP_GAUGE + slot) + "/skillCounter"; }
+    std::string counterPath(int slot)
+    {
+        return "Fight[0]/#" + std::to_string(Fight::TAG_HP_GAUGE + slot) + "/skillCounter";
+    }
     void setCounter(int slot, int value)
     {
         auto* label = dynamic_cast<engine::Label*>(find(counterPath(slot)));

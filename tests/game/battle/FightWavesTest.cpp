@@ -1,7 +1,8 @@
 // The turn engine and the wave flow through the harness: enemy turns counted down to an
-// attack and the input handed back, status ticks and a lost turn, the enemy's choice, the wave end waiting for the egg, a busy member and the
-// last kill effect, the party's run to the next wave, the boss alert, and line-ups that come
-// with nobody alive.
+// attack and the input handed back, status ticks and a lost turn, the enemy's choice, the
+// wave end waiting for the egg, a busy member and the last kill effect, the party's run to
+// the next wave, the boss alert, a wipe after the last kill, the arena's hand-over, and
+// line-ups that come with nobody alive.
 #include "game/battle/FightTurnScenario.h"
 
 #include "engine/platform/Audio.h"
@@ -123,7 +124,8 @@ TEST_F(FightWaves, DueEnemyTicksItsStatusesFirstAndMayLoseItsTurn)
         EXPECT_EQ(mFight->mEnemyCharaSkillStatus[0][3], 1) << c.name;
         EXPECT_EQ(commentText(), c.acts ? "通常攻撃" : "") << c.name;
         if (c.hp > 5)
-            EXPECT_EQ(body(Fight::TAG_ENEMY_BODY)->getPlayAnimeName(), "chara" + ssid + (c.acts ? "/run" : "/stay")) << c.name;
+            EXPECT_EQ(body(Fight::TAG_ENEMY_BODY)->getPlayAnimeName(), "chara" + ssid + (c.acts ? "/run" : "/stay"))
+                << c.name;
         ASSERT_GE(timeUntil([&] { return mFight->currentTurnType == 0; }, 3), 0) << c.name;
         EXPECT_NEAR(getElapsed() - start, c.acts ? 2.19 : 0.3, 2.5 * kFrame) << c.name;
         advance(1.0);
@@ -304,6 +306,23 @@ TEST_F(FightWaves, PartyWipeAfterTheLastKillIsADefeat)
     EXPECT_FALSE(mFight->isScheduled(schedule_selector(Fight::updateBG))) << "nobody runs on";
     EXPECT_EQ(mFight->mLineUpNumber, 1) << "no next wave";
     EXPECT_TRUE(waitForScene("Main", 4));
+}
+
+TEST_F(FightWaves, ArenaHandOverRunsNobodyAndBuildsNoWave)
+{
+    Common::getInstance()->mArenaMode = 2;
+    layBoard({}, {}, 1);
+    ASSERT_TRUE(open(Fight::MODE_ARENA));
+    readyWave();
+    const int lineUp = mFight->mLineUpNumber;
+    clearLog();
+    mFight->gotoNextLogic();
+    advance(2.0);
+    EXPECT_TRUE(logContains("in setUserCharaRunning"));
+    EXPECT_FALSE(mFight->isScheduled(schedule_selector(Fight::updateBG)));
+    EXPECT_EQ(body(0)->getPlayAnimeName(), "chara1/stay");
+    EXPECT_EQ(mFight->mLineUpNumber, lineUp);
+    EXPECT_EQ(mFight->getChildByName("bossAlertModal"), nullptr) << "the arena's one wave is its boss wave";
 }
 
 // Stage 2 of our own: every row of its wave table comes with no HP.

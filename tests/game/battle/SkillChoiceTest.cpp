@@ -16,8 +16,8 @@ const Entry kBasic { 0, 0, 0, true, false };
 
 TEST(SkillChoice, EnemyWithTwoUsableSkillsUsesEachOneTimeInFifteen)
 {
-    const std::vector<int> candidates = SkillChoice::candidates(
-        { kBasic, { 1, 2, 3, true, false }, { 2, 1, 3, false, true } }, Seals {});
+    const std::vector<int> candidates
+        = SkillChoice::candidates({ kBasic, { 1, 2, 3, true, false }, { 2, 1, 3, false, true } }, Seals {});
     ASSERT_EQ(candidates, (std::vector<int> { 0, 1, 2 }));
     // Every percent draw; below 20 the second draw picks among the three.
     std::map<int, int> chosen;
@@ -41,7 +41,13 @@ TEST(SkillChoice, PercentDrawAndPickAtTheirEdges)
         std::vector<uint32_t> draws;
         int choice;
     } cases[] = {
-        { { 20 }, 0 }, { { 99 }, 0 }, { { 120 }, 0 }, { { 19, 1 }, 3 }, { { 0, 2 }, 5 }, { { 7, 3 }, 0 }, { { 119, 4 }, 3 },
+        { { 20 }, 0 },
+        { { 99 }, 0 },
+        { { 120 }, 0 },
+        { { 19, 1 }, 3 },
+        { { 0, 2 }, 5 },
+        { { 7, 3 }, 0 },
+        { { 119, 4 }, 3 },
     };
     for (const auto& c : cases) {
         ScriptedDraws draws(c.draws);
@@ -84,8 +90,7 @@ TEST(SkillChoice, PartyUsableNeedsCounterUsesAndNoSeal)
         { { 1, 2, 3, true, false }, 2, {}, false }, // counter below "needNum"
         { { 1, 0, 3, true, false }, 9, {}, false }, // no use left
         { { 0, 0, 0, true, false }, 9, {}, false }, // the basic attack is no skill here
-        { { 1, 2, 3, true, false }, 9, { true, false }, false },
-        { { 1, 2, 3, true, false }, 9, { false, true }, true },
+        { { 1, 2, 3, true, false }, 9, { true, false }, false }, { { 1, 2, 3, true, false }, 9, { false, true }, true },
         { { 2, 1, 3, false, true }, 9, { false, true }, false },
         { { 9, 1, 8, true, true }, 8, { false, true }, false }, // either seal blocks both kinds
         { { 9, 1, 8, true, true }, 8, { true, false }, false },
