@@ -59,12 +59,8 @@ std::string ticketsSpent(int cost, bool fromFullHand)
 
 void Arena::setBattleButtons(int stamina)
 {
-    if (auto* old = getChildByName("battleButtonsLayer"))
-        removeChild(old);
-    engine::Layer* layer = engine::Layer::create();
-    const engine::Size visible = Director::getInstance()->getVisibleSize();
-    layer->setContentSize(visible);
-    addChild(layer, 0, "battleButtonsLayer");
+    engine::Layer* layer = ArenaWidgets::freshLayer(this, "battleButtonsLayer");
+    const engine::Size visible = layer->getContentSize();
 
     const bool pvp = Common::getInstance()->mArenaMode == 3;
     Button* battle = ArenaWidgets::button(pvp ? "btn_arenabattle_vs.png" : "btn_arenabattle.png",

@@ -29,23 +29,13 @@ namespace {
 
 const char* const kRecoveryPopup = "staminaConfirmationPopup";
 
-engine::Layer* replaceFullLayer(engine::Node* screen, const std::string& name)
-{
-    if (auto* old = screen->getChildByName(name))
-        screen->removeChild(old);
-    engine::Layer* layer = engine::Layer::create();
-    layer->setContentSize(Director::getInstance()->getVisibleSize());
-    screen->addChild(layer, 0, name);
-    return layer;
-}
-
 } // namespace
 
 void Arena::setStamina()
 {
     if (isScheduled(schedule_selector(Arena::updateStamina)))
         unschedule(schedule_selector(Arena::updateStamina));
-    engine::Layer* strip = replaceFullLayer(this, "staminaLayer");
+    engine::Layer* strip = ArenaWidgets::freshLayer(this, "staminaLayer");
     const engine::Size visible = strip->getContentSize();
 
     const int diamonds = userParameter("diamond");

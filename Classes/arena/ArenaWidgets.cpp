@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -61,4 +62,14 @@ engine::Sprite* ArenaWidgets::messageFrame(engine::Node* popup, const std::strin
     body->setPosition(heading->getPosition().x, 0.6f * size.height);
     frame->addChild(body, 1, "messageText");
     return frame;
+}
+
+engine::Layer* ArenaWidgets::freshLayer(engine::Node* parent, const std::string& name)
+{
+    if (auto* old = parent->getChildByName(name))
+        parent->removeChild(old);
+    engine::Layer* layer = engine::Layer::create();
+    layer->setContentSize(engine::Director::getInstance()->getVisibleSize());
+    parent->addChild(layer, 0, name);
+    return layer;
 }
