@@ -28,6 +28,7 @@ import gacha  # noqa: E402
 import home  # noqa: E402
 import media  # noqa: E402
 import placeholder  # noqa: E402
+import swap  # noqa: E402
 import shop  # noqa: E402
 import tables  # noqa: E402
 import strike  # noqa: E402
@@ -51,6 +52,7 @@ def build_tables():
     t = tables.build_tables()
     arena.add_tables(t)
     home.add_tables(t)
+    swap.add_tables(t)
     gacha.add_tables(t)
     shop.add_tables(t)
     strike.add_tables(t)
@@ -81,6 +83,7 @@ def build_tree():
         files[folder + "/" + texture] = placeholder.render(32, 32, texture)
     files.update(battle.pictures(t))
     files.update(home.pictures(t))
+    files.update(swap.pictures())
     files.update(shop.pictures(t))
     files.update(enemies.pictures())
     files.update(gacha.pictures())

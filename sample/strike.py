@@ -11,7 +11,6 @@ import math
 import battle
 import catalog
 import media
-import placeholder
 import tables
 
 TEXTS = {32: "対象がいません"}
@@ -75,7 +74,7 @@ def files(t):
     for eid in tables.effect_ids(t):
         _, colour = colours[int(eid) % len(colours)]
         out["ss/peffect/%s.plist" % eid] = media.particle_plist("effect%s.png" % eid, colour)
-        out["ss/peffect/effect%s.png" % eid] = placeholder.render(32, 32, eid)
+        out["ss/peffect/effect%s.png" % eid] = battle.sparkle(32, (255, 255, 255))
     out["ui/buff/up.png"] = triangle(20, 20, True, (60, 220, 90))
     out["ui/buff/down.png"] = triangle(20, 20, False, (230, 60, 60))
     out["ui/icon_try.png"] = star(29, (250, 210, 40))

@@ -3,6 +3,7 @@
 #include "battle/BattleTableColumns.h"
 #include "battle/FightWidgets.h"
 #include "battle/rules/DropRolls.h"
+#include "gacha_shop/CharacterStore.h"
 
 #include "Animations.h"
 #include "Common.h"
@@ -24,13 +25,6 @@
 using namespace engine;
 
 namespace {
-
-// Columns of the level table "chara/chara_%d" and of "item_master" that the drops read.
-constexpr int kCoinValue = 5;
-constexpr int kItemName = 1;
-constexpr int kItemCoins = 13;
-constexpr int kItemPicture = 14;
-constexpr int kCharaName = 1;
 
 int readInt(const std::string& text)
 {
@@ -64,7 +58,7 @@ void riseThenTell(Fight* fight, Node* node, const std::string& text)
     auto* rise = Animations::dropIconAction();
     node->runAction(rise);
     fight->runAction(Sequence::create(DelayTime::create(rise->getDuration()),
-                                      CallFunc::create([fight, text] { fight->showCommentBox(text); }), nullptr));
+        CallFunc::create([fight, text] { fight->showCommentBox(text); }), nullptr));
 }
 
 } // namespace
@@ -86,9 +80,9 @@ void Fight::dropCoins(int index, int damage)
     auto* common = Common::getInstance();
     auto& stats = mEnemyCharaStatuses[index];
     const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(stats["charaID"]));
-    const int value = common->cellInt(levels, stats["level"] - 1, kCoinValue);
-    const int amount = DropRolls::coinAmount(value, common->mCoinDropRate, common->mFeverFlag, common->mFeverCoinDropRate,
-                                             static_cast<float>(damage), mEnemyCharaBattleStatuses[index]["maxHP"]);
+    const int value = common->cellInt(levels, stats["level"] - 1, CharaLevel::Coins);
+    const int amount = DropRolls::coinAmount(value, common->mCoinDropRate, common->mFeverFlag,
+        common->mFeverCoinDropRate, static_cast<float>(damage), mEnemyCharaBattleStatuses[index]["maxHP"]);
     if (common->mEffectCutFlag) {
         common->changeCoin(true, amount);
         return;
@@ -97,7 +91,8 @@ void Fight::dropCoins(int index, int damage)
     if (!figure)
         return;
     const Common::Table coin = common->getCSV("coin");
-    const std::vector<int> shares = DropRolls::coinShares(amount, common->cellInt(coin, 0, 0), common->cellInt(coin, 0, 1));
+    const std::vector<int> shares
+        = DropRolls::coinShares(amount, common->cellInt(coin, 0, 0), common->cellInt(coin, 0, 1));
     Node* header = getChildByTag(TAG_COIN_FRAME);
     const Vec2 target = header ? Vec2(header->getPositionX() - 80, header->getPositionY()) : Vec2::ZERO;
     for (int share : shares) {
@@ -113,7 +108,8 @@ void Fight::dropCoins(int index, int damage)
         runAction(Sequence::create(DelayTime::create(flight->getDuration()), CallFunc::create([share] {
             Sound::playSE("se_coinget");
             Common::getInstance()->changeCoin(true, share);
-        }), nullptr));
+        }),
+            nullptr));
     }
 }
 
@@ -122,21 +118,18 @@ void Fight::dropCharacter(int index)
     auto* common = Common::getInstance();
     const int charaID = mEnemyCharaStatuses[index]["charaID"];
     if (!DropRolls::rollCharacter(mEnemyCharaBattleStatuses[index]["dropRate"], common->mCharaDropRate,
-                                  common->mFeverFlag, common->mFeverCharaDropRate))
+            common->mFeverFlag, common->mFeverCharaDropRate))
         return;
-    auto* db = WXSqlite::getInstance();
-    if (!db->insertData("user_character", "chara_id, level, deck_number, leader_flag", std::to_string(charaID) + ", 1, 0, 0"))
+    // Row, learned skills and book entry land together or not at all.
+    std::vector<int> stored;
+    if (!CharacterStore::store({ { charaID, 1 } }, CharacterStore::Price {}, &stored) || stored.empty())
         return;
-    const int userCharaID = db->selectMax("id", "user_character");
-    for (const auto& [skill, count] : DropRolls::levelOneSkills(common->getCSV("chara/chara_" + std::to_string(charaID)), readInt))
-        db->insertData("character_skill", "user_character_id, skill_id, count",
-                       std::to_string(userCharaID) + ", " + std::to_string(skill) + ", " + std::to_string(count));
-    common->recordOnBook(std::to_string(charaID));
+    const int userCharaID = stored.front();
     common->setMissionProgress(6, 1);
 
     Node* figure = getChildByTag(TAG_ENEMY_BODY + index);
     auto* egg = dropPlayer("ss/drop/ss_drop_egg/ss_drop_egg.ssbp", "ss_drop_egg", "ss_drop/box2",
-                           figure ? figure->getPosition() : Vec2::ZERO);
+        figure ? figure->getPosition() : Vec2::ZERO);
     egg->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropEggDropEnd(player); });
     addChild(egg, 101, TAG_EGG + userCharaID);
     Sound::playSE("se_box2");
@@ -154,8 +147,8 @@ void Fight::ssCallbackDropEggDropEnd(ss::Player* egg)
     egg->play("ss_drop/box2_open", 1);
     egg->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropEggOpenEnd(player); });
     Sound::playSE("se_box2_open");
-    auto rows = WXSqlite::getInstance()->selectData("chara_id, level", "user_character",
-                                                    "id = " + std::to_string(egg->getTag() - TAG_EGG));
+    auto rows = WXSqlite::getInstance()->selectData(
+        "chara_id, level", "user_character", "id = " + std::to_string(egg->getTag() - TAG_EGG));
     if (rows.empty())
         return;
     auto* common = Common::getInstance();
@@ -193,7 +186,7 @@ void Fight::ssCallbackDropEggDropEnd(ss::Player* egg)
         picture->setPosition(size.width * 0.12f + 21.75f * static_cast<float>(star), size.height * 0.12f);
         card->addChild(picture, 2);
     }
-    riseThenTell(this, card, common->formatText(6, { Common::cell(master, row, kCharaName) }));
+    riseThenTell(this, card, common->formatText(6, { Common::cell(master, row, CharaMasterParty::Name) }));
 }
 
 void Fight::ssCallbackDropEggOpenEnd(ss::Player* egg)
@@ -219,7 +212,7 @@ bool Fight::checkItemDrop(Vec2 position)
         return false;
     }
     if (owned)
-        common->changeCoin(true, common->cellInt(master, itemRow(master, id), kItemCoins));
+        common->changeCoin(true, common->cellInt(master, itemRow(master, id), ItemMasterDrop::Coins));
     else
         common->setMissionProgress(3, 1);
     auto* box = dropPlayer("ss/drop/ss_drop_box/ss_drop_box.ssbp", "ss_drop_box", "ss_drop/box1", position);
@@ -239,7 +232,7 @@ void Fight::ssCallbackDropBoxDropEnd(ss::Player* box)
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box, common->formatText(25, { Common::cell(master, row, kItemName) }));
+    showItemFromBox(box, common->formatText(25, { Common::cell(master, row, ItemMasterDrop::Name) }));
 }
 
 void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
@@ -247,7 +240,9 @@ void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
     auto* common = Common::getInstance();
     const Common::Table master = common->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box, common->formatText(61, { Common::cell(master, row, kItemName), Common::cell(master, row, kItemCoins) }));
+    showItemFromBox(box,
+        common->formatText(
+            61, { Common::cell(master, row, ItemMasterDrop::Name), Common::cell(master, row, ItemMasterDrop::Coins) }));
 }
 
 void Fight::showItemFromBox(ss::Player* box, const std::string& text)
@@ -257,7 +252,7 @@ void Fight::showItemFromBox(ss::Player* box, const std::string& text)
     Sound::playSE("se_box1_open");
     const Common::Table master = Common::getInstance()->getCSV("item_master");
     const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    auto* icon = Sprite::create("item/item_" + Common::cell(master, row, kItemPicture) + ".png");
+    auto* icon = Sprite::create("item/item_" + Common::cell(master, row, ItemMasterDrop::Picture) + ".png");
     icon->setVisible(false);
     icon->setScale(0.7f);
     icon->setPosition(box->getPosition());

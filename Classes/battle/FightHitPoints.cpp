@@ -26,8 +26,10 @@ struct NumberStyle {
 };
 const Color4B kBrown(60, 27, 2, 255);
 const NumberStyle kNumberStyles[] = {
-    { 28.0f, Color4B(0, 255, 0, 255), kBrown },       { 22.4f, Color4B(255, 255, 255, 255), kBrown },
-    { 28.0f, Color4B(255, 255, 255, 255), kBrown },   { 33.6f, Color4B(255, 255, 0, 255), kBrown },
+    { 28.0f, Color4B(0, 255, 0, 255), kBrown },
+    { 22.4f, Color4B(255, 255, 255, 255), kBrown },
+    { 28.0f, Color4B(255, 255, 255, 255), kBrown },
+    { 33.6f, Color4B(255, 255, 0, 255), kBrown },
     { 39.2f, Color4B(255, 0, 0, 255), Color4B(255, 255, 0, 255) },
 };
 
@@ -84,7 +86,8 @@ void Fight::changeHP(int side, int index, int hitKind, int amount)
             }
             removeChildByTag(TAG_ENEMY_TAP + index);
         }
-        timer->runAction(Sequence::create(progress, CallFunc::create([this, side, index] { killStep(side, index); }), nullptr));
+        timer->runAction(
+            Sequence::create(progress, CallFunc::create([this, side, index] { killStep(side, index); }), nullptr));
     } else {
         timer->runAction(progress);
     }
@@ -175,7 +178,8 @@ void Fight::ssCallbackKilledEffectEnd(ss::Player* player)
         runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([this, slot] {
             if (Node* lost = getChildByTag(TAG_LOST + slot))
                 lost->setVisible(!checkAlive(true, slot));
-        }), nullptr));
+        }),
+            nullptr));
     }
     const bool enemiesLeft = anyAlive(mEnemyCharaBattleStatuses);
     if (enemiesLeft) {

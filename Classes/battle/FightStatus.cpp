@@ -74,13 +74,13 @@ bool Fight::hasCombatant(int side, int index)
 StatusRules::EffectState Fight::effectState(int side, int index)
 {
     if (side == SIDE_ENEMY)
-        return { mEnemyCharaSkillStatus[index],  mEnemyCharaStatusSources[index], mEnemyCharaSkillBDTurns[index],
-                 mEnemyCharaSkillBDRates[index], mEnemyCharaBDIcons[index],       mEnemyCharaSpeeds[index],
-                 mEnemyCharaBattleStatuses[index] };
+        return { mEnemyCharaSkillStatus[index], mEnemyCharaStatusSources[index], mEnemyCharaSkillBDTurns[index],
+            mEnemyCharaSkillBDRates[index], mEnemyCharaBDIcons[index], mEnemyCharaSpeeds[index],
+            mEnemyCharaBattleStatuses[index] };
     auto* common = Common::getInstance();
-    return { common->mUserCharaSkillStatus[index],  mUserCharaStatusSources[index], common->mUserCharaSkillBDTurns[index],
-             common->mUserCharaSkillBDRates[index], mUserCharaBDIcons[index],       common->mUserCharaSpeeds[index],
-             common->mUserCharaBattleStatuses[index] };
+    return { common->mUserCharaSkillStatus[index], mUserCharaStatusSources[index],
+        common->mUserCharaSkillBDTurns[index], common->mUserCharaSkillBDRates[index], mUserCharaBDIcons[index],
+        common->mUserCharaSpeeds[index], common->mUserCharaBattleStatuses[index] };
 }
 
 void Fight::operateStatusSkill(int side, int index, int statusID)
@@ -149,7 +149,7 @@ void Fight::setSkillStatusIcons(int side, int index)
             auto* icon = Sprite::create("buff/icon_status_" + std::to_string(ids[k]) + ".png");
             const Size size = icon->getContentSize();
             icon->setPosition(size.width * 0.5f + size.width * static_cast<float>(k),
-                              bar->getContentSize().height + size.height * 0.5f);
+                bar->getContentSize().height + size.height * 0.5f);
             bar->addChild(icon, 0, enemyIconName(ids[k]));
         }
         return;
@@ -179,13 +179,13 @@ void Fight::updateSkillBDIcon(float)
         Node* frame = getChildByTag(TAG_BUFF_FRAME + slot);
         if (getChildByTag(TAG_HP_GAUGE + slot) && frame)
             refreshBuffFrame(frame, listOf(mUserCharaBDIcons, slot), common->mUserCharaSkillBDRates[slot],
-                             mUserCharaBDIconIndex[slot]);
+                mUserCharaBDIconIndex[slot]);
     }
     for (int index = 0; index < ENEMY_PLACES; ++index) {
         Node* bar = getChildByTag(TAG_ENEMY_HP + index);
         Node* frame = bar ? bar->getChildByName("skillBDIconBG") : nullptr;
         if (frame)
             refreshBuffFrame(frame, listOf(mEnemyCharaBDIcons, index), mEnemyCharaSkillBDRates[index],
-                             mEnemyCharaBDIconIndex[index]);
+                mEnemyCharaBDIconIndex[index]);
     }
 }

@@ -2,8 +2,7 @@
 
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
-
-#include "engine/base/Log.h"
+#include "character/StandInCharaList.h"
 
 BuildupLayer* BuildupLayer::create()
 {
@@ -21,6 +20,8 @@ bool BuildupLayer::init()
     if (!Layer::init())
         return false;
     StandInScreen::buildOverlay(this, "強化");
+    setBuildupListView();
+    StandInCharaList::addSortButton(this, "BuildupLayer");
     if (auto* menu = CharaOperationMenuLayer::create("buildup"))
         addChild(menu, CharaOperationMenuLayer::SCREEN_Z);
     return true;
@@ -28,5 +29,5 @@ bool BuildupLayer::init()
 
 void BuildupLayer::setBuildupListView()
 {
-    engine::log("BuildupLayer: no character list yet");
+    StandInCharaList::show(this);
 }

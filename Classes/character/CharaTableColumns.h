@@ -21,12 +21,11 @@ constexpr int AbilityId = 3; // learned at this level, 0 for none
 constexpr int LevelUpCoin = 4;
 } // namespace CharaLevel
 
-// Table "skill_master" (row id - 1).
+// Table "skill_master" (row id - 1); its category and status chance (a "0" chance is shown
+// as "100") stand with the battle's columns.
 namespace SkillMaster {
 constexpr int Description = 2;
 constexpr int Icon = 3;
-constexpr int Category = 6;
-constexpr int StatusChance = 13; // percent, "0" shown as "100"
 } // namespace SkillMaster
 
 // Table "ability_master" (row id - 1).

@@ -4,6 +4,7 @@
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
 #include "character/FormationLayer.h"
+#include "character/StandInCharaList.h"
 
 #include "engine/base/Log.h"
 
@@ -25,6 +26,8 @@ bool EvolutionLayer::init(int userCharaId)
     mUserCharaId = userCharaId;
     Popup::addCover(this, 200);
     StandInScreen::build(this, "進化", [this] { back(); });
+    setEvolutionListView();
+    StandInCharaList::addSortButton(this, "EvolutionLayer");
     if (auto* menu = CharaOperationMenuLayer::create("evolution"))
         addChild(menu, CharaOperationMenuLayer::SCREEN_Z);
     return true;
@@ -32,7 +35,7 @@ bool EvolutionLayer::init(int userCharaId)
 
 void EvolutionLayer::setEvolutionListView()
 {
-    engine::log("EvolutionLayer: no character list yet");
+    StandInCharaList::show(this);
 }
 
 void EvolutionLayer::updateMaterialNum()

@@ -3,14 +3,14 @@
 #include "engine/scene/Layer.h"
 
 // The evolution screen's overlay for now: its title, a way back, and the character screens'
-// footer menu.
+// footer menu, with the sorted character list and its sort button.
 class EvolutionLayer : public engine::Layer {
 public:
     static EvolutionLayer* create(int userCharaId);
     bool init(int userCharaId);
     using engine::Layer::init;
 
-    // Rebuilds the character list after a new sort; the list comes with the screen.
+    // Rebuilds the character list from the sorted records; the sort popup runs it again.
     void setEvolutionListView();
     // Counts the material characters again (after the shop sold some).
     void updateMaterialNum();

@@ -8,6 +8,7 @@
 #include "character/CharaMoreDetailLayer.h"
 #include "character/CharaScreen.h"
 #include "character/EvolutionLayer.h"
+#include "character/SwapLayer.h"
 #include "character/SynthesisLayer.h"
 #include "character/UserCharaSkillListLayer.h"
 #include "home/Main.h"
@@ -87,7 +88,7 @@ void FormationLayer::addMemberButtons(Layout* slot, engine::ui::ListView* list, 
 
 void FormationLayer::openSwap(int userCharaId)
 {
-    engine::log("FormationLayer: the member swap is not available yet (member %d)", userCharaId);
+    openOnParent(SwapLayer::create(userCharaId));
 }
 
 void FormationLayer::openOnParent(Node* screen)

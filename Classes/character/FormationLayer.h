@@ -38,8 +38,7 @@ public:
     // Ends the preview; true when it was showing.
     bool unsetBuiltResult(engine::ui::Layout* slot);
 
-    // The member swap of the member (0: fill the next free place); the swap screen is not
-    // part of the game yet.
+    // The member swap of the member (0: fill the next free place), on the formation's parent.
     void openSwap(int userCharaId);
 
     static constexpr int GUIDE_TAG = 121;

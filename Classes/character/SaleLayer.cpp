@@ -2,8 +2,7 @@
 
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
-
-#include "engine/base/Log.h"
+#include "character/StandInCharaList.h"
 
 SaleLayer* SaleLayer::create()
 {
@@ -21,6 +20,8 @@ bool SaleLayer::init()
     if (!Layer::init())
         return false;
     StandInScreen::buildOverlay(this, "売却");
+    setSaleListView();
+    StandInCharaList::addSortButton(this, "SaleLayer", CharaOperationMenuLayer::SCREEN_Z);
     if (auto* menu = CharaOperationMenuLayer::create("sale"))
         addChild(menu, CharaOperationMenuLayer::SCREEN_Z);
     return true;
@@ -28,5 +29,5 @@ bool SaleLayer::init()
 
 void SaleLayer::setSaleListView()
 {
-    engine::log("SaleLayer: no character list yet");
+    StandInCharaList::show(this, true);
 }

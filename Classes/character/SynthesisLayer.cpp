@@ -2,8 +2,7 @@
 
 #include "StandInScreen.h"
 #include "character/CharaOperationMenuLayer.h"
-
-#include "engine/base/Log.h"
+#include "character/StandInCharaList.h"
 
 SynthesisLayer* SynthesisLayer::create(int baseUserCharaId)
 {
@@ -22,6 +21,8 @@ bool SynthesisLayer::init(int baseUserCharaId)
         return false;
     mUserCharaId = baseUserCharaId;
     StandInScreen::buildOverlay(this, "合成");
+    setSynthesisListView();
+    StandInCharaList::addSortButton(this, "SynthesisLayer");
     if (auto* menu = CharaOperationMenuLayer::create("synthesis"))
         addChild(menu, CharaOperationMenuLayer::SCREEN_Z);
     return true;
@@ -29,5 +30,5 @@ bool SynthesisLayer::init(int baseUserCharaId)
 
 void SynthesisLayer::setSynthesisListView()
 {
-    engine::log("SynthesisLayer: no character list yet");
+    StandInCharaList::show(this);
 }

@@ -97,6 +97,25 @@ public:
     // maxBytes without splitting a UTF-8 character.
     static std::string cleanName(const std::string& name, std::size_t maxBytes = std::string::npos);
 
+    // --- sorted character lists (CommonSort.cpp) ---
+    // One entry of a sort: the record's place in the query result and the value sorted on.
+    struct sortData {
+        int32_t index;
+        int32_t key;
+    };
+    // By key, ties by index ascending in both directions.
+    static bool sortAsc(const sortData& a, const sortData& b);
+    static bool sortDesc(const sortData& a, const sortData& b);
+    // The owned characters ("id", "chara_id", "level", "deck_number") kept by the attribute
+    // filter "SortAttribute" and ordered by the key "SortID" (0-10); read afresh every call.
+    std::vector<IntMap> getSortedUserCharaRecords();
+    // The evolution count of every owned character that has one, by user_character id: one
+    // query for a whole list.
+    std::map<int, int> getCharaEvolutionCounts();
+    // getCharaEvolution for a character of kind charaId evolved count times, from "chara_master"
+    // as read (CommonServices.cpp).
+    IntMap charaEvolutionOf(const Table& master, int charaId, int count);
+
     // --- party battle data (built by the battle's party code) ---
     void setUserCharaStatuses();
 

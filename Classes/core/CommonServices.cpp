@@ -87,9 +87,12 @@ Common::IntMap Common::getCharaEvolution(int userCharaId)
                                           "user_character_id = " + owner), "count");
     int charaId = firstValue(db->selectData("chara_id", "user_character", "id = " + owner),
                              "chara_id");
+    return charaEvolutionOf(getCSV("chara_master"), charaId, count);
+}
 
+Common::IntMap Common::charaEvolutionOf(const Table& master, int charaId, int count)
+{
     // Without a master row every column reads 0 (logged): phase 0, not evolvable.
-    Table master = getCSV("chara_master");
     int row = charaId - 1;
     int last1 = cellInt(master, row, CharaMaster::Phase1LastEvolution);
     int last2 = cellInt(master, row, CharaMaster::Phase2LastEvolution);

@@ -5,6 +5,7 @@
 #include "battle/BattleTableColumns.h"
 #include "character/BuildupLayer.h"
 #include "character/FormationLayer.h"
+#include "character/StatusLayer.h"
 #include "gacha_shop/ShopLayer.h"
 #include "home/HelpLayer.h"
 
@@ -95,5 +96,6 @@ void MainSub::setLayer(const std::string& kind)
 
 void MainSub::openStatus()
 {
-    engine::log("MainSub: the party status sheet is not available yet");
+    if (auto* sheet = StatusLayer::create())
+        addChild(sheet);
 }

@@ -24,7 +24,7 @@ public:
     void setBG();
     void setLayer(const std::string& kind);
 
-    // The party status sheet; not part of the game yet.
+    // The party status sheet as the shown screen.
     void openStatus();
 
 private:

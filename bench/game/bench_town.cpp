@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../SampleFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,34 +31,16 @@
 
 namespace {
 
-std::filesystem::path buildDir()
-{
-    const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
-    if (package && *package)
-        return std::filesystem::path(package).parent_path();
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build";
-}
-
 // A writable directory with the sample town linked in, the databases and the town's path.
 struct Town {
     Town()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-town-XXXXXX";
-        dir = ::mkdtemp(pattern.data());
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir + "/");
-        files->setPackageRoot((buildDir() / "package" / "assets").string() + "/");
-        engine::UserDefault::getInstance()->reload();
-        std::filesystem::create_directories(dir + "/resource");
-        std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree" / "town", dir + "/resource/town");
         WXSqlite::getInstance();
-        files->setSearchPaths({ dir + "/resource/town/res" });
+        engine::FileUtils::getInstance()->setSearchPaths({ folder.dir + "/resource/town/res" });
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pack1.plist");
     }
-    ~Town() { std::filesystem::remove_all(dir); }
 
-    std::string dir;
+    SampleFolder folder { "town", { "town" } };
 };
 
 Town& town()

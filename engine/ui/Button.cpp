@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kZoomSeconds = 0.05f;
 constexpr int kTitleZOrder = 1;
+constexpr Color3B kDarkened { 110, 110, 110 };
 
 } // namespace
 
@@ -109,11 +110,20 @@ Button::Picture Button::getShownPicture() const
     return Picture::NORMAL;
 }
 
+bool Button::isDarkened() const
+{
+    return !mBright && !mDisabledLoaded;
+}
+
 void Button::onPressStateChanged()
 {
     const Picture shown = getShownPicture();
-    if (mNormal)
+    if (mNormal) {
         mNormal->setVisible(shown == Picture::NORMAL);
+        // Without a disabled picture a dark button is its normal picture darkened, so a
+        // group of choices shows which one is taken.
+        mNormal->setColor(isDarkened() ? kDarkened : Color3B::WHITE);
+    }
     if (mPressed)
         mPressed->setVisible(shown == Picture::PRESSED);
     if (mDisabled)

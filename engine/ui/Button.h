@@ -14,7 +14,8 @@ namespace engine::ui {
 // A push button with a normal, a pressed and a disabled picture, shown as child sprites of
 // which one is visible at a time. Its content size is the normal picture's. Disabled or not
 // bright, it shows the disabled picture (the normal one when it has none); held down, the
-// pressed one (again the normal one when it has none).
+// pressed one (again the normal one when it has none). Not bright and without a disabled
+// picture, it draws its normal picture darkened; disabled but bright, it looks normal.
 class Button : public Widget {
 public:
     enum class Picture { NORMAL, PRESSED, DISABLED };
@@ -55,6 +56,8 @@ public:
 
     // What the renderer shows now, and the sprites behind each picture.
     Picture getShownPicture() const;
+    // Whether the normal picture is drawn darkened (not bright, no disabled picture).
+    bool isDarkened() const;
     Sprite* getRendererNormal() const { return mNormal; }
     Sprite* getRendererClicked() const { return mPressed; }
     Sprite* getRendererDisabled() const { return mDisabled; }

@@ -40,3 +40,24 @@ int Damage::critical(int criticalRate, int criticalDamage, int rate6, int rate7,
     const double factor = percent + percent * ((rate7 - 100) * 0.01);
     return static_cast<int>(damage * factor);
 }
+
+float Damage::chainBonus(int panels)
+{
+    float bonus = 0;
+    if (panels >= 1)
+        bonus = 0.3f;
+    if (panels >= 2)
+        bonus += 0.3f;
+    if (panels >= 3)
+        bonus += 0.4f;
+    for (int panel = 4; panel <= panels; ++panel)
+        bonus += 0.1f;
+    return bonus;
+}
+
+int Damage::strongCoefficient(int coefficient, int strong, int rate11, int weak, int rate10)
+{
+    if (coefficient <= 100)
+        return coefficient;
+    return coefficient + strong + (rate11 - 100) - weak - (rate10 - 100);
+}

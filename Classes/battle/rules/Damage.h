@@ -34,4 +34,10 @@ public:
     // One draw of % 100 on every call; below the rate scaled by the kind-6 percent the damage
     // is multiplied by the critical percent scaled by the kind-7 percent, the fraction cut.
     static int critical(int criticalRate, int criticalDamage, int rate6, int rate7, int damage);
+    // The factor on a party member's basic attack for the panels of its colour erased: 0.3 for
+    // the first, 0.3 for the second, 0.4 for the third, 0.1 for each further one; 0 for none.
+    static float chainBonus(int panels);
+    // A coefficient above 100 moves by the attacker's strength and against the target's
+    // weakness, each with its buff/debuff percent (kinds 11 and 10); others stay as they are.
+    static int strongCoefficient(int coefficient, int strong, int rate11, int weak, int rate10);
 };

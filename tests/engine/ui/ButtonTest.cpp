@@ -195,3 +195,54 @@ TEST_F(ButtonTest, TitleIsALabelChildWithItsSettings)
 }
 
 } // namespace
+
+namespace {
+
+struct LookCase {
+    const char* name;
+    bool enabled;
+    bool bright;
+    bool withDisabledPicture;
+    Button::Picture shown;
+    bool darkened;
+};
+
+class ButtonLook : public ::testing::TestWithParam<LookCase> {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+    testsupport::TempDir mDir{"button-look"};
+};
+
+TEST_P(ButtonLook, DarkWithoutADisabledPictureIsTheNormalOneDarkened)
+{
+    const LookCase& c = GetParam();
+    testpng::writePng(mDir.file("normal.png"), 60, 30);
+    testpng::writePng(mDir.file("off.png"), 60, 30);
+    Button* button = Button::create(mDir.file("normal.png"), "", c.withDisabledPicture ? mDir.file("off.png") : "");
+    button->setEnabled(c.enabled);
+    button->setBright(c.bright);
+    EXPECT_EQ(button->getShownPicture(), c.shown);
+    EXPECT_EQ(button->isDarkened(), c.darkened);
+    const Color3B tint = button->getRendererNormal()->getDisplayedColor();
+    if (c.darkened)
+        EXPECT_LT(tint.r + tint.g + tint.b, 3 * 160);
+    else
+        EXPECT_EQ(tint, Color3B::WHITE);
+    // Bright again: the normal look comes back whole.
+    button->setEnabled(true);
+    button->setBright(true);
+    EXPECT_EQ(button->getRendererNormal()->getDisplayedColor(), Color3B::WHITE);
+    EXPECT_FALSE(button->isDarkened());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ButtonLook,
+    ::testing::Values(LookCase{"BrightEnabled", true, true, false, Button::Picture::NORMAL, false},
+                      LookCase{"DarkEnabled", true, false, false, Button::Picture::NORMAL, true},
+                      LookCase{"DarkDisabled", false, false, false, Button::Picture::NORMAL, true},
+                      LookCase{"BrightDisabled", false, true, false, Button::Picture::NORMAL, false},
+                      LookCase{"DarkWithItsPicture", true, false, true, Button::Picture::DISABLED, false},
+                      LookCase{"DisabledWithItsPicture", false, true, true, Button::Picture::DISABLED, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

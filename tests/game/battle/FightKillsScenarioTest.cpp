@@ -5,6 +5,9 @@
 
 #include "engine/scene/ProgressTimer.h"
 
+#include <cmath>
+#include <fstream>
+
 namespace {
 
 class FightKills : public ResolveScenario {
@@ -18,9 +21,9 @@ protected:
     // An insert into `table` fails from now on, as on a full disk.
     void refuseInserts(const std::string& table)
     {
-        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(
-            table, { "CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table
-                     + " BEGIN SELECT RAISE(ABORT, 'refused'); END;" }));
+        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(table,
+            { "CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table
+                + " BEGIN SELECT RAISE(ABORT, 'refused'); END;" }));
     }
     engine::Node* child(const std::string& name) { return mFight->getChildByName(name); }
     std::string comment()
@@ -34,7 +37,7 @@ protected:
     {
         int n = 0;
         for (auto* node : mFight->getChildren())
-            n += node->getLocalZOrder() == 101 && node->getDumpDetail() == "coin/stage_drop_coin_1.png" ? 1 : 0;
+            n += node->getLocalZOrder() == 101 && node->getDumpDetail().rfind("coin/stage_drop_coin_", 0) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -126,6 +129,7 @@ TEST_F(FightKills, KillAfterTheEmptiedBarPaysOneCoinCountsTheMissionAndBursts)
     EXPECT_EQ(coinSprites(), 1);
     EXPECT_EQ(coins(), coins0);
     ASSERT_TRUE(waitFor([&] { return coins() == coins0 + 1; }, 2.0));
+    frames(1);
     EXPECT_EQ(coinSprites(), 0);
     EXPECT_EQ(mission(2), coinMission0 + 1);
     EXPECT_EQ(countOf(sounds(), "se_coinget"), 1);
@@ -143,6 +147,30 @@ TEST_F(FightKills, KillAfterTheEmptiedBarPaysOneCoinCountsTheMissionAndBursts)
     EXPECT_EQ(coinSprites(), 0);
     EXPECT_TRUE(mFight->mWaveCleared);
     ASSERT_TRUE(waitFor([&] { return mFight->mAllEnemiesKilled; }, 2.0));
+}
+
+TEST_F(FightKills, CoinsOfADropAddUpToItsAmountExactly)
+{
+    openWave();
+    auto* common = Common::getInstance();
+    const int chara = mFight->mEnemyCharaStatuses[0]["charaID"];
+    const int level = mFight->mEnemyCharaStatuses[0]["level"];
+    const int value = common->cellInt(common->getCSV("chara/chara_" + std::to_string(chara)), level - 1, 5);
+    ASSERT_GT(value, 0);
+    // A share of the enemy's coins as a hit of half its maximum would pay: in coins of at most
+    // 10 each ("coin": unit 10, at most 20 coins), the last one taking the rest.
+    setHP(enemyHP(0), 1000, 1000);
+    const int amount = static_cast<int>(std::ceil(static_cast<float>(value) * 0.5f));
+    const int expectedCoins = (amount + 9) / 10;
+    const int coins0 = coins();
+    mFight->dropCoins(0, 500);
+    EXPECT_EQ(coinSprites(), std::min(expectedCoins, 20));
+    // Each coin pays as it arrives and is gone.
+    ASSERT_TRUE(waitFor([&] { return coins() == coins0 + amount; }, 3.0)) << coins() - coins0 << " of " << amount;
+    frames(1);
+    EXPECT_EQ(coinSprites(), 0);
+    advance(0.5);
+    EXPECT_EQ(coins(), coins0 + amount);
 }
 
 TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
@@ -173,8 +201,8 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     EXPECT_EQ(value("level", "user_character", "id = " + std::to_string(id)), 1);
     EXPECT_EQ(value("deck_number", "user_character", "id = " + std::to_string(id)), 0);
     EXPECT_EQ(value("leader_flag", "user_character", "id = " + std::to_string(id)), 0);
-    auto rows = WXSqlite::getInstance()->selectData("skill_id, count", "character_skill",
-                                                    "user_character_id = " + std::to_string(id));
+    auto rows = WXSqlite::getInstance()->selectData(
+        "skill_id, count", "character_skill", "user_character_id = " + std::to_string(id));
     std::map<int, int> stored;
     for (auto& row : rows)
         stored[row["skill_id"]] = row["count"];
@@ -187,6 +215,7 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     EXPECT_EQ(egg->getLocalZOrder(), 101);
     EXPECT_EQ(egg->getPlayAnimeName(), "ss_drop/box2");
     EXPECT_EQ(countOf(sounds(), "se_box2"), 1);
+    shot("egg");
 
     // It opens, is gone, and the card rises 2.0 s after the opening began.
     ASSERT_TRUE(waitFor([&] { return egg->getPlayAnimeName() == "ss_drop/box2_open"; }, 1.0));
@@ -202,7 +231,7 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     for (auto* node : card->getChildren())
         stars += node->getDumpDetail() == "icon_try.png" ? 1 : 0;
     EXPECT_EQ(stars, std::min(6, common->cellInt(common->getCSV("chara_master"), chara - 1, 6)));
-    shot("egg");
+    shot("card");
     const std::string name = Common::cell(common->getCSV("chara_master"), chara - 1, 1);
     ASSERT_TRUE(waitFor([&] { return !comment().empty(); }, 1.5));
     EXPECT_EQ(comment(), name + "を手に入れた！");
@@ -220,6 +249,40 @@ TEST_F(FightKills, EggDropWritesTheCharacterRowsAndOpensToItsCard)
     EXPECT_EQ(count("user_character"), characters0 + 1);
     EXPECT_EQ(count("character_skill"), skills1);
     EXPECT_EQ(mission(6), found1);
+}
+
+TEST_F(FightKills, ADroppedCharactersSkillCellsGoIntoTheDatabaseAsNumbers)
+{
+    openWave();
+    Common::getInstance()->mEffectCutFlag = true;
+    const int chara = mFight->mEnemyCharaStatuses[0]["charaID"];
+    // A level table whose first rows carry text after their numbers.
+    const std::string path = writablePath() + "resource/csv/chara/chara_" + std::to_string(chara) + ".csv";
+    std::ifstream in(path);
+    std::string header1, header2, rest, line;
+    std::getline(in, header1);
+    std::getline(in, header2);
+    std::getline(in, line);
+    for (std::string more; std::getline(in, more);)
+        rest += more + "\n";
+    in.close();
+    std::ofstream(path) << header1 << "\n"
+                        << header2 << "\n"
+                        << "1,3); DELETE FROM character_book; --,2 OR 1=1,0,50,70,118,30,18,1.11\n"
+                        << rest;
+    ASSERT_TRUE(WXSqlite::getInstance()->insertData("character_book", "id", "12"));
+    enemyHP(0)["dropRate"] = 100;
+    setHP(enemyHP(0), 10, 100);
+    scriptNext({ 1, 1, 0 });
+    mFight->changeHP(1, 0, 2, 10);
+    ASSERT_TRUE(waitFor([&] { return mFight->mEggDropping; }, 1.5));
+    const int id = WXSqlite::getInstance()->selectMax("id", "user_character");
+    auto rows = WXSqlite::getInstance()->selectData(
+        "skill_id, count", "character_skill", "user_character_id = " + std::to_string(id));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["skill_id"], 3);
+    EXPECT_EQ(rows[0]["count"], 2);
+    EXPECT_EQ(count("character_book", "id = 12"), 1);
 }
 
 TEST_F(FightKills, BossWaveItemDropsNewThenOwnedAndNeverFromAStageWithoutItems)
@@ -250,12 +313,13 @@ TEST_F(FightKills, BossWaveItemDropsNewThenOwnedAndNeverFromAStageWithoutItems)
     auto* box = dynamic_cast<ss::Player*>(mFight->getChildByTag(Fight::TAG_ITEM_BOX + 1));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getPlayAnimeName(), "ss_drop/box1");
+    shot("box");
     ASSERT_TRUE(waitFor([&] { return box->getPlayAnimeName() == "ss_drop/box1_open"; }, 1.0));
     ASSERT_TRUE(waitFor([&] { return !mFight->mItemDropping; }, 1.0));
     EXPECT_EQ(mFight->getChildByTag(Fight::TAG_ITEM_BOX + 1), nullptr);
     ASSERT_TRUE(waitFor([&] { return child("dropItem") && child("dropItem")->isVisible(); }, 2.0));
     EXPECT_EQ(child("dropItem")->getDumpDetail(), "item/item_1.png");
-    shot("box");
+    shot("item");
     ASSERT_TRUE(waitFor([&] { return !comment().empty(); }, 1.5));
     EXPECT_EQ(comment(), "勇者の剣を手に入れた！");
 
@@ -298,6 +362,9 @@ TEST_F(FightKills, PartyWipedAfterTheLastEnemyStillLoses)
     EXPECT_EQ(sceneName(), "Fight");
     ASSERT_TRUE(waitFor([&] { return !mFight->mPuzzleRunning; }, 1.5)) << "the wipe ended nothing";
     EXPECT_FALSE(find("Fight[0]/#0")->isVisible());
+    // The fallen leader's card turns grey.
+    EXPECT_EQ(find("Fight[0]/#" + std::to_string(Fight::TAG_ICON_FRAME) + "/charaIcon")->getColor(),
+        engine::Color3B(128, 128, 128));
     ASSERT_TRUE(waitForScene("Main", 4.0));
 }
 

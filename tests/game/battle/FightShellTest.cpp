@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/time/Scheduler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
 #include "sskit/Player.h"
@@ -255,10 +256,18 @@ TEST_F(FightScenario, HeaderOverlaysGuidesAndTheSkillWindow)
     ASSERT_TRUE(tap("Fight[0]/statusButton"));
     frames(1);
     ASSERT_FALSE(findAll("StatusLayer").empty());
-    EXPECT_NE(tryFind("Fight[0]/StatusLayer[0]/frame/member3"), nullptr);
-    ASSERT_TRUE(tap("Fight[0]/StatusLayer[0]/frame/close"));
+    // The running battle's values: the four members, each at its base values so far.
+    auto* sheetList = dynamic_cast<engine::ui::ListView*>(tryFind("Fight[0]/formationLayer/statusList"));
+    ASSERT_NE(sheetList, nullptr) << dumpTree();
+    ASSERT_EQ(sheetList->getItems().size(), 4u);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(sheetList->getItem(3)->getChildByName("physicsAttack"))->getString(), "+0%");
+    EXPECT_EQ(findAll("StatusLayer").front()->getLocalZOrder(), Fight::Z_OVERLAY);
+    EXPECT_TRUE(findAll("WebViewADLayer").empty());
+    shot("status");
+    ASSERT_TRUE(tap("Fight[0]/formationLayer/footer/backButton"));
     frames(1);
     EXPECT_TRUE(findAll("StatusLayer").empty());
+    EXPECT_EQ(sceneName(), "Fight");
 
     // The leader's icon opens its (empty) skill window; a second tap closes it.
     ASSERT_TRUE(tap("Fight[0]/#100/charaIcon"));

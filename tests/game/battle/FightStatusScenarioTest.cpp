@@ -108,7 +108,8 @@ TEST_F(FightStatus, SlowAndStunCostTurnsByTheirChances)
         mDraws.clear();
         mDraws.insert(mDraws.end(), c.draws.begin(), c.draws.end());
         mDraws.push_back(12345);
-        EXPECT_EQ(mFight->checkMovable(1, 0), c.movable) << c.slowed << c.stunned << " " << c.slowChance << "/" << c.stunChance;
+        EXPECT_EQ(mFight->checkMovable(1, 0), c.movable)
+            << c.slowed << c.stunned << " " << c.slowChance << "/" << c.stunChance;
         ASSERT_EQ(mDraws.size(), 1u) << "draws used";
         EXPECT_EQ(mDraws.front(), 12345u);
     }
@@ -162,10 +163,8 @@ TEST_F(FightStatus, BuffIconStepsThroughItsKindsOnceASecondWithItsArrow)
     const struct {
         const char* icon;
         const char* arrow;
-    } seconds[] = { { "buff/icon_buff_1.png", "" },
-                    { "buff/icon_buff_2.png", "buff/down.png" },
-                    { "buff/icon_buff_4.png", "buff/up.png" },
-                    { "buff/icon_buff_1.png", "buff/up.png" } };
+    } seconds[] = { { "buff/icon_buff_1.png", "" }, { "buff/icon_buff_2.png", "buff/down.png" },
+        { "buff/icon_buff_4.png", "buff/up.png" }, { "buff/icon_buff_1.png", "buff/up.png" } };
     for (const auto& second : seconds) {
         mFight->updateSkillBDIcon(1.0f);
         EXPECT_TRUE(frame->isVisible());

@@ -81,10 +81,7 @@ protected:
         auto rows = WXSqlite::getInstance()->selectData(column, table, where);
         return rows.empty() ? -1 : rows[0][column];
     }
-    int count(const std::string& table, const std::string& where = "1 = 1")
-    {
-        return value("count(*)", table, where);
-    }
+    int count(const std::string& table, const std::string& where = "1 = 1") { return value("count(*)", table, where); }
     int coins() { return value("coin", "user_parameter", "id = 1"); }
     int mission(int id) { return value("progress", "mission", "id = " + std::to_string(id)); }
 };

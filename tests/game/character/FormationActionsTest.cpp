@@ -5,6 +5,8 @@
 #include "character/CharaMoreDetailLayer.h"
 #include "character/BuildupLayer.h"
 #include "character/EvolutionLayer.h"
+#include "character/StatusLayer.h"
+#include "character/SwapLayer.h"
 #include "character/SynthesisLayer.h"
 #include "character/UserCharaSkillListLayer.h"
 #include "gacha_shop/ShopLayer.h"
@@ -176,12 +178,18 @@ TEST_F(MemberButtons, OpenTheirScreensAboveTheFormation)
         frames(1);
     }
 
-    clearLog();
-    ASSERT_TRUE(tap(slot(mId) + "/swapButton"));
-    EXPECT_TRUE(logContains("member swap is not available yet (member " + std::to_string(mId) + ")"));
-    scrollTo(1);
-    ASSERT_TRUE(tap(item(list(), "emptySlot") + "/swapButton"));
-    EXPECT_TRUE(logContains("member swap is not available yet (member 0)"));
+    // The swap screen of the member, and of an empty place, above the formation.
+    for (bool empty : { false, true }) {
+        if (empty)
+            scrollTo(1);
+        ASSERT_TRUE(tap((empty ? item(list(), "emptySlot") : slot(mId)) + "/swapButton"));
+        auto* swap = dynamic_cast<SwapLayer*>(host->getChildren().back());
+        ASSERT_NE(swap, nullptr) << dumpTree();
+        EXPECT_EQ(swap->mMemberID, empty ? 0 : mId);
+        EXPECT_EQ(swap->getLocalZOrder(), FormationLayer::OVERLAY_Z);
+        ASSERT_TRUE(tap("MainSub[0]/SwapLayer[0]/footer/backButton"));
+        frames(1);
+    }
 }
 
 TEST_F(MemberButtons, EvolutionOpensOnTheFormationAndItsBackRebuildsIt)
@@ -262,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Words, HostWord,
                                auto* shop = dynamic_cast<ShopLayer*>(node);
                                return shop && shop->getMode() == 2;
                            }},
-                      Word{"status", nullptr}, Word{"party", nullptr}),
+                      Word{"status", is<StatusLayer>()}, Word{"party", nullptr}),
     [](const auto& info) { return std::string(info.param.word); });
 
 TEST_F(FormationScenario, HelpInTheHostLeavesHomeByItsBackButton)

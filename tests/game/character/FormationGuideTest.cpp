@@ -41,6 +41,7 @@ TEST_F(FormationGuide, StepsFourToSevenFollowThePlayersActions)
     ASSERT_TRUE(tap(slot(mId) + "/swapButton"));
     EXPECT_EQ(guideStep(), 5);
     EXPECT_EQ(UD::loadInt("TutorialIDType2"), 6);
+    ASSERT_TRUE(tap("MainSub[0]/SwapLayer[0]/footer/backButton"));
 
     closeGuide();
     ASSERT_TRUE(tap(slot(mId) + "/synthesisButton"));

@@ -40,7 +40,9 @@
 #include "gacha_shop/Gacha11AnimationResultLayer.h"
 #include "gacha_shop/PurchaceWaitLayer.h"
 #include "gacha_shop/ShopLayer.h"
+#include "character/SortLayer.h"
 #include "character/StatusLayer.h"
+#include "character/SwapLayer.h"
 #include "home/HelpLayer.h"
 #include "home/TutorialType2Layer.h"
 #include "home/TutorialLayer.h"
@@ -199,6 +201,9 @@ const std::vector<Screen>& screens()
         { "SaleLayer::create", [] { return SaleLayer::create(); } },
         { "EvolutionLayer::create", [] { return EvolutionLayer::create(1); } },
         { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
+        // The sort popup of the character lists.
+        { "SortLayer::create", [] { return SortLayer::create("BuildupLayer"); } },
+        { "SwapLayer::create", [] { return SwapLayer::create(0); } },
         { "Gacha::createScene", [] { return Gacha::createScene(3); } },
         { "Gacha::create", [] { return Gacha::create(3); } },
         { "Gacha11AnimationLayer::create", [] {

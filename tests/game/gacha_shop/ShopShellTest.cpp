@@ -144,9 +144,10 @@ TEST_P(ShopBack, LeadsWhereTheRoadSays)
 {
     const BackCase& c = GetParam();
     ShopLayer* opened = nullptr;
+    EvolutionLayer* evolution = nullptr;
     if (c.evolutionParent) {
         show([] { return Main::createScene(); });
-        auto* evolution = EvolutionLayer::create(1);
+        evolution = EvolutionLayer::create(1);
         findAll("Main").front()->addChild(evolution, ShopLayer::OVERLAY_Z);
         opened = addShop(evolution, 4, ShopLayer::EVOLUTION_SHOP_TAG);
     } else {
@@ -155,13 +156,18 @@ TEST_P(ShopBack, LeadsWhereTheRoadSays)
     ASSERT_NE(opened, nullptr);
     UD::saveInt("ShopReloadScene", c.reloadScene);
     clearLog();
+    // Marks the evolution screen's character list as it stands, to see whether it is rebuilt.
+    constexpr int kShownList = 4242;
+    if (evolution)
+        evolution->getChildByName("charaList")->setTag(kShownList);
     engine::Scene* before = getRunningScene();
     ASSERT_TRUE(tap(back()));
     frames(1);
     EXPECT_EQ(findAll("ShopLayer").size(), c.stays ? 1u : 0u);
     EXPECT_EQ(UD::loadInt("ShopReloadScene"), 0) << "a left-over 10 is cleared";
     EXPECT_EQ(logContains("EvolutionLayer: no material count yet"), c.evolutionParent && c.reloadScene == 10);
-    EXPECT_EQ(logContains("EvolutionLayer: no character list yet"), c.evolutionParent && c.reloadScene == 10);
+    if (evolution)
+        EXPECT_EQ(evolution->getChildByName("charaList")->getTag() != kShownList, c.reloadScene == 10);
     EXPECT_TRUE(waitFor([&] { return getRunningScene() && getRunningScene()->getName() == c.landsOn; }, 1))
         << dumpTree();
     if (std::string(c.landsOn) == c.scene)

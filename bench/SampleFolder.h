@@ -1,0 +1,48 @@
+#pragma once
+
+// A writable folder for the game under TMPDIR (else /tmp), removed at the end, with folders of
+// the build's sample resource tree linked into its "resource/".
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+
+class SampleFolder {
+public:
+    // name: a word for the folder's name; linked: folders of the sample tree ("csv", "ui" ...).
+    SampleFolder(const std::string& name, std::initializer_list<const char*> linked)
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-" + name + "-XXXXXX";
+        dir = ::mkdtemp(pattern.data());
+        auto* files = engine::FileUtils::getInstance();
+        files->setWritablePath(dir + "/");
+        files->setPackageRoot((buildDir() / "package" / "assets").string() + "/");
+        engine::UserDefault::getInstance()->reload();
+        std::filesystem::create_directories(dir + "/resource");
+        for (const char* folder : linked)
+            std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree" / folder, dir + "/resource/" + folder);
+    }
+    ~SampleFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+    SampleFolder(const SampleFolder&) = delete;
+    SampleFolder& operator=(const SampleFolder&) = delete;
+
+    static std::filesystem::path buildDir()
+    {
+        const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
+        if (package && *package)
+            return std::filesystem::path(package).parent_path();
+        return std::filesystem::weakly_canonical(__FILE__).parent_path().parent_path() / "build";
+    }
+
+    std::string dir;
+};
