@@ -19,6 +19,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arena  # noqa: E402
+import arenafight  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
@@ -75,6 +76,7 @@ def build_tree():
     for path, w, h in catalog.pictures(t):
         files["ui/" + path] = placeholder.render(w, h, os.path.basename(path))
     files.update(arena.pictures())
+    files.update(arenafight.pictures())
     for path, _is_music in catalog.sounds(t):
         files["sound/" + path] = media.tone_wav(path)
     for ssbp_path, anims, (w, h) in catalog.animations(t):

@@ -32,14 +32,6 @@ using engine::ui::Button;
 
 namespace {
 
-int userParameter(const char* column)
-{
-    auto rows = WXSqlite::getInstance()->selectData(column, "user_parameter", "id = 1");
-    if (rows.empty() || !rows.front().count(column))
-        return 0;
-    return rows.front().at(column);
-}
-
 // The settings key of the player's current rank in kind.
 const char* nowRankKey(int kind)
 {
@@ -89,6 +81,14 @@ Arena* Arena::create()
 }
 
 Arena::~Arena() = default;
+
+int Arena::userParameter(const char* column)
+{
+    auto rows = WXSqlite::getInstance()->selectData(column, "user_parameter", "id = 1");
+    if (rows.empty() || !rows.front().count(column))
+        return 0;
+    return rows.front().at(column);
+}
 
 void Arena::onEnterTransitionDidFinish()
 {
@@ -336,10 +336,11 @@ void Arena::onPVPLoaded()
         for (const char* buttonName : {"changeButton", "rankerButton"})
             if (auto* button = dynamic_cast<Button*>(header->getChildByName(buttonName)))
                 button->setEnabled(true);
-        if (auto* layer = getChildByName("battleButtonsLayer"))
-            if (auto* battle = dynamic_cast<Button*>(layer->getChildByName("normalBattleButton")))
-                battle->setEnabled(userParameter("stamina") > 2);
     }
+    // The battle waits for the opponents, whether or not the header stands.
+    if (auto* layer = getChildByName("battleButtonsLayer"))
+        if (auto* battle = dynamic_cast<Button*>(layer->getChildByName("normalBattleButton")))
+            battle->setEnabled(userParameter("stamina") > 2);
     mPVPLoadedFlag = true;
     setPVPEnemyCharacters();
     setVsIcon();

@@ -57,14 +57,21 @@ public:
     void setPVPRankingResultLayer(std::string period, int point, int win, int oldRank);
     void resetArena();
 
-    // Tickets, header and line-ups (ArenaLineUp.cpp).
+    // Tickets: the strip, its clock and the recovery popup (ArenaTickets.cpp).
     void setStamina();
+    void updateStamina(float dt);
+    void setStaminaConfirmationPopup();
+
+    // Battle entry and the restart popup (ArenaEntry.cpp).
+    void setBattleButtons(int stamina);
+    void setRestartConfirmationPopup(int charaID);
+
+    // Header and line-ups (ArenaLineUp.cpp).
     void setHeader();
     void setEnemyCharacters();
     void setVsIcon();
     void setUserCharaIcons();
     void setPVPEnemyCharacters();
-    void setRestartConfirmationPopup(int charaID);
 
     // Ranking panels (ArenaPanels.cpp).
     void setRewardLayer();
@@ -80,6 +87,17 @@ private:
     using Completion = std::function<void(Arena* arena, RankingResult result)>;
 
     Arena() = default;
+
+    // A column of the player's row, 0 when the row or the column is missing.
+    static int userParameter(const char* column);
+
+    void recoverTickets();
+    // The PVP board in the auto button's place: name, name box and record.
+    void addPVPBoard(engine::Node* layer, const engine::Vec2& position);
+    void startBattle();
+    void startAutoBattle();
+    // Books the loss and takes a point (not below 0) before a PVP fight; true when written.
+    static bool bookPVPStart();
 
     // One ranking load of kind: counts it, and on completion counts it done, lifts the cover
     // when every load is in, and runs then unless the screen is gone or has been left.

@@ -1,9 +1,7 @@
 #include "arena/Arena.h"
 
-// Tickets, the header and the line-ups come with the arena's battles; until then the set-up
+// The header and the line-ups come with the arena's battles; until then the set-up
 // calls these and they add nothing.
-
-void Arena::setStamina() {}
 
 void Arena::setHeader() {}
 
@@ -14,5 +12,3 @@ void Arena::setVsIcon() {}
 void Arena::setUserCharaIcons() {}
 
 void Arena::setPVPEnemyCharacters() {}
-
-void Arena::setRestartConfirmationPopup(int /*charaID*/) {}

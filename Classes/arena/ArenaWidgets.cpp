@@ -4,7 +4,9 @@
 #include "Sound.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -39,4 +41,35 @@ Button* ArenaWidgets::button(const std::string& picture, std::function<void()> o
             onEnded();
     });
     return button;
+}
+
+engine::Sprite* ArenaWidgets::messageFrame(engine::Node* popup, const std::string& title, const std::string& message)
+{
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* frame = sprite("popup.png");
+    frame->setPosition(visible.width / 2, visible.height / 2);
+    popup->addChild(frame, 0, "frame");
+    const engine::Size size = frame->getContentSize();
+
+    engine::Label* heading = label(title, 28);
+    heading->setTextColor(engine::Color4B(255, 255, 0, 255));
+    heading->setAnchorPoint(engine::Vec2(0, 0.5f));
+    heading->setPosition(0.09f * size.width, 0.82f * size.height);
+    frame->addChild(heading, 1, "titleText");
+
+    engine::Label* body = label(message, 20);
+    body->setAnchorPoint(engine::Vec2(0, 1));
+    body->setPosition(heading->getPosition().x, 0.6f * size.height);
+    frame->addChild(body, 1, "messageText");
+    return frame;
+}
+
+engine::Layer* ArenaWidgets::freshLayer(engine::Node* parent, const std::string& name)
+{
+    if (auto* old = parent->getChildByName(name))
+        parent->removeChild(old);
+    engine::Layer* layer = engine::Layer::create();
+    layer->setContentSize(engine::Director::getInstance()->getVisibleSize());
+    parent->addChild(layer, 0, name);
+    return layer;
 }

@@ -73,27 +73,6 @@ TEST_F(ArenaPanels, AnswersAfterThePanelAndTheArenaAreGoneChangeNothingOnScreen)
 class ArenaPvp : public ArenaScenario {
 protected:
     int startKind() const override { return 3; }
-
-    // The PVP board with the name box, as the ticket strip lays it out.
-    engine::ui::EditBox* addNameBox()
-    {
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        auto* layer = engine::Layer::create();
-        arena()->addChild(layer, 5, "battleButtonsLayer");
-        auto* board = engine::Sprite::create("btn_arena_namechange.png");
-        board->setPosition(visible.width / 2, visible.height / 2);
-        layer->addChild(board, 0, "statsBG");
-        auto* name = engine::Label::create();
-        board->addChild(name, 0, "userNameText");
-        auto* box = engine::ui::EditBox::create(engine::Size(140, 50), "btn_arena_namechange.png");
-        box->setPosition(engine::Vec2(70, 25));
-        box->setFontSize(1);
-        box->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
-        box->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
-        box->setDelegate(arena());
-        board->addChild(box, 1, "nameBox");
-        return box;
-    }
     std::string serverName()
     {
         std::string answer = serverAnswer("brask_vs");
@@ -145,10 +124,21 @@ TEST_F(ArenaPvp, AnEditedNameIsStoredCleanAndSentAgain)
     ASSERT_TRUE(reachHome());
     ASSERT_TRUE(openArena());
     EXPECT_EQ(serverName(), Common::getInstance()->urlEncode(text(124)));
-    addNameBox();
     const std::string typed = std::string("新しい名前\x01") + "abcdefghijklmnopqrstuvwxyz";
-    ASSERT_TRUE(typeInto("Arena[0]/battleButtonsLayer/statsBG/nameBox", typed)) << dumpTree();
-    advance(0.2);
+    auto* box = dynamic_cast<engine::ui::EditBox*>(find("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getText(), text(124));
+    // The box holds the shown name: the player clears it, then types the new one.
+    auto retype = [&](const std::string& with) {
+        ASSERT_TRUE(tap("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
+        ASSERT_TRUE(box->isEditing());
+        while (!box->getText().empty())
+            box->deleteBackward();
+        box->insertText(with);
+        box->pressReturn();
+        advance(0.2);
+    };
+    retype(typed);
     const std::string stored = UD::loadString("UserName");
     EXPECT_EQ(stored, Common::cleanName(typed, Arena::MAX_NAME_BYTES));
     EXPECT_EQ(stored.size(), 32u);
@@ -156,14 +146,7 @@ TEST_F(ArenaPvp, AnEditedNameIsStoredCleanAndSentAgain)
     EXPECT_EQ(serverName(), Common::getInstance()->urlEncode(stored));
 
     // Every character deleted on the keyboard, then done.
-    auto* box = dynamic_cast<engine::ui::EditBox*>(find("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(tap("Arena[0]/battleButtonsLayer/statsBG/nameBox"));
-    ASSERT_TRUE(box->isEditing());
-    while (!box->getText().empty())
-        box->deleteBackward();
-    box->pressReturn();
-    advance(0.2);
+    retype("");
     EXPECT_EQ(UD::loadString("UserName"), "");
     EXPECT_EQ(serverName(), Common::getInstance()->urlEncode(text(124)));
 }
