@@ -123,9 +123,10 @@ TEST_F(FightWaves, DueEnemyTicksItsStatusesFirstAndMayLoseItsTurn)
         EXPECT_EQ(mFight->mEnemyCharaSkillStatus[0][1], 1) << c.name;
         EXPECT_EQ(mFight->mEnemyCharaSkillStatus[0][3], 1) << c.name;
         EXPECT_EQ(commentText(), c.acts ? "通常攻撃" : "") << c.name;
-        if (c.hp > 5)
+        if (c.hp > 5) {
             EXPECT_EQ(body(Fight::TAG_ENEMY_BODY)->getPlayAnimeName(), "chara" + ssid + (c.acts ? "/run" : "/stay"))
                 << c.name;
+        }
         ASSERT_GE(timeUntil([&] { return mFight->currentTurnType == 0; }, 3), 0) << c.name;
         EXPECT_NEAR(getElapsed() - start, c.acts ? 2.19 : 0.3, 2.5 * kFrame) << c.name;
         advance(1.0);
