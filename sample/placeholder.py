@@ -115,6 +115,10 @@ def _wrap(text, per_line):
     return [text[i:i + per_line] for i in range(0, len(text), per_line)] or [""]
 
 
+# From this size on a picture is a backdrop for other nodes, not a word of its own.
+BACKDROP_MIN = (240, 160)
+
+
 def render(width, height, label, background=None):
     """PNG bytes: background colour, a 2-pixel light border and label drawn centred."""
     return encode_png(width, height, raster(width, height, label, background))
@@ -145,10 +149,13 @@ def raster(width, height, label, background=None):
     fill(0, 0, b, height, border)
     fill(width - b, 0, width, height, border)
 
-    # Largest scale at which the label fits, wrapping it over several lines when needed.
+    # Largest scale at which the label fits, wrapping it over several lines when needed. A
+    # frame, popup or background keeps its name small in the top left corner: the texts that
+    # screens draw over it must stay readable.
     inner_w, inner_h = max(1, width - 2 * b - 4), max(1, height - 2 * b - 4)
+    backdrop = width >= BACKDROP_MIN[0] and height >= BACKDROP_MIN[1]
     best = None
-    for scale in range(8, 0, -1):
+    for scale in range(2 if backdrop else 8, 0, -1):
         per_line = max(1, inner_w // ((GLYPH_W + 1) * scale))
         lines = _wrap(label, per_line)
         if len(lines) * (GLYPH_H + 2) * scale <= inner_h:
@@ -160,9 +167,9 @@ def raster(width, height, label, background=None):
     scale, lines = best
 
     line_h = (GLYPH_H + 2) * scale
-    top = (height - len(lines) * line_h) // 2 + scale
+    top = b + 2 if backdrop else (height - len(lines) * line_h) // 2 + scale
     for li, line in enumerate(lines):
-        left = (width - len(line) * (GLYPH_W + 1) * scale + scale) // 2
+        left = b + 2 if backdrop else (width - len(line) * (GLYPH_W + 1) * scale + scale) // 2
         y0 = top + li * line_h
         for ci, ch in enumerate(line):
             x0 = left + ci * (GLYPH_W + 1) * scale
