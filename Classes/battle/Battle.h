@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/DropBox.h"
 #include "battle/Modifier.h"
 #include "battle/rules/StatusRules.h"
 
@@ -106,15 +107,55 @@ public:
     StatusRules::EffectState effectState(int side, int index);
 
     // --- hit points, kills and drops (BattleHitPoints.cpp) ---
-    // hitKind as Fight's: 0 heal, else a hit.
+    // A death's burst: party slot s at 30 + s, enemy i at 35 + i; the lost icon where member s
+    // fell at 40 + s.
+    static constexpr int TAG_PARTY_BURST = 30;
+    static constexpr int TAG_ENEMY_BURST = 35;
+    static constexpr int TAG_LOST = 40;
+    // hitKind 0 heals, 1-4 hit (weak, ordinary, strong, critical); side 1 enemy, 2 party.
     void changeHP(int side, int index, int hitKind, int amount);
+    // After the bar of (side, index) has emptied.
+    void killStep(int side, int index);
+    void ssCallbackKilledEffectEnd(ss::Player* effect);
+    // The item roll of a story kill; the box lands at `position`. True when an item dropped.
+    bool checkItemDrop(engine::Vec2 position);
+    void ssCallbackDropBoxDropEnd(ss::Player* box);
+    void ssCallbackDropBoxDropSoldEnd(ss::Player* box);
+    void ssCallbackDropBoxOpenEnd(ss::Player* box);
+    // The battle's message box with `text`, gone after 1.5 s.
+    void showCommentBox(const std::string& text);
+    // The layer and comment height this scene's boxes play with.
+    DropBox::Scene boxScene();
 
     // --- endings (BattleOutcome.cpp) ---
+    static constexpr int TAG_AD = 120;
+    static constexpr int TAG_TUTORIAL = 121;
+    static constexpr int TAG_DEFEAT_BOX = 126;
     void setVictoryOrDefeat(bool victory, bool escaped);
-    void setFooter();
+    // true when the victory unlocked nothing (a replay or the last stage).
+    bool setNextStage();
+    void setNextRound();
+    void saveEnemyCharacterHPs();
+    void replaceSceneOnVictory();
+    void ssCallbackStageClearDropBoxDropEnd(ss::Player* player);
+    void ssCallbackStageClearDropBoxOpenEnd(ss::Player* player);
     void checkTutorial(bool removeOnly);
+    void checkTutorialPopupClosed(float dt);
+    void setFooter();
+    void showVictory();
+    void showDefeat(bool escaped);
+    // The first ending asked for while an item box plays is the one carried out.
+    bool mEndingRetryPending = false;
+    bool mEndingVictory = false;
+    bool mEndingEscaped = false;
+    enum class RewardBox { None, Dropping, Opening, Opened };
+    RewardBox mRewardBoxStep = RewardBox::None;
+    bool mSceneChangeBooked = false;
 
     // --- continue offer and auto-battle budget (BattleContinue.cpp) ---
+    static constexpr int CONTINUE_PRICE = 10;
+    void setContinuePopup();
+    void revive();
     void updateArenaAutoBattle(float dt);
 
     int mBattleMode = 0;

@@ -1,29 +1,109 @@
 #include "battle/Battle.h"
+
+#include "battle/CommentBox.h"
+#include "battle/HitPointsView.h"
 #include "battle/rules/HitPoints.h"
 
-#include "engine/scene/ProgressTimer.h"
+#include "Common.h"
+#include "Sound.h"
 
-#include <algorithm>
+#include "engine/scene/Sprite.h"
+#include "sskit/Player.h"
 
 using namespace engine;
 
-// Hit points without kills yet: the bar follows, and a side with nobody standing ends the battle.
 void Battle::changeHP(int side, int index, int hitKind, int amount)
 {
     const bool party = side == SIDE_PARTY;
     auto& sideStats = party ? Common::getInstance()->mUserCharaBattleStatuses : mEnemyCharaBattleStatuses;
-    auto& hp = sideStats[index];
-    const HitPoints::Change change = HitPoints::apply(hp["currentHP"], hp["maxHP"], hitKind == 0, amount);
-    if (!change.applies)
+    auto combatant = sideStats.find(index);
+    if (combatant == sideStats.end())
         return;
-    hp["currentHP"] = change.hp;
-    Node* bar = getChildByTag((party ? TAG_HP_BAR : TAG_ENEMY_HP_BAR) + index);
-    if (auto* timer = bar ? bar->getChildByName<ProgressTimer*>("timerHP") : nullptr)
-        timer->setPercentage(change.percent);
-    if (change.hp > 0)
-        return;
-    const bool anyStanding = std::any_of(sideStats.begin(), sideStats.end(),
-                                         [](auto& entry) { return entry.second["currentHP"] > 0; });
-    if (!anyStanding)
+    HitPointsView::change({ this, combatant->second, !party, index, mTargetEnemyIndex }, hitKind, amount,
+                          [this, side, index] { killStep(side, index); });
+}
+
+void Battle::killStep(int side, int index)
+{
+    Sound::playSE("se_lost");
+    auto* common = Common::getInstance();
+    const bool party = side == SIDE_PARTY;
+    Node* figure = getChildByTag((party ? 0 : TAG_ENEMY_BODY) + index);
+    if (!party) {
+        if (!figure)
+            return;
+        // Every story kill counts and rolls for an item; there are no coins or characters here.
+        if (mBattleMode == MODE_STAGE) {
+            common->setMissionProgress(1, 1);
+            checkItemDrop(figure->getPosition());
+        }
+    }
+    if (!HitPoints::anyStanding(party ? common->mUserCharaBattleStatuses : mEnemyCharaBattleStatuses))
         setVictoryOrDefeat(!party, false);
+    if (!figure)
+        return;
+
+    HitPointsView::burst(this, figure, (party ? TAG_PARTY_BURST : TAG_ENEMY_BURST) + index,
+                         [this](ss::Player* effect) { ssCallbackKilledEffectEnd(effect); });
+    if (party) {
+        // A fallen member stays on the field, hidden, for the continue to stand up again.
+        figure->setVisible(false);
+        for (int tag : { TAG_HP_BAR + index, TAG_GAUGE + index })
+            if (Node* bar = getChildByTag(tag))
+                bar->setVisible(false);
+        return;
+    }
+    removeChild(figure);
+    removeChildByTag(TAG_ENEMY_HP_BAR + index);
+    removeChildByTag(TAG_ENEMY_GAUGE + index);
+}
+
+void Battle::ssCallbackKilledEffectEnd(ss::Player* effect)
+{
+    if (effect->getTag() < TAG_PARTY_BURST + PLACES) {
+        auto* lost = Sprite::create("icon_lost.png");
+        lost->setPosition(effect->getPosition());
+        addChild(lost, effect->getLocalZOrder(), effect->getTag() - TAG_PARTY_BURST + TAG_LOST);
+    }
+    effect->removeFromParent();
+}
+
+DropBox::Scene Battle::boxScene()
+{
+    return { this, CommentBox::BATTLE_HEIGHT };
+}
+
+void Battle::showCommentBox(const std::string& text)
+{
+    CommentBox::show(this, text, CommentBox::BATTLE_HEIGHT);
+}
+
+bool Battle::checkItemDrop(Vec2 position)
+{
+    // A roll whose row could not be written plays no box, so nothing is left to wait for.
+    if (!DropBox::dropItem(boxScene(), position, [this](ss::Player* box, bool owned) {
+            if (owned)
+                ssCallbackDropBoxDropSoldEnd(box);
+            else
+                ssCallbackDropBoxDropEnd(box);
+        }))
+        return false;
+    mItemDropDoing = true;
+    return true;
+}
+
+void Battle::ssCallbackDropBoxDropEnd(ss::Player* box)
+{
+    DropBox::openItem(boxScene(), box, false, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+}
+
+void Battle::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
+{
+    DropBox::openItem(boxScene(), box, true, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+}
+
+void Battle::ssCallbackDropBoxOpenEnd(ss::Player* box)
+{
+    box->removeFromParent();
+    mItemDropDoing = false;
 }

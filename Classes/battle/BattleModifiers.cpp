@@ -1,5 +1,6 @@
 #include "battle/Battle.h"
 
+#include "battle/AbilityBanners.h"
 #include "battle/Modifier.h"
 
 #include "Common.h"
@@ -29,16 +30,28 @@ void Battle::operateAbility(bool isParty, int index, int abilityId)
 
 void Battle::operateAbilities()
 {
+    const Common::Table master = Common::getInstance()->getCSV("ability_master");
+    // Every ability up to the combatant's level, in level order, then their names over its body.
+    auto applyLearned = [this, &master](bool isParty, int index, int charaID, int level) {
+        std::vector<int> shown;
+        for (int id : Modifier::learnedAbilities(charaID, level)) {
+            operateAbility(isParty, index, id);
+            if (id != 0)
+                shown.push_back(id);
+        }
+        if (engine::Node* body = getChildByTag((isParty ? 0 : TAG_ENEMY_BODY) + index))
+            AbilityBanners::show(this, shown, master, body->getPosition());
+    };
     auto deck = WXSqlite::getInstance()->selectData("chara_id, level, leader_flag", "user_character",
                                                     "deck_number > 0 ORDER BY deck_number ASC");
     int next = 1;
     for (auto& member : deck) {
         const int slot = member["leader_flag"] != 0 ? 0 : next++;
-        for (int id : Modifier::learnedAbilities(member["chara_id"], member["level"]))
-            operateAbility(true, slot, id);
+        // A member the field had no place for takes no part.
+        if (slot < PLACES)
+            applyLearned(true, slot, member["chara_id"], member["level"]);
     }
     const auto enemies = mEnemyCharaStatuses;
     for (const auto& [index, stats] : enemies)
-        for (int id : Modifier::learnedAbilities(stats.at("charaID"), stats.at("level")))
-            operateAbility(false, index, id);
+        applyLearned(false, index, stats.at("charaID"), stats.at("level"));
 }

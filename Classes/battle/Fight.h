@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/DropBox.h"
 #include "battle/board/Board.h"
 #include "battle/rules/SkillChoice.h"
 #include "battle/rules/StatusRules.h"
@@ -365,7 +366,7 @@ public:
     // user_character id, an item's box at TAG_ITEM_BOX + its item id.
     static constexpr int TAG_EGG = 11000;
     static constexpr int TAG_BURST = 12000;
-    static constexpr int TAG_ITEM_BOX = 13000;
+    static constexpr int TAG_ITEM_BOX = DropBox::TAG_ITEM;
     static constexpr int SIDE_ENEMY = 1;
     static constexpr int SIDE_PARTY = 2;
     // Whether (side, index) is a combatant of the battle: the maps hold it.
@@ -380,8 +381,8 @@ public:
     void killStep(int side, int index);
     // An ordinary wave's character roll for enemy `index`, with its rows and its egg.
     void dropCharacter(int index);
-    // The box opens, its item rises, then `text` tells what came of it.
-    void showItemFromBox(ss::Player* box, const std::string& text);
+    // The layer and comment height the item and reward boxes play with.
+    DropBox::Scene boxScene();
     // Panels the gauge holds: energy is this x 0.2, counted whole so 25 panels make 5.0.
     int32_t mEnergyPanels = 0;
     // PVP handicap factors of HP, attack, defense and speed (1.0 outside PVP).
@@ -396,7 +397,7 @@ public:
     static constexpr int TAG_CONTINUE = 139;
     static constexpr int TAG_LOSE_BANNER = 140;
     // The first-clear reward box: this + its "shop_kakin" row number.
-    static constexpr int TAG_REWARD_BOX = 14000;
+    static constexpr int TAG_REWARD_BOX = DropBox::TAG_REWARD;
     static constexpr int CONTINUE_PRICE = 1;
     // true when the victory unlocked nothing (a replay or the last stage).
     bool setNextStage();
@@ -458,8 +459,6 @@ private:
     void showEndingBox(const std::string& text);
     // Writes the first-clear diamonds: false when nothing was written.
     bool payFirstClearBonus();
-    std::string arenaEnemyTable() const;
-    bool anyEnemyStanding() const;
     void addSkillCell(engine::Node* item, int slot, int entry, int row, int col, int counter);
     void onSkillButton(int slot, int entry, engine::ui::Button* button, int phase);
     void closeSkillWindow();

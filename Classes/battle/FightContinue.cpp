@@ -1,13 +1,15 @@
 #include "battle/Fight.h"
 
+#include "battle/AutoBattleBudget.h"
+#include "battle/ContinueOffer.h"
 #include "battle/FightWidgets.h"
+#include "battle/rules/HitPoints.h"
 #include "gacha_shop/ShopLayer.h"
 #include "home/Main.h"
 
 #include "Common.h"
 #include "Popup.h"
 #include "Sound.h"
-#include "WXSqlite.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -19,38 +21,7 @@
 #include "engine/ui/Button.h"
 #include "sskit/Player.h"
 
-#include <algorithm>
-
 using namespace engine;
-
-namespace {
-
-int storedDiamonds()
-{
-    auto rows = WXSqlite::getInstance()->selectData("diamond", "user_parameter", "id = 1");
-    return rows.empty() || !rows[0].count("diamond") ? 0 : rows[0]["diamond"];
-}
-
-// A popup label: left- and top-aligned, anchored by `anchor`.
-Label* popupLabel(Node* parent, const std::string& text, float size, const Vec2& anchor, const Vec2& at)
-{
-    auto* label = FightWidgets::label(text, size, 3);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
-}
-
-ui::Button* popupButton(Node* parent, const std::string& name, const std::string& picture, const Vec2& at,
-                        const std::function<void()>& onEnded)
-{
-    auto* button = FightWidgets::button(picture, "", onEnded);
-    button->setPosition(at);
-    parent->addChild(button, 0, name);
-    return button;
-}
-
-} // namespace
 
 void Fight::setContinueConfirmationPopup()
 {
@@ -64,27 +35,20 @@ void Fight::setContinueConfirmationPopup()
     Sprite* frame = Popup::addFrame(root, "popup.png");
     frame->setName("frame");
     const Size size = frame->getContentSize();
-
-    auto* title = popupLabel(frame, common->getText(103), 28, Vec2(0, 0.5f), Vec2(size.width * 0.09f, size.height * 0.82f));
-    title->setTextColor(Color4B(255, 255, 0, 255));
-    const int diamonds = storedDiamonds();
-    auto* jewel = Sprite::create("header_frame_jewel.png");
-    jewel->setPosition(size.width * 0.79f, size.height * 0.82f);
-    frame->addChild(jewel, 0, "diamondBG");
+    const int diamonds = ContinueOffer::storedDiamonds();
+    Sprite* jewel = ContinueOffer::addHeading(frame, common->getText(103), diamonds, 0.692f);
     const Size jewelSize = jewel->getContentSize();
-    auto* count = popupLabel(jewel, std::to_string(diamonds), 24, Vec2(1, 0.5f), Vec2(jewelSize.width * 0.692f, jewelSize.height * 0.5f));
-    count->setName("diamond");
-    auto* plus = popupButton(jewel, "plus", "btn_plus.png", Vec2(jewelSize.width, jewelSize.height * 0.5f), [this] {
+    auto* plus = ContinueOffer::addButton(jewel, "plus", "btn_plus.png", Vec2(jewelSize.width, jewelSize.height * 0.5f), [this] {
         Sound::playSE("se_touch");
         if (auto* shop = ShopLayer::create(1))
             addChild(shop, Z_OVERLAY);
     });
     plus->setAnchorPoint(Vec2(1, 0.5f));
-    popupLabel(frame, common->formatText(104, { CONTINUE_PRICE }), 20, Vec2(0, 1), Vec2(size.width * 0.09f, size.height * 0.6f));
+    ContinueOffer::addLabel(frame, common->formatText(104, { CONTINUE_PRICE }), 20, Vec2(0, 1), Vec2(size.width * 0.09f, size.height * 0.6f));
 
-    auto* yes = popupButton(frame, "yes", "btn_yes.png", Vec2(size.width * 0.3f, size.height * 0.2f), [this] {
+    auto* yes = ContinueOffer::addButton(frame, "yes", "btn_yes.png", Vec2(size.width * 0.3f, size.height * 0.2f), [this] {
         // The stored count decides, so diamonds bought through "+" meanwhile count.
-        if (storedDiamonds() < CONTINUE_PRICE)
+        if (ContinueOffer::storedDiamonds() < CONTINUE_PRICE)
             return;
         Sound::playSE("se_touch");
         removeChildByTag(TAG_CONTINUE);
@@ -94,7 +58,7 @@ void Fight::setContinueConfirmationPopup()
     });
     if (diamonds < CONTINUE_PRICE)
         yes->setColor(Color3B(166, 166, 166));
-    popupButton(frame, "no", "btn_no.png", Vec2(size.width * 0.7f, size.height * 0.2f), [this] {
+    ContinueOffer::addButton(frame, "no", "btn_no.png", Vec2(size.width * 0.7f, size.height * 0.2f), [this] {
         Sound::playSE("se_touch");
         runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
             Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Main::createScene()));
@@ -143,14 +107,9 @@ void Fight::revive()
 
 void Fight::updateArenaAutoBattle(float dt)
 {
-    auto* common = Common::getInstance();
-    const double left = static_cast<double>(common->mAutoBattleSeconds) - static_cast<double>(dt) / 5.0;
-    common->mAutoBattleSeconds = std::max(0.f, static_cast<float>(left));
-    if (auto* label = getChildByName<Label*>("autoBattleSecondsText"))
-        label->setString(common->formatText(60, { static_cast<double>(common->mAutoBattleSeconds) }));
-    if (common->mAutoBattleSeconds > 0)
+    if (!AutoBattleBudget::spend(dt, getChildByName<Label*>("autoBattleSecondsText")))
         return;
     unschedule(schedule_selector(Fight::updateArenaAutoBattle));
-    if (anyEnemyStanding())
+    if (HitPoints::anyStanding(mEnemyCharaBattleStatuses))
         setVictoryOrDefeat(false, false);
 }

@@ -1,6 +1,8 @@
 #include "battle/Fight.h"
 
 #include "battle/BattleTableColumns.h"
+#include "battle/CommentBox.h"
+#include "battle/DropBox.h"
 #include "battle/FightWidgets.h"
 #include "battle/rules/DropRolls.h"
 #include "gacha_shop/CharacterStore.h"
@@ -26,11 +28,6 @@ using namespace engine;
 
 namespace {
 
-int readInt(const std::string& text)
-{
-    return Common::getInstance()->stoi(text);
-}
-
 // A drop's animation player from `file` (data `data`), playing `name` once.
 ss::Player* dropPlayer(const std::string& file, const std::string& data, const std::string& name, Vec2 at)
 {
@@ -43,36 +40,11 @@ ss::Player* dropPlayer(const std::string& file, const std::string& data, const s
     return player;
 }
 
-// The row of item `id` in "item_master", or -1.
-int itemRow(const Common::Table& master, int id)
-{
-    for (std::size_t row = 0; row < master.size(); ++row)
-        if (Common::getInstance()->cellInt(master, static_cast<int>(row), DropRolls::ItemId) == id)
-            return static_cast<int>(row);
-    return -1;
-}
-
-// `node` runs its drop-icon rise; the comment box with `text` follows once it is gone.
-void riseThenTell(Fight* fight, Node* node, const std::string& text)
-{
-    auto* rise = Animations::dropIconAction();
-    node->runAction(rise);
-    fight->runAction(Sequence::create(DelayTime::create(rise->getDuration()),
-        CallFunc::create([fight, text] { fight->showCommentBox(text); }), nullptr));
-}
-
 } // namespace
 
 void Fight::showCommentBox(const std::string& text)
 {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    auto* box = Sprite::create("box_comment_620.png");
-    box->setPosition(visible.width * 0.5f, visible.height * 0.97f);
-    addChild(box, 100, "commentBox");
-    auto* label = FightWidgets::label(text, 24, 3);
-    label->setPosition(box->getContentSize().width * 0.5f, box->getContentSize().height * 0.5f);
-    box->addChild(label, 0, "comment");
-    box->runAction(Animations::commentBoxAction());
+    CommentBox::show(this, text, CommentBox::FIGHT_HEIGHT);
 }
 
 void Fight::dropCoins(int index, int damage)
@@ -186,7 +158,8 @@ void Fight::ssCallbackDropEggDropEnd(ss::Player* egg)
         picture->setPosition(size.width * 0.12f + 21.75f * static_cast<float>(star), size.height * 0.12f);
         card->addChild(picture, 2);
     }
-    riseThenTell(this, card, common->formatText(6, { Common::cell(master, row, CharaMasterParty::Name) }));
+    CommentBox::showAfterRise(this, card, common->formatText(6, { Common::cell(master, row, CharaMasterParty::Name) }),
+                              CommentBox::FIGHT_HEIGHT);
 }
 
 void Fight::ssCallbackDropEggOpenEnd(ss::Player* egg)
@@ -195,69 +168,32 @@ void Fight::ssCallbackDropEggOpenEnd(ss::Player* egg)
     mEggDropping = false;
 }
 
+DropBox::Scene Fight::boxScene()
+{
+    return { this, CommentBox::FIGHT_HEIGHT };
+}
+
 bool Fight::checkItemDrop(Vec2 position)
 {
-    auto* common = Common::getInstance();
-    const Common::Table master = common->getCSV("item_master");
-    const auto candidates = DropRolls::itemCandidates(master, common->mStageType, common->mStageID, readInt);
-    const int id = DropRolls::rollItem(candidates, common->mItemDropRate);
-    if (id == 0)
+    if (!DropBox::dropItem(boxScene(), position, [this](ss::Player* box, bool owned) {
+            if (owned)
+                ssCallbackDropBoxDropSoldEnd(box);
+            else
+                ssCallbackDropBoxDropEnd(box);
+        }))
         return false;
     mItemDropping = true;
-    auto* db = WXSqlite::getInstance();
-    const bool owned = !db->selectData("id", "item", "id = " + std::to_string(id)).empty();
-    if (!owned && !db->insertData("item", "id, level", std::to_string(id) + ", 0")) {
-        // No box will open to clear the flag: the battle's end must not wait for it.
-        mItemDropping = false;
-        return false;
-    }
-    if (owned)
-        common->changeCoin(true, common->cellInt(master, itemRow(master, id), ItemMasterDrop::Coins));
-    else
-        common->setMissionProgress(3, 1);
-    auto* box = dropPlayer("ss/drop/ss_drop_box/ss_drop_box.ssbp", "ss_drop_box", "ss_drop/box1", position);
-    box->setPlayEndCallback([this, owned](ss::Player* player) {
-        if (owned)
-            ssCallbackDropBoxDropSoldEnd(player);
-        else
-            ssCallbackDropBoxDropEnd(player);
-    });
-    addChild(box, 0, TAG_ITEM_BOX + id);
-    Sound::playSE("se_box1");
     return true;
 }
 
 void Fight::ssCallbackDropBoxDropEnd(ss::Player* box)
 {
-    auto* common = Common::getInstance();
-    const Common::Table master = common->getCSV("item_master");
-    const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box, common->formatText(25, { Common::cell(master, row, ItemMasterDrop::Name) }));
+    DropBox::openItem(boxScene(), box, false, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
 }
 
 void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
 {
-    auto* common = Common::getInstance();
-    const Common::Table master = common->getCSV("item_master");
-    const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    showItemFromBox(box,
-        common->formatText(
-            61, { Common::cell(master, row, ItemMasterDrop::Name), Common::cell(master, row, ItemMasterDrop::Coins) }));
-}
-
-void Fight::showItemFromBox(ss::Player* box, const std::string& text)
-{
-    box->play("ss_drop/box1_open", 1);
-    box->setPlayEndCallback([this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
-    Sound::playSE("se_box1_open");
-    const Common::Table master = Common::getInstance()->getCSV("item_master");
-    const int row = itemRow(master, box->getTag() - TAG_ITEM_BOX);
-    auto* icon = Sprite::create("item/item_" + Common::cell(master, row, ItemMasterDrop::Picture) + ".png");
-    icon->setVisible(false);
-    icon->setScale(0.7f);
-    icon->setPosition(box->getPosition());
-    addChild(icon, 0, "dropItem");
-    riseThenTell(this, icon, text);
+    DropBox::openItem(boxScene(), box, true, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
 }
 
 void Fight::ssCallbackDropBoxOpenEnd(ss::Player* box)

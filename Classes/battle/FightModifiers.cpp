@@ -1,5 +1,6 @@
 #include "battle/Fight.h"
 
+#include "battle/AbilityBanners.h"
 #include "battle/BattleTableColumns.h"
 #include "battle/FightWidgets.h"
 #include "battle/Modifier.h"
@@ -20,8 +21,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kShownAbilities = 10;
 
 // The abilities of levels 1 to `level` of character `charaID`, in level order (0 for none).
 std::vector<int> learnedAbilities(int charaID, int level)
@@ -145,41 +144,5 @@ void Fight::operateAbilities()
 
 void Fight::showAbilityNames(std::vector<int> abilities, const Common::Table& master, Vec2 anchor)
 {
-    std::vector<int> shown;
-    const bool closing = abilities.size() > static_cast<std::size_t>(kShownAbilities);
-    if (closing) {
-        for (int n = 0; n < kShownAbilities; ++n) {
-            const std::size_t drawn = engine::arc4random() % abilities.size();
-            shown.push_back(abilities[drawn]);
-            abilities.erase(abilities.begin() + static_cast<std::ptrdiff_t>(drawn));
-        }
-    } else {
-        shown = abilities;
-    }
-    auto addEntry = [&](int position, const std::string& iconPicture, const std::string& text) {
-        auto* entry = Node::create();
-        entry->setVisible(false);
-        entry->setContentSize(Size(20, 20));
-        entry->setPosition(anchor.x - 120, anchor.y + 40);
-        addChild(entry, 100, "abilityName");
-        auto* icon = Sprite::create(iconPicture);
-        icon->setScale(0.6f);
-        icon->setAnchorPoint(Vec2(0, 0.5f));
-        icon->setPosition(0, 10);
-        entry->addChild(icon, 0, "icon");
-        auto* label = FightWidgets::label(text, 20, 3);
-        label->setAnchorPoint(Vec2(0, 0.5f));
-        label->setPosition(icon->getContentSize().width * 0.6f, 10);
-        entry->addChild(label, 0, "name");
-        entry->runAction(Animations::abilityNameAction(position));
-    };
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int row = shown[i] - 1;
-        const std::string buff = Common::cell(master, row, ModifierColumn::Stat);
-        const std::string icon = buff != "0" ? "buff/icon_buff_" + buff + ".png"
-                                             : "buff/icon_status_" + Common::cell(master, row, ModifierColumn::Status) + ".png";
-        addEntry(static_cast<int>(i), icon, Common::cell(master, row, ModifierColumn::Name));
-    }
-    if (closing)
-        addEntry(kShownAbilities, "btn_gobuff.png", Common::getInstance()->getText(89));
+    AbilityBanners::show(this, std::move(abilities), master, anchor);
 }

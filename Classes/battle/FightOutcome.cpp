@@ -1,5 +1,6 @@
 #include "battle/Fight.h"
 
+#include "battle/CommentBox.h"
 #include "battle/FightWidgets.h"
 #include "arena/Arena.h"
 #include "home/Main.h"
@@ -16,13 +17,10 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/time/Actions.h"
 #include "sskit/Player.h"
-#include "sskit/ResourceManager.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr int Z_REWARD = 104;
 
 void fadeTo(Scene* next)
 {
@@ -78,14 +76,7 @@ void Fight::setVictoryOrDefeat(bool victory, bool escaped)
 
 void Fight::showEndingBox(const std::string& text)
 {
-    showCommentBox(text);
-    // The newest box is the last of its z-order; the ending's stays until the scene goes.
-    const auto& children = getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->getName() == "commentBox") {
-            (*it)->stopAllActions();
-            return;
-        }
+    CommentBox::showLasting(this, text, CommentBox::FIGHT_HEIGHT);
 }
 
 void Fight::showVictory()
@@ -119,17 +110,8 @@ void Fight::showVictory()
         replaceSceneOnVictory();
         return;
     }
-    ss::ResourceManager::getInstance()->addData("ss/drop/ss_drop_box/ss_drop_box.ssbp");
-    auto* box = ss::Player::create();
-    box->setData("ss_drop_box");
-    box->play("ss_drop/box1", 1);
-    box->setScale(0.5f);
-    box->setPosition(visible.width * 0.28f, visible.height * 0.56f);
-    box->setPlayEndCallback([this](ss::Player* player) { ssCallbackStageClearDropBoxDropEnd(player); });
     mRewardBoxStep = RewardBox::Dropping;
-    // The tag carries the "shop_kakin" row number over the box's own range; the box and its
-    // icon stand above the party's cards and the board's cover.
-    addChild(box, Z_REWARD, TAG_REWARD_BOX + 1);
+    DropBox::dropReward(boxScene(), [this](ss::Player* player) { ssCallbackStageClearDropBoxDropEnd(player); });
 }
 
 void Fight::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)
@@ -137,22 +119,7 @@ void Fight::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)
     if (mRewardBoxStep != RewardBox::Dropping)
         return;
     mRewardBoxStep = RewardBox::Opening;
-    auto* common = Common::getInstance();
-    player->play("ss_drop/box1_open", 1);
-    player->setPlayEndCallback([this](ss::Player* box) { ssCallbackStageClearDropBoxOpenEnd(box); });
-    Sound::playSE("se_box1_open");
-    const int row = player->getTag() - TAG_REWARD_BOX;
-    const std::string reward = Common::cell(common->getCSV("shop_kakin"), row - 1, 3);
-    auto* icon = Sprite::create("shopitem/shopitem_" + std::to_string(row) + ".png");
-    icon->setVisible(false);
-    icon->setScale(0.7f);
-    icon->setPosition(player->getPosition());
-    addChild(icon, Z_REWARD, "rewardIcon");
-    icon->runAction(Animations::dropIconAction());
-    // The comment follows the icon's rise, which removes the icon.
-    runAction(Sequence::create(DelayTime::create(2.8f), CallFunc::create([this, reward] {
-        showCommentBox(Common::getInstance()->formatText(25, { reward }));
-    })));
+    DropBox::openReward(boxScene(), player, [this](ss::Player* box) { ssCallbackStageClearDropBoxOpenEnd(box); });
 }
 
 void Fight::ssCallbackStageClearDropBoxOpenEnd(ss::Player* player)

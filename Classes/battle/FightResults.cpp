@@ -1,153 +1,28 @@
 #include "battle/Fight.h"
 
-#include "Common.h"
-#include "UD.h"
-#include "WXSqlite.h"
-
-#include "engine/base/Log.h"
-
-#include <algorithm>
-#include <cmath>
-
-using namespace engine;
-
-namespace {
-
-// One UPDATE that must change a row: a failed write or a missing row is logged and reads false.
-bool updateRow(const std::string& table, const std::string& set, const std::string& where)
-{
-    return WXSqlite::getInstance()->runInTransaction(
-        table, { { "UPDATE " + table + " SET " + set + " WHERE " + where + ";", WXSqlite::Statement::Check::ChangesRow } });
-}
-
-// The stat `key` rounded up, as the arena stores it.
-std::string roundedUp(const std::map<std::string, float>& stats, const char* key)
-{
-    auto found = stats.find(key);
-    return std::to_string(static_cast<int>(std::ceil(found == stats.end() ? 0.0f : found->second)));
-}
-
-std::string idIs(int id)
-{
-    return "id = " + std::to_string(id);
-}
-
-} // namespace
+#include "battle/BattleResults.h"
 
 bool Fight::setNextStage()
 {
-    auto* common = Common::getInstance();
-    const bool special = common->mStageType == 2;
-    const Common::Table master = common->getCSV(special ? "spstage_master" : "stage_master");
-    const std::string table = special ? "stage_special" : "stage_normal";
-    bool nothingNew = true;
-    if (master.empty()) {
-        log("Fight: the stage master has no row; no stage is unlocked");
-    } else {
-        const int last = common->cellInt(master, static_cast<int>(master.size()) - 1, 0);
-        const int next = common->mStageID + 1;
-        auto* db = WXSqlite::getInstance();
-        if (common->mStageID < last && db->selectData("id", table, idIs(next)).empty()) {
-            const std::string columns = special ? "id, progress, clear_flag" : "id, progress";
-            const std::string values = std::to_string(next) + (special ? ", 0, 0" : ", 0");
-            // Only a stage really unlocked counts: the insert logs its own failure.
-            if (db->insertData(table, columns, values)) {
-                updateRow("user_parameter", "stage_id = stage_id + 1", "id = 1");
-                common->setMissionProgress(7, 1);
-                nothingNew = false;
-            }
-        }
-    }
-    if (special)
-        updateRow("stage_special", "clear_flag = 1", idIs(common->mStageID));
-    return nothingNew;
+    return BattleResults::setNextStage();
 }
 
 bool Fight::payFirstClearBonus()
 {
-    auto* common = Common::getInstance();
-    const Common::Table shop = common->getCSV("shop_kakin");
-    if (shop.empty()) {
-        log("Fight: \"shop_kakin\" has no row; no first-clear bonus");
-        return false;
-    }
-    const int bonus = common->cellInt(shop, 0, 1);
-    if (!updateRow("user_parameter", "diamond = diamond + " + std::to_string(bonus), "id = 1"))
-        return false;
-    // The header shows the new count.
-    common->changeDiamond(true, 0);
-    return true;
-}
-
-std::string Fight::arenaEnemyTable() const
-{
-    return Common::getInstance()->mArenaMode == 1 ? "arena_daily_enemy" : "arena_enemy";
+    return BattleResults::payFirstClearBonus();
 }
 
 void Fight::setNextRound()
 {
-    auto* common = Common::getInstance();
-    const bool daily = common->mArenaMode == 1;
-    const std::string lineUpName = daily ? "arenadaily_" + std::to_string(std::max(1, UD::loadInt("DayOfWeekID"))) : "arena";
-    const Common::Table lineUp = common->getCSV(lineUpName);
-    if (lineUp.empty()) {
-        log("Fight: \"%s\" has no row; the round stays", lineUpName.c_str());
-        return;
-    }
-    const int last = common->cellInt(lineUp, static_cast<int>(lineUp.size()) - 1, 0);
-    if (common->getCurrentArenaRound() < last)
-        updateRow(daily ? "arena_daily" : "arena", "round = round + 1", "id = 1");
-
-    const auto enemies = common->getCurrentArenaEnemyCharacters();
-    const auto stats = common->getCurrentArenaEnemyCharactersFloat();
-    for (std::size_t i = 0; i < enemies.size() && i < stats.size(); ++i) {
-        auto found = stats[i].find("HP");
-        float hp = found == stats[i].end() ? -1.0f : found->second;
-        if (hp == -1.0f) {
-            const int chara = enemies[i].count("charaID") ? enemies[i].at("charaID") : 0;
-            const int level = enemies[i].count("charaLevel") ? enemies[i].at("charaLevel") : 0;
-            const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(chara));
-            if (level < 1 || level > static_cast<int>(levels.size())) {
-                log("Fight: chara %d has no row for level %d; its HP row stays", chara, level);
-                continue;
-            }
-            hp = common->cellFloat(levels, level - 1, 6);
-        }
-        const std::string value = std::to_string(static_cast<int>(hp));
-        updateRow(arenaEnemyTable(), "max_hp = " + value + ", current_hp = " + value, idIs(static_cast<int>(i) + 1));
-    }
+    BattleResults::setNextRound();
 }
 
 void Fight::setPVPResult(bool win)
 {
-    // The flag tells of the start of the battle now ending, and of no later one.
-    const bool noPointTaken = UD::loadBool("PVPPointZeroFlag");
-    UD::saveBool("PVPPointZeroFlag", false);
-    if (!win)
-        return;
-    auto record = Common::getInstance()->getCurrentPVPRecord();
-    const int lose = std::max(0, record["lose"] - 1);
-    updateRow("arena_pvp",
-              "point = point + " + std::to_string(noPointTaken ? 3 : 4) + ", win = win + 1, lose = " + std::to_string(lose),
-              "id = 1");
-}
-
-bool Fight::anyEnemyStanding() const
-{
-    for (const auto& [index, stats] : mEnemyCharaBattleStatuses)
-        if (auto hp = stats.find("currentHP"); hp != stats.end() && hp->second > 0)
-            return true;
-    return false;
+    BattleResults::setPVPResult(win);
 }
 
 void Fight::saveEnemyCharacterHPs()
 {
-    if (!anyEnemyStanding()) {
-        setNextRound();
-        return;
-    }
-    for (const auto& [index, stats] : mEnemyCharaBattleStatuses) {
-        const std::string hp[] = { roundedUp(stats, "maxHP"), roundedUp(stats, "currentHP") };
-        updateRow(arenaEnemyTable(), "max_hp = " + hp[0] + ", current_hp = " + hp[1], idIs(index + 1));
-    }
+    BattleResults::saveEnemyCharacterHPs(mEnemyCharaBattleStatuses);
 }

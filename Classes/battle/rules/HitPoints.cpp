@@ -19,3 +19,11 @@ int HitPoints::numberOffset(uint32_t draw)
     const int offset = static_cast<int>(draw % 61u);
     return offset % 2 == 1 ? offset : -offset;
 }
+
+bool HitPoints::anyStanding(const std::map<int, std::map<std::string, float>>& side)
+{
+    return std::any_of(side.begin(), side.end(), [](const auto& combatant) {
+        auto hp = combatant.second.find("currentHP");
+        return hp != combatant.second.end() && hp->second > 0;
+    });
+}

@@ -40,4 +40,21 @@ TEST(HitPoints, NumberOffsetKeepsOddAndNegatesEven)
         EXPECT_EQ(HitPoints::numberOffset(draw), offset) << draw;
 }
 
+TEST(HitPoints, ASideStandsWhileSomeoneHasHPAboveZero)
+{
+    using Side = std::map<int, std::map<std::string, float>>;
+    const struct {
+        const char* name;
+        Side side;
+        bool standing;
+    } cases[] = {
+        { "nobody", {}, false },
+        { "all down", { { 0, { { "currentHP", 0 } } }, { 3, { { "currentHP", -2 } } } }, false },
+        { "no HP entry", { { 0, { { "maxHP", 100 } } } }, false },
+        { "the last one up", { { 0, { { "currentHP", 0 } } }, { 4, { { "currentHP", 0.5f } } } }, true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HitPoints::anyStanding(c.side), c.standing) << c.name;
+}
+
 } // namespace

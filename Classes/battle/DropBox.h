@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/base/Types.h"
+
+#include <functional>
+
+namespace engine {
+class Node;
+}
+
+namespace ss {
+class Player;
+}
+
+// The boxes of both battle scenes: the item a kill rolled and the first-clear reward. A box
+// lands, opens with its picture rising out of it, and a comment box says what came of it.
+class DropBox {
+public:
+    DropBox() = delete;
+
+    // An item's box: this + its item id; the reward box: this + its "shop_kakin" row number.
+    // Both clear of every tag the battle layers give their widgets.
+    static constexpr int TAG_ITEM = 13000;
+    static constexpr int TAG_REWARD = 14000;
+
+    // What differs between the scenes: the layer and the height of its comment boxes.
+    struct Scene {
+        engine::Node* layer;
+        float commentHeight;
+    };
+    using Callback = std::function<void(ss::Player*)>;
+
+    // The item roll of a kill in a story stage. On a drop the new item's row is written
+    // (mission 3), or the coins of one already owned are paid, and its box lands at `at`,
+    // calling `landed(box, owned)`. False when nothing dropped or its row could not be
+    // written: then no box plays.
+    static bool dropItem(const Scene& scene, engine::Vec2 at, const std::function<void(ss::Player*, bool owned)>& landed);
+    // A landed item box opens (`opened` at its end) with the item rising out of it and text 25
+    // with its name, or 61 with its name and coins for one already owned.
+    static void openItem(const Scene& scene, ss::Player* box, bool owned, const Callback& opened);
+    // The first-clear reward's box landing on the field.
+    static void dropReward(const Scene& scene, const Callback& landed);
+    // The reward box opens with the reward's picture rising and text 25 with its name.
+    static void openReward(const Scene& scene, ss::Player* box, const Callback& opened);
+};
