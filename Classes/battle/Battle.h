@@ -148,8 +148,7 @@ public:
     bool mEndingRetryPending = false;
     bool mEndingVictory = false;
     bool mEndingEscaped = false;
-    enum class RewardBox { None, Dropping, Opening, Opened };
-    RewardBox mRewardBoxStep = RewardBox::None;
+    DropBox::RewardStep mRewardBoxStep = DropBox::RewardStep::None;
     bool mSceneChangeBooked = false;
 
     // --- continue offer and auto-battle budget (BattleContinue.cpp) ---

@@ -80,30 +80,20 @@ void Battle::showCommentBox(const std::string& text)
 
 bool Battle::checkItemDrop(Vec2 position)
 {
-    // A roll whose row could not be written plays no box, so nothing is left to wait for.
-    if (!DropBox::dropItem(boxScene(), position, [this](ss::Player* box, bool owned) {
-            if (owned)
-                ssCallbackDropBoxDropSoldEnd(box);
-            else
-                ssCallbackDropBoxDropEnd(box);
-        }))
-        return false;
-    mItemDropDoing = true;
-    return true;
+    return DropBox::dropItemFor(this, position, mItemDropDoing);
 }
 
 void Battle::ssCallbackDropBoxDropEnd(ss::Player* box)
 {
-    DropBox::openItem(boxScene(), box, false, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+    DropBox::openItemFor(this, box, false);
 }
 
 void Battle::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
 {
-    DropBox::openItem(boxScene(), box, true, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+    DropBox::openItemFor(this, box, true);
 }
 
 void Battle::ssCallbackDropBoxOpenEnd(ss::Player* box)
 {
-    box->removeFromParent();
-    mItemDropDoing = false;
+    DropBox::closeItem(box, mItemDropDoing);
 }

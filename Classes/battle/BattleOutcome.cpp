@@ -68,7 +68,6 @@ void Battle::setVictoryOrDefeat(bool victory, bool escaped)
 
 void Battle::showVictory()
 {
-    const Size visible = Director::getInstance()->getVisibleSize();
     Sound::playSE("se_vs_win");
     CommentBox::showLasting(this, Common::getInstance()->getText(33), CommentBox::BATTLE_HEIGHT);
     for (int slot = 0; slot < PLACES; ++slot)
@@ -77,11 +76,7 @@ void Battle::showVictory()
 
     bool nothingNew = true;
     if (mBattleMode == MODE_STAGE) {
-        auto* banner = Sprite::create("txt_stageclear.png");
-        banner->setPosition(visible.width * 0.5f, visible.height * 0.81f);
-        banner->setOpacity(0);
-        addChild(banner, Z_OVERLAY, "stageClear");
-        banner->runAction(Animations::stageClearAction());
+        CommentBox::showStageClear(this);
         nothingNew = setNextStage();
     } else if (isPVP()) {
         // This scene keeps no PVP record: the points booked when the battle began stand.
@@ -93,25 +88,18 @@ void Battle::showVictory()
         replaceSceneOnVictory();
         return;
     }
-    mRewardBoxStep = RewardBox::Dropping;
-    DropBox::dropReward(boxScene(), [this](ss::Player* box) { ssCallbackStageClearDropBoxDropEnd(box); });
+    DropBox::dropRewardFor(this, mRewardBoxStep);
 }
 
 void Battle::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)
 {
-    if (mRewardBoxStep != RewardBox::Dropping)
-        return;
-    mRewardBoxStep = RewardBox::Opening;
-    DropBox::openReward(boxScene(), player, [this](ss::Player* box) { ssCallbackStageClearDropBoxOpenEnd(box); });
+    DropBox::openRewardFor(this, player, mRewardBoxStep);
 }
 
 void Battle::ssCallbackStageClearDropBoxOpenEnd(ss::Player* player)
 {
-    if (mRewardBoxStep != RewardBox::Opening)
-        return;
-    mRewardBoxStep = RewardBox::Opened;
-    player->removeFromParent();
-    replaceSceneOnVictory();
+    if (DropBox::closeReward(player, mRewardBoxStep))
+        replaceSceneOnVictory();
 }
 
 bool Battle::setNextStage()

@@ -39,3 +39,13 @@ void CommentBox::showAfterRise(Node* layer, Node* rising, const std::string& tex
     layer->runAction(Sequence::create(DelayTime::create(rise->getDuration()),
                                       CallFunc::create([layer, text, height] { show(layer, text, height); }), nullptr));
 }
+
+void CommentBox::showStageClear(Node* layer)
+{
+    const Size visible = Director::getInstance()->getVisibleSize();
+    auto* banner = Sprite::create("txt_stageclear.png");
+    banner->setPosition(visible.width * 0.5f, visible.height * 0.81f);
+    banner->setOpacity(0);
+    layer->addChild(banner, 109, "stageClear");
+    banner->runAction(Animations::stageClearAction());
+}

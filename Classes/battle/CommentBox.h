@@ -21,6 +21,8 @@ public:
     static engine::Sprite* show(engine::Node* layer, const std::string& text, float height);
     // The same box staying until the scene goes (an ending's message).
     static engine::Sprite* showLasting(engine::Node* layer, const std::string& text, float height, int tag = -1);
+    // The story victory's banner "txt_stageclear.png" fading in above everything but overlays.
+    static void showStageClear(engine::Node* layer);
     // `rising` (a drop's picture) runs its rise; the box with `text` follows once it is gone.
     static void showAfterRise(engine::Node* layer, engine::Node* rising, const std::string& text, float height);
 };

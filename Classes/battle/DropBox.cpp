@@ -113,3 +113,18 @@ void DropBox::openReward(const Scene& scene, ss::Player* box, const Callback& op
     openBox(scene, box, "shopitem/shopitem_" + std::to_string(row) + ".png", Z_REWARD, "rewardIcon",
             common->formatText(25, { reward }), opened);
 }
+
+void DropBox::closeItem(ss::Player* box, bool& dropping)
+{
+    box->removeFromParent();
+    dropping = false;
+}
+
+bool DropBox::closeReward(ss::Player* box, RewardStep& step)
+{
+    if (step != RewardStep::Opening)
+        return false;
+    step = RewardStep::Opened;
+    box->removeFromParent();
+    return true;
+}

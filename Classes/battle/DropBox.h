@@ -42,4 +42,49 @@ public:
     static void dropReward(const Scene& scene, const Callback& landed);
     // The reward box opens with the reward's picture rising and text 25 with its name.
     static void openReward(const Scene& scene, ss::Player* box, const Callback& opened);
+
+    // The same steps bound to a battle scene's own end-of-play callbacks, which both scenes
+    // name alike, and to its flags.
+    // The item roll: `dropping` becomes true when a box plays, until it has opened.
+    template <class BattleScene> static bool dropItemFor(BattleScene* scene, engine::Vec2 at, bool& dropping);
+    template <class BattleScene> static void openItemFor(BattleScene* scene, ss::Player* box, bool owned);
+    static void closeItem(ss::Player* box, bool& dropping);
+    // Each step of the reward box once, whatever its callbacks are called again.
+    enum class RewardStep { None, Dropping, Opening, Opened };
+    template <class BattleScene> static void dropRewardFor(BattleScene* scene, RewardStep& step);
+    template <class BattleScene> static void openRewardFor(BattleScene* scene, ss::Player* box, RewardStep& step);
+    // The opened box goes: true the first time, when the scene change is to follow.
+    static bool closeReward(ss::Player* box, RewardStep& step);
 };
+
+template <class BattleScene> bool DropBox::dropItemFor(BattleScene* scene, engine::Vec2 at, bool& dropping)
+{
+    if (!dropItem(scene->boxScene(), at, [scene](ss::Player* box, bool owned) {
+            if (owned)
+                scene->ssCallbackDropBoxDropSoldEnd(box);
+            else
+                scene->ssCallbackDropBoxDropEnd(box);
+        }))
+        return false;
+    dropping = true;
+    return true;
+}
+
+template <class BattleScene> void DropBox::openItemFor(BattleScene* scene, ss::Player* box, bool owned)
+{
+    openItem(scene->boxScene(), box, owned, [scene](ss::Player* opened) { scene->ssCallbackDropBoxOpenEnd(opened); });
+}
+
+template <class BattleScene> void DropBox::dropRewardFor(BattleScene* scene, RewardStep& step)
+{
+    step = RewardStep::Dropping;
+    dropReward(scene->boxScene(), [scene](ss::Player* box) { scene->ssCallbackStageClearDropBoxDropEnd(box); });
+}
+
+template <class BattleScene> void DropBox::openRewardFor(BattleScene* scene, ss::Player* box, RewardStep& step)
+{
+    if (step != RewardStep::Dropping)
+        return;
+    step = RewardStep::Opening;
+    openReward(scene->boxScene(), box, [scene](ss::Player* opened) { scene->ssCallbackStageClearDropBoxOpenEnd(opened); });
+}

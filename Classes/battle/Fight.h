@@ -417,8 +417,7 @@ public:
     bool mEndingVictory = false;
     bool mEndingEscaped = false;
     bool mEndingRetryPending = false;
-    enum class RewardBox { None, Dropping, Opening, Opened };
-    RewardBox mRewardBoxStep = RewardBox::None;
+    DropBox::RewardStep mRewardBoxStep = DropBox::RewardStep::None;
     bool mSceneChangeBooked = false;
 
 protected:

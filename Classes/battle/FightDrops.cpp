@@ -175,29 +175,20 @@ DropBox::Scene Fight::boxScene()
 
 bool Fight::checkItemDrop(Vec2 position)
 {
-    if (!DropBox::dropItem(boxScene(), position, [this](ss::Player* box, bool owned) {
-            if (owned)
-                ssCallbackDropBoxDropSoldEnd(box);
-            else
-                ssCallbackDropBoxDropEnd(box);
-        }))
-        return false;
-    mItemDropping = true;
-    return true;
+    return DropBox::dropItemFor(this, position, mItemDropping);
 }
 
 void Fight::ssCallbackDropBoxDropEnd(ss::Player* box)
 {
-    DropBox::openItem(boxScene(), box, false, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+    DropBox::openItemFor(this, box, false);
 }
 
 void Fight::ssCallbackDropBoxDropSoldEnd(ss::Player* box)
 {
-    DropBox::openItem(boxScene(), box, true, [this](ss::Player* player) { ssCallbackDropBoxOpenEnd(player); });
+    DropBox::openItemFor(this, box, true);
 }
 
 void Fight::ssCallbackDropBoxOpenEnd(ss::Player* box)
 {
-    box->removeFromParent();
-    mItemDropping = false;
+    DropBox::closeItem(box, mItemDropping);
 }

@@ -82,7 +82,6 @@ void Fight::showEndingBox(const std::string& text)
 void Fight::showVictory()
 {
     auto* common = Common::getInstance();
-    const Size visible = Director::getInstance()->getVisibleSize();
     Sound::playSE("se_vs_win");
     showEndingBox(common->getText(33));
     for (int slot = 0; slot < PARTY_PLACES; ++slot)
@@ -91,11 +90,7 @@ void Fight::showVictory()
 
     bool nothingNew = true;
     if (mBattleMode == MODE_STAGE) {
-        auto* banner = Sprite::create("txt_stageclear.png");
-        banner->setPosition(visible.width * 0.5f, visible.height * 0.81f);
-        banner->setOpacity(0);
-        addChild(banner, Z_OVERLAY, "stageClear");
-        banner->runAction(Animations::stageClearAction());
+        CommentBox::showStageClear(this);
         nothingNew = setNextStage();
         if (UD::loadInt("TutorialIDType8") == 1) {
             common->updateTutorialIDType8(1);
@@ -110,25 +105,18 @@ void Fight::showVictory()
         replaceSceneOnVictory();
         return;
     }
-    mRewardBoxStep = RewardBox::Dropping;
-    DropBox::dropReward(boxScene(), [this](ss::Player* player) { ssCallbackStageClearDropBoxDropEnd(player); });
+    DropBox::dropRewardFor(this, mRewardBoxStep);
 }
 
 void Fight::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)
 {
-    if (mRewardBoxStep != RewardBox::Dropping)
-        return;
-    mRewardBoxStep = RewardBox::Opening;
-    DropBox::openReward(boxScene(), player, [this](ss::Player* box) { ssCallbackStageClearDropBoxOpenEnd(box); });
+    DropBox::openRewardFor(this, player, mRewardBoxStep);
 }
 
 void Fight::ssCallbackStageClearDropBoxOpenEnd(ss::Player* player)
 {
-    if (mRewardBoxStep != RewardBox::Opening)
-        return;
-    mRewardBoxStep = RewardBox::Opened;
-    player->removeFromParent();
-    replaceSceneOnVictory();
+    if (DropBox::closeReward(player, mRewardBoxStep))
+        replaceSceneOnVictory();
 }
 
 void Fight::replaceSceneOnVictory()
