@@ -472,9 +472,6 @@ private:
     void resumeTurn();
     // A line-up with nobody to fight: back to where the battle came from.
     void leaveEmptyBattle();
-    // Applies one item or ability row: targets chosen from the owner's point of view (the
-    // party's for an item, owner -1), then the resistance and the stat change.
-    void applyModifier(const std::vector<std::vector<std::string>>& master, int row, bool ownerIsParty, int owner);
     // Shows the learned abilities' names rising over the combatant at `anchor`.
     void showAbilityNames(std::vector<int> abilities, const std::vector<std::vector<std::string>>& master, engine::Vec2 anchor);
 };
