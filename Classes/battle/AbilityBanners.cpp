@@ -1,9 +1,11 @@
 #include "battle/AbilityBanners.h"
 
 #include "battle/FightWidgets.h"
+#include "battle/Modifier.h"
 
 #include "Animations.h"
 #include "ModifierTableColumns.h"
+#include "WXSqlite.h"
 
 #include "engine/base/Seams.h"
 #include "engine/scene/Label.h"
@@ -51,4 +53,31 @@ void AbilityBanners::show(Node* layer, std::vector<int> abilities, const Common:
     }
     if (closing)
         addEntry(SHOWN, "btn_gobuff.png", Common::getInstance()->getText(89));
+}
+
+void AbilityBanners::applyLearned(Node* layer, const std::map<int, std::map<std::string, int>>& enemies, int partyPlaces,
+                                  const std::function<void(bool, int, int)>& apply)
+{
+    const Common::Table master = Common::getInstance()->getCSV("ability_master");
+    auto applyAll = [&](bool isParty, int index, int charaID, int level, int bodyTag) {
+        std::vector<int> shown;
+        for (int id : Modifier::learnedAbilities(charaID, level)) {
+            apply(isParty, index, id);
+            if (id != 0)
+                shown.push_back(id);
+        }
+        if (Node* body = bodyTag >= 0 ? layer->getChildByTag(bodyTag) : nullptr)
+            show(layer, shown, master, body->getPosition());
+    };
+    auto deck = WXSqlite::getInstance()->selectData("chara_id, level, leader_flag", "user_character",
+                                                    "deck_number > 0 ORDER BY deck_number ASC");
+    int nextSlot = 1;
+    for (auto& member : deck) {
+        const int slot = member["leader_flag"] != 0 ? 0 : nextSlot++;
+        applyAll(true, slot, member["chara_id"], member["level"], slot < partyPlaces ? slot : -1);
+    }
+    // The abilities may change the enemies' maps: walk a copy.
+    const auto lineUp = enemies;
+    for (const auto& [index, stats] : lineUp)
+        applyAll(false, index, stats.at("charaID"), stats.at("level"), 5 + index);
 }

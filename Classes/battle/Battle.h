@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/DropBox.h"
+#include "battle/EnemyEntry.h"
 #include "battle/Modifier.h"
 #include "battle/rules/StatusRules.h"
 
@@ -46,16 +47,7 @@ public:
     static constexpr int TAG_TARGET_MARK = 122;
     static constexpr int Z_OVERLAY = 109;
 
-    // One enemy of a line-up; stats of -1.0 take the character's own at its level.
-    struct EnemyEntry {
-        int charaID = 0;
-        int level = 0;
-        float hp = -1.0f;
-        float attack = -1.0f;
-        float defense = -1.0f;
-        float speed = -1.0f;
-        bool fullHP = false; // a PVP opponent: no saved HP rows
-    };
+    using EnemyEntry = ::EnemyEntry;
 
     static engine::Scene* createScene(int mode);
     static Battle* create(int mode);
@@ -129,7 +121,6 @@ public:
 
     // --- endings (BattleOutcome.cpp) ---
     static constexpr int TAG_AD = 120;
-    static constexpr int TAG_TUTORIAL = 121;
     static constexpr int TAG_DEFEAT_BOX = 126;
     void setVictoryOrDefeat(bool victory, bool escaped);
     // true when the victory unlocked nothing (a replay or the last stage).

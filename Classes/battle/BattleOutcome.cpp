@@ -1,6 +1,7 @@
 #include "battle/Battle.h"
 
 #include "arena/Arena.h"
+#include "battle/BattleGuide.h"
 #include "battle/BattleResults.h"
 #include "battle/CommentBox.h"
 #include "battle/FightWidgets.h"
@@ -144,7 +145,7 @@ void Battle::replaceSceneOnVictory()
 
 void Battle::checkTutorialPopupClosed(float)
 {
-    Node* guide = getChildByTag(TAG_TUTORIAL);
+    Node* guide = getChildByTag(BattleGuide::TAG);
     if (guide && guide->getChildByName("tutorialPopup"))
         return;
     // Without its overlay nobody could ever close the popup: that counts as closed.
@@ -186,9 +187,7 @@ void Battle::setFooter()
         addChild(ad, 108, TAG_AD);
 }
 
-// The main tutorial's guide comes with the shared guide step.
 void Battle::checkTutorial(bool removeOnly)
 {
-    if (removeOnly)
-        removeChildByTag(TAG_TUTORIAL);
+    BattleGuide::check(*this, removeOnly);
 }

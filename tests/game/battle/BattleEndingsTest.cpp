@@ -4,6 +4,8 @@
 // the auto battle's next round and spent budget.
 #include "game/battle/BattleEndingScenario.h"
 
+#include "home/TutorialLayer.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
@@ -65,20 +67,35 @@ TEST_F(BattleEndings, AStoryVictoryBooksTheFirstClearOnceThenTheStageSelect)
     EXPECT_EQ(diamonds(), before + kBonus) << "paid once";
 }
 
-TEST_F(BattleEndings, TheTutorialHandOverWithoutItsGuideCountsAsClosed)
+TEST_F(BattleEndings, WithTutorialElevenHomeFollowsOnceItsPopupIsClosed)
 {
-    UD::saveInt("TutorialID", 11);
-    ASSERT_NE(openHeld(Battle::MODE_STAGE), nullptr);
-    // A replay: no reward box to wait for.
-    ASSERT_TRUE(WXSqlite::getInstance()->insertData("stage_normal", "id, progress", "2, 0"));
-    clearLog();
-    killEnemies();
-    advance(1.1);
-    ASSERT_TRUE(mBattle->isScheduled(schedule_selector(Battle::checkTutorialPopupClosed)));
-    mBattle->checkTutorial(true); // what a touch handler does to the guide
-    ASSERT_TRUE(waitForScene("Main", 2));
-    EXPECT_EQ(UD::loadInt("TutorialID"), 12);
-    EXPECT_TRUE(logContains("has no guide to wait for"));
+    const struct {
+        const char* name;
+        bool guideGone; // something took the guide away before the player closed it
+    } cases[] = { { "closed by the player", false }, { "guide gone", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UD::saveInt("TutorialID", 11);
+        ASSERT_NE(openHeld(Battle::MODE_STAGE), nullptr);
+        // A replay: no reward box to wait for.
+        WXSqlite::getInstance()->insertData("stage_normal", "id, progress", "2, 0");
+        clearLog();
+        killEnemies();
+        advance(1.1);
+        ASSERT_NE(tryFind("Battle[0]/#121/tutorialPopup"), nullptr) << dumpTree();
+        EXPECT_EQ(static_cast<TutorialLayer*>(find("Battle[0]/#121"))->getStep(), 11);
+        if (c.guideGone) {
+            mBattle->checkTutorial(true); // what a target touch does to the guide
+        } else {
+            advance(5);
+            EXPECT_EQ(sceneName(), "Battle") << "the victory stays until the popup is closed";
+            shot("tutorial-handover");
+            ASSERT_TRUE(tap("Battle[0]/#121/tutorialPopup/close"));
+        }
+        ASSERT_TRUE(waitForScene("Main", 2));
+        EXPECT_EQ(UD::loadInt("TutorialID"), 12);
+        EXPECT_EQ(logContains("has no guide to wait for"), c.guideGone);
+    }
 }
 
 struct ContinueCase {
