@@ -47,16 +47,17 @@ void AbilityBanners::show(Node* layer, std::vector<int> abilities, const Common:
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const int row = shown[i] - 1;
         const std::string buff = Common::cell(master, row, ModifierColumn::Stat);
-        const std::string icon = buff != "0" ? "buff/icon_buff_" + buff + ".png"
-                                             : "buff/icon_status_" + Common::cell(master, row, ModifierColumn::Status) + ".png";
+        const std::string icon = buff != "0"
+            ? "buff/icon_buff_" + buff + ".png"
+            : "buff/icon_status_" + Common::cell(master, row, ModifierColumn::Status) + ".png";
         addEntry(static_cast<int>(i), icon, Common::cell(master, row, ModifierColumn::Name));
     }
     if (closing)
         addEntry(SHOWN, "btn_gobuff.png", Common::getInstance()->getText(89));
 }
 
-void AbilityBanners::applyLearned(Node* layer, const std::map<int, std::map<std::string, int>>& enemies, int partyPlaces,
-                                  const std::function<void(bool, int, int)>& apply)
+void AbilityBanners::applyLearned(Node* layer, const std::map<int, std::map<std::string, int>>& enemies,
+    int partyPlaces, const std::function<void(bool, int, int)>& apply)
 {
     const Common::Table master = Common::getInstance()->getCSV("ability_master");
     auto applyAll = [&](bool isParty, int index, int charaID, int level, int bodyTag) {
@@ -69,8 +70,8 @@ void AbilityBanners::applyLearned(Node* layer, const std::map<int, std::map<std:
         if (Node* body = bodyTag >= 0 ? layer->getChildByTag(bodyTag) : nullptr)
             show(layer, shown, master, body->getPosition());
     };
-    auto deck = WXSqlite::getInstance()->selectData("chara_id, level, leader_flag", "user_character",
-                                                    "deck_number > 0 ORDER BY deck_number ASC");
+    auto deck = WXSqlite::getInstance()->selectData(
+        "chara_id, level, leader_flag", "user_character", "deck_number > 0 ORDER BY deck_number ASC");
     int nextSlot = 1;
     for (auto& member : deck) {
         const int slot = member["leader_flag"] != 0 ? 0 : nextSlot++;

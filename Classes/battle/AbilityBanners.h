@@ -28,6 +28,6 @@ public:
     // The abilities pass of a battle's set-up: every ability each deck member and each enemy
     // has learned up to its level goes through `apply(isParty, index, abilityId)` in level
     // order, and its names rise beside the body (tag slot below `partyPlaces`, or 5 + index).
-    static void applyLearned(engine::Node* layer, const std::map<int, std::map<std::string, int>>& enemies, int partyPlaces,
-                             const std::function<void(bool isParty, int index, int abilityId)>& apply);
+    static void applyLearned(engine::Node* layer, const std::map<int, std::map<std::string, int>>& enemies,
+        int partyPlaces, const std::function<void(bool isParty, int index, int abilityId)>& apply);
 };

@@ -57,10 +57,9 @@ void Battle::setContinuePopup()
     ContinueOffer::addButton(frame, "no", "btn_no.png", Vec2(size.width * 0.8f, y), [this] {
         Sound::playSE("se_touch");
         runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([] {
-                                       Director::getInstance()->replaceScene(
-                                           TransitionFade::create(1.0f, Stage::createScene()));
-                                   }),
-                                   nullptr));
+            Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Stage::createScene()));
+        }),
+            nullptr));
     });
 }
 

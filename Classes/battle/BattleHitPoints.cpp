@@ -20,7 +20,7 @@ void Battle::changeHP(int side, int index, int hitKind, int amount)
     if (combatant == sideStats.end())
         return;
     HitPointsView::change({ this, combatant->second, !party, index, mTargetEnemyIndex }, hitKind, amount,
-                          [this, side, index] { killStep(side, index); });
+        [this, side, index] { killStep(side, index); });
 }
 
 void Battle::killStep(int side, int index)
@@ -44,7 +44,7 @@ void Battle::killStep(int side, int index)
         return;
 
     HitPointsView::burst(this, figure, (party ? TAG_PARTY_BURST : TAG_ENEMY_BURST) + index,
-                         [this](ss::Player* effect) { ssCallbackKilledEffectEnd(effect); });
+        [this](ss::Player* effect) { ssCallbackKilledEffectEnd(effect); });
     if (party) {
         // A fallen member stays on the field, hidden, for the continue to stand up again.
         figure->setVisible(false);

@@ -7,8 +7,8 @@
 
 Modifier::Sides Battle::modifierSides()
 {
-    return Modifier::againstParty(mEnemyCharaStatuses, mEnemyCharaBattleStatuses, mEnemyCharaSpeeds,
-                                  mEnemyCharaStatusResistances);
+    return Modifier::againstParty(
+        mEnemyCharaStatuses, mEnemyCharaBattleStatuses, mEnemyCharaSpeeds, mEnemyCharaStatusResistances);
 }
 
 void Battle::operateItems()
@@ -24,5 +24,5 @@ void Battle::operateAbility(bool isParty, int index, int abilityId)
 void Battle::operateAbilities()
 {
     AbilityBanners::applyLearned(this, mEnemyCharaStatuses, PLACES,
-                                 [this](bool isParty, int index, int id) { operateAbility(isParty, index, id); });
+        [this](bool isParty, int index, int id) { operateAbility(isParty, index, id); });
 }

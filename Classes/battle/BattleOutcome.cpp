@@ -50,10 +50,10 @@ void Battle::setVictoryOrDefeat(bool victory, bool escaped)
             mEndingVictory = victory;
             mEndingEscaped = escaped;
             runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
-                                           mEndingRetryPending = false;
-                                           setVictoryOrDefeat(mEndingVictory, mEndingEscaped);
-                                       }),
-                                       nullptr));
+                mEndingRetryPending = false;
+                setVictoryOrDefeat(mEndingVictory, mEndingEscaped);
+            }),
+                nullptr));
         }
         return;
     }
@@ -133,14 +133,14 @@ void Battle::replaceSceneOnVictory()
     }
     const int mode = mBattleMode;
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([mode] {
-                                   if (mode == MODE_STAGE)
-                                       fadeTo(Stage::createScene());
-                                   else if (mode == MODE_ARENA)
-                                       fadeTo(Arena::createScene());
-                                   else
-                                       fadeTo(Battle::createScene(MODE_ARENA_AUTO));
-                               }),
-                               nullptr));
+        if (mode == MODE_STAGE)
+            fadeTo(Stage::createScene());
+        else if (mode == MODE_ARENA)
+            fadeTo(Arena::createScene());
+        else
+            fadeTo(Battle::createScene(MODE_ARENA_AUTO));
+    }),
+        nullptr));
 }
 
 void Battle::checkTutorialPopupClosed(float)
@@ -168,8 +168,8 @@ void Battle::showDefeat(bool escaped)
             setContinuePopup();
             return;
         }
-        runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([] { fadeTo(Stage::createScene()); }),
-                                   nullptr));
+        runAction(
+            Sequence::create(DelayTime::create(2.0f), CallFunc::create([] { fadeTo(Stage::createScene()); }), nullptr));
         return;
     }
     if (isPVP())

@@ -18,8 +18,8 @@ namespace {
 // One UPDATE that must change a row: a failed write or a missing row is logged and reads false.
 bool updateRow(const std::string& table, const std::string& set, const std::string& where)
 {
-    return WXSqlite::getInstance()->runInTransaction(
-        table, { { "UPDATE " + table + " SET " + set + " WHERE " + where + ";", WXSqlite::Statement::Check::ChangesRow } });
+    return WXSqlite::getInstance()->runInTransaction(table,
+        { { "UPDATE " + table + " SET " + set + " WHERE " + where + ";", WXSqlite::Statement::Check::ChangesRow } });
 }
 
 // The stat `key` rounded up, as the arena stores it.
@@ -90,7 +90,8 @@ void BattleResults::setNextRound()
 {
     auto* common = Common::getInstance();
     const bool daily = common->mArenaMode == 1;
-    const std::string lineUpName = daily ? "arenadaily_" + std::to_string(std::max(1, UD::loadInt("DayOfWeekID"))) : "arena";
+    const std::string lineUpName
+        = daily ? "arenadaily_" + std::to_string(std::max(1, UD::loadInt("DayOfWeekID"))) : "arena";
     const Common::Table lineUp = common->getCSV(lineUpName);
     if (lineUp.empty()) {
         log("Battle results: \"%s\" has no row; the round stays", lineUpName.c_str());
@@ -130,8 +131,8 @@ void BattleResults::setPVPResult(bool win)
     auto record = Common::getInstance()->getCurrentPVPRecord();
     const int lose = std::max(0, record["lose"] - 1);
     updateRow("arena_pvp",
-              "point = point + " + std::to_string(noPointTaken ? 3 : 4) + ", win = win + 1, lose = " + std::to_string(lose),
-              "id = 1");
+        "point = point + " + std::to_string(noPointTaken ? 3 : 4) + ", win = win + 1, lose = " + std::to_string(lose),
+        "id = 1");
 }
 
 void BattleResults::saveEnemyCharacterHPs(const EnemyHP& enemies)

@@ -37,7 +37,7 @@ void CommentBox::showAfterRise(Node* layer, Node* rising, const std::string& tex
     auto* rise = Animations::dropIconAction();
     rising->runAction(rise);
     layer->runAction(Sequence::create(DelayTime::create(rise->getDuration()),
-                                      CallFunc::create([layer, text, height] { show(layer, text, height); }), nullptr));
+        CallFunc::create([layer, text, height] { show(layer, text, height); }), nullptr));
 }
 
 void CommentBox::showStageClear(Node* layer)

@@ -26,7 +26,7 @@ Label* ContinueOffer::addLabel(Node* parent, const std::string& text, float size
 }
 
 ui::Button* ContinueOffer::addButton(Node* parent, const std::string& name, const std::string& picture, const Vec2& at,
-                                     const std::function<void()>& onEnded)
+    const std::function<void()>& onEnded)
 {
     auto* button = FightWidgets::button(picture, "", onEnded);
     button->setPosition(at);

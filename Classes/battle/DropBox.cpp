@@ -50,7 +50,7 @@ ss::Player* landingBox(Node* layer, Vec2 at, int z, int tag, const DropBox::Call
 // The box opens and `picture` rises out of it (named `name`); the comment with `text` follows
 // once the picture has gone.
 void openBox(const DropBox::Scene& scene, ss::Player* box, const std::string& picture, int z, const std::string& name,
-             const std::string& text, const DropBox::Callback& opened)
+    const std::string& text, const DropBox::Callback& opened)
 {
     box->play("ss_drop/box1_open", 1);
     box->setPlayEndCallback(opened);
@@ -96,7 +96,7 @@ void DropBox::openItem(const Scene& scene, ss::Player* box, bool owned, const Ca
     const std::string text = owned ? common->formatText(61, { name, Common::cell(master, row, ItemMasterDrop::Coins) })
                                    : common->formatText(25, { name });
     openBox(scene, box, "item/item_" + Common::cell(master, row, ItemMasterDrop::Picture) + ".png", 0, "dropItem", text,
-            opened);
+        opened);
 }
 
 void DropBox::dropReward(const Scene& scene, const Callback& landed)
@@ -111,7 +111,7 @@ void DropBox::openReward(const Scene& scene, ss::Player* box, const Callback& op
     const int row = box->getTag() - TAG_REWARD;
     const std::string reward = Common::cell(common->getCSV("shop_kakin"), row - 1, 3);
     openBox(scene, box, "shopitem/shopitem_" + std::to_string(row) + ".png", Z_REWARD, "rewardIcon",
-            common->formatText(25, { reward }), opened);
+        common->formatText(25, { reward }), opened);
 }
 
 void DropBox::closeItem(ss::Player* box, bool& dropping)

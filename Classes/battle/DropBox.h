@@ -34,7 +34,8 @@ public:
     // (mission 3), or the coins of one already owned are paid, and its box lands at `at`,
     // calling `landed(box, owned)`. False when nothing dropped or its row could not be
     // written: then no box plays.
-    static bool dropItem(const Scene& scene, engine::Vec2 at, const std::function<void(ss::Player*, bool owned)>& landed);
+    static bool dropItem(
+        const Scene& scene, engine::Vec2 at, const std::function<void(ss::Player*, bool owned)>& landed);
     // A landed item box opens (`opened` at its end) with the item rising out of it and text 25
     // with its name, or 61 with its name and coins for one already owned.
     static void openItem(const Scene& scene, ss::Player* box, bool owned, const Callback& opened);
@@ -86,5 +87,6 @@ template <class BattleScene> void DropBox::openRewardFor(BattleScene* scene, ss:
     if (step != RewardStep::Dropping)
         return;
     step = RewardStep::Opening;
-    openReward(scene->boxScene(), box, [scene](ss::Player* opened) { scene->ssCallbackStageClearDropBoxOpenEnd(opened); });
+    openReward(
+        scene->boxScene(), box, [scene](ss::Player* opened) { scene->ssCallbackStageClearDropBoxOpenEnd(opened); });
 }

@@ -40,6 +40,6 @@ public:
     // without a bar, shows nothing and gets no `emptied`.
     static void change(const Combatant& combatant, int hitKind, int amount, const std::function<void()>& emptied);
     // The death's burst over `figure` at its z-order, tagged `tag`; `ended` when it has played.
-    static ss::Player* burst(engine::Node* layer, engine::Node* figure, int tag,
-                             const std::function<void(ss::Player*)>& ended);
+    static ss::Player* burst(
+        engine::Node* layer, engine::Node* figure, int tag, const std::function<void(ss::Player*)>& ended);
 };

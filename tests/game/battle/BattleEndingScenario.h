@@ -69,14 +69,15 @@ protected:
     int diamonds() { return value("diamond", "user_parameter", "id = 1"); }
     void setDiamonds(int amount)
     {
-        ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "diamond = " + std::to_string(amount), "id = 1"));
+        ASSERT_TRUE(
+            WXSqlite::getInstance()->updateData("user_parameter", "diamond = " + std::to_string(amount), "id = 1"));
     }
     // Every `verb` (INSERT or UPDATE) on `table` fails from now on, as on a full disk.
     void refuseWrites(const std::string& table, const std::string& verb)
     {
-        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(
-            table, { "CREATE TRIGGER refuse_" + verb + "_" + table + " BEFORE " + verb + " ON " + table
-                     + " BEGIN SELECT RAISE(ABORT, 'refused'); END;" }));
+        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(table,
+            { "CREATE TRIGGER refuse_" + verb + "_" + table + " BEFORE " + verb + " ON " + table
+                + " BEGIN SELECT RAISE(ABORT, 'refused'); END;" }));
     }
     float timeScale() const { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
     float visibleHeight() const { return engine::Director::getInstance()->getVisibleSize().height; }

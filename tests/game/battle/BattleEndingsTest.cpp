@@ -40,7 +40,7 @@ TEST_F(BattleEndings, AStoryVictoryBooksTheFirstClearOnceThenTheStageSelect)
     EXPECT_NE(mBattle->getChildByName("stageClear"), nullptr);
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(static_cast<ss::Player*>(mBattle->getChildByTag(slot))->getPlayAnimeName(),
-                  "chara" + std::to_string(common->mUserCharaStatuses[slot]["SSID"]) + "/win")
+            "chara" + std::to_string(common->mUserCharaStatuses[slot]["SSID"]) + "/win")
             << slot;
     EXPECT_EQ(value("count(*)", "stage_normal", "id = 2"), 1);
     EXPECT_EQ(value("stage_id", "user_parameter", "id = 1"), stageId + 1);
@@ -56,12 +56,16 @@ TEST_F(BattleEndings, AStoryVictoryBooksTheFirstClearOnceThenTheStageSelect)
     EXPECT_EQ(mission(7), cleared + 1);
     EXPECT_EQ(mBattle->getChildByTag(Battle::TAG_DEFEAT_BOX), nullptr);
 
-    ASSERT_TRUE(waitFor([&] {
-        auto* icon = mBattle->getChildByName("rewardIcon");
-        return icon && icon->isVisible();
-    }, 5)) << "the box never opened";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto* icon = mBattle->getChildByName("rewardIcon");
+            return icon && icon->isVisible();
+        },
+        5))
+        << "the box never opened";
     shot("reward");
-    ASSERT_TRUE(waitFor([&] { return comment() == common->formatText(25, { common->getCSV("shop_kakin")[0][3] }); }, 3));
+    ASSERT_TRUE(
+        waitFor([&] { return comment() == common->formatText(25, { common->getCSV("shop_kakin")[0][3] }); }, 3));
     EXPECT_FLOAT_EQ(newestComment()->getPositionY(), visibleHeight() * 0.9f) << "the reward's box, lower too";
     ASSERT_TRUE(waitForLayer("Stage", 6)) << dumpTree();
     EXPECT_EQ(diamonds(), before + kBonus) << "paid once";
@@ -100,8 +104,8 @@ TEST_F(BattleEndings, WithTutorialElevenHomeFollowsOnceItsPopupIsClosed)
 
 struct ContinueCase {
     const char* name;
-    int atOffer;   // diamonds stored when the offer opens
-    int atPress;   // ... and when the button is pressed
+    int atOffer; // diamonds stored when the offer opens
+    int atPress; // ... and when the button is pressed
     const char* button;
     bool revived;
     friend void PrintTo(const ContinueCase& c, std::ostream* out) { *out << c.name; }
@@ -174,13 +178,10 @@ TEST_P(BattleContinue, ADefeatOffersTenDiamondsTheGachaOrTheStageSelect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, BattleContinue,
-                         ::testing::Values(ContinueCase { "ten", 10, 10, "yes", true },
-                                           ContinueCase { "nine", 9, 9, "yes", false },
-                                           ContinueCase { "bought", 9, 10, "yes", true },
-                                           ContinueCase { "spent", 10, 9, "yes", false },
-                                           ContinueCase { "gacha", 10, 10, "gacha", false },
-                                           ContinueCase { "no", 10, 10, "no", false }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ContinueCase { "ten", 10, 10, "yes", true }, ContinueCase { "nine", 9, 9, "yes", false },
+        ContinueCase { "bought", 9, 10, "yes", true }, ContinueCase { "spent", 10, 9, "yes", false },
+        ContinueCase { "gacha", 10, 10, "gacha", false }, ContinueCase { "no", 10, 10, "no", false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleEndings, AStoryRetreatGoesToTheStageSelectWithoutAnOffer)
 {
@@ -202,9 +203,9 @@ TEST_F(BattleEndings, AStoryRetreatGoesToTheStageSelectWithoutAnOffer)
 
 struct ArenaEndCase {
     const char* name;
-    int arena;    // 1 daily, 2 weekly, 3 PVP
+    int arena; // 1 daily, 2 weekly, 3 PVP
     bool escaped; // the retreat, else the party falls
-    bool saved;   // the enemies' HP rows are written
+    bool saved; // the enemies' HP rows are written
     friend void PrintTo(const ArenaEndCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -240,11 +241,9 @@ TEST_P(BattleArenaEnd, TheEnemiesKeepTheirHPRoundedUpUnlessItIsPVP)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, BattleArenaEnd,
-                         ::testing::Values(ArenaEndCase { "daily_defeat", 1, false, true },
-                                           ArenaEndCase { "daily_retreat", 1, true, true },
-                                           ArenaEndCase { "weekly_defeat", 2, false, true },
-                                           ArenaEndCase { "pvp_defeat", 3, false, false }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ArenaEndCase { "daily_defeat", 1, false, true }, ArenaEndCase { "daily_retreat", 1, true, true },
+        ArenaEndCase { "weekly_defeat", 2, false, true }, ArenaEndCase { "pvp_defeat", 3, false, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleEndings, APVPVictoryBooksNothing)
 {
@@ -325,7 +324,7 @@ TEST_P(BattleBudget, ASpentBudgetLosesWhileAnEnemyStands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, BattleBudget,
-                         ::testing::Values(BudgetCase { "standing", false }, BudgetCase { "all_down", true }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(BudgetCase { "standing", false }, BudgetCase { "all_down", true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

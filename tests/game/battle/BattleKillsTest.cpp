@@ -64,7 +64,7 @@ TEST_F(BattleKills, AFallenMemberStaysHiddenUnderItsLostIconAndAFallenEnemyGoes)
 
 struct ItemCase {
     const char* name;
-    bool owned;   // item 1 is owned before the kill
+    bool owned; // item 1 is owned before the kill
     bool refused; // its row cannot be written
     uint32_t roll; // the % 100 draw against its rate 10
     bool box;
@@ -112,11 +112,9 @@ TEST_P(BattleItemDrop, AStoryKillCountsAndRollsForAnItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, BattleItemDrop,
-                         ::testing::Values(ItemCase { "new", false, false, 9, true },
-                                           ItemCase { "owned", true, false, 0, true },
-                                           ItemCase { "missed", false, false, 10, false },
-                                           ItemCase { "refused", false, true, 0, false }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ItemCase { "new", false, false, 9, true }, ItemCase { "owned", true, false, 0, true },
+        ItemCase { "missed", false, false, 10, false }, ItemCase { "refused", false, true, 0, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleKills, TheVictoryWaitsForTheLastKillsItemBox)
 {
@@ -150,8 +148,12 @@ TEST_F(BattleKills, EveryCombatantsAbilitiesRiseBesideItAndTheFooterSlotStands)
         int ability;
         const char* icon;
     } expected[] = {
-        { 0, 1, "buff/icon_buff_1.png" }, { 1, 2, "buff/icon_buff_2.png" },   { 2, 3, "buff/icon_buff_5.png" },
-        { 3, 4, "buff/icon_status_1.png" }, { 5, 8, nullptr }, { 6, 6, "buff/icon_buff_8.png" },
+        { 0, 1, "buff/icon_buff_1.png" },
+        { 1, 2, "buff/icon_buff_2.png" },
+        { 2, 3, "buff/icon_buff_5.png" },
+        { 3, 4, "buff/icon_status_1.png" },
+        { 5, 8, nullptr },
+        { 6, 6, "buff/icon_buff_8.png" },
     };
     std::map<int, engine::Node*> banners; // by the tag of the body they stand beside
     for (auto* child : mBattle->getChildren())
