@@ -85,11 +85,7 @@ void Battle::showVictory()
     } else {
         setNextRound();
     }
-    if (nothingNew || !BattleResults::payFirstClearBonus()) {
-        replaceSceneOnVictory();
-        return;
-    }
-    DropBox::dropRewardFor(this, mRewardBoxStep);
+    DropBox::rewardOrLeave(this, nothingNew, mRewardBoxStep);
 }
 
 void Battle::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/BattleResults.h"
+
 #include "engine/base/Types.h"
 
 #include <functional>
@@ -52,7 +54,10 @@ public:
     static void closeItem(ss::Player* box, bool& dropping);
     // Each step of the reward box once, whatever its callbacks are called again.
     enum class RewardStep { None, Dropping, Opening, Opened };
-    template <class BattleScene> static void dropRewardFor(BattleScene* scene, RewardStep& step);
+    // After a victory's rows: a first clear (`nothingNew` false) pays its bonus and drops the
+    // reward box, whose opening hands over; otherwise, or when the bonus was not written, the
+    // scene hands over now.
+    template <class BattleScene> static void rewardOrLeave(BattleScene* scene, bool nothingNew, RewardStep& step);
     template <class BattleScene> static void openRewardFor(BattleScene* scene, ss::Player* box, RewardStep& step);
     // The opened box goes: true the first time, when the scene change is to follow.
     static bool closeReward(ss::Player* box, RewardStep& step);
@@ -76,8 +81,12 @@ template <class BattleScene> void DropBox::openItemFor(BattleScene* scene, ss::P
     openItem(scene->boxScene(), box, owned, [scene](ss::Player* opened) { scene->ssCallbackDropBoxOpenEnd(opened); });
 }
 
-template <class BattleScene> void DropBox::dropRewardFor(BattleScene* scene, RewardStep& step)
+template <class BattleScene> void DropBox::rewardOrLeave(BattleScene* scene, bool nothingNew, RewardStep& step)
 {
+    if (nothingNew || !BattleResults::payFirstClearBonus()) {
+        scene->replaceSceneOnVictory();
+        return;
+    }
     step = RewardStep::Dropping;
     dropReward(scene->boxScene(), [scene](ss::Player* box) { scene->ssCallbackStageClearDropBoxDropEnd(box); });
 }

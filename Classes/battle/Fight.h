@@ -449,8 +449,6 @@ private:
     void showVictory();
     void showDefeat(bool escaped);
     void showEndingBox(const std::string& text);
-    // Writes the first-clear diamonds: false when nothing was written.
-    bool payFirstClearBonus();
     void addSkillCell(engine::Node* item, int slot, int entry, int row, int col, int counter);
     void onSkillButton(int slot, int entry, engine::ui::Button* button, int phase);
     void closeSkillWindow();

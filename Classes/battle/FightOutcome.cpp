@@ -101,11 +101,7 @@ void Fight::showVictory()
     } else {
         setNextRound();
     }
-    if (nothingNew || !payFirstClearBonus()) {
-        replaceSceneOnVictory();
-        return;
-    }
-    DropBox::dropRewardFor(this, mRewardBoxStep);
+    DropBox::rewardOrLeave(this, nothingNew, mRewardBoxStep);
 }
 
 void Fight::ssCallbackStageClearDropBoxDropEnd(ss::Player* player)

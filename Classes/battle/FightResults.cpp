@@ -7,11 +7,6 @@ bool Fight::setNextStage()
     return BattleResults::setNextStage();
 }
 
-bool Fight::payFirstClearBonus()
-{
-    return BattleResults::payFirstClearBonus();
-}
-
 void Fight::setNextRound()
 {
     BattleResults::setNextRound();
