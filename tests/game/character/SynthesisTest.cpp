@@ -178,6 +178,34 @@ TEST_F(Synthesis, MergesTheMaterialsSkillsAndOpensTheBaseAgainUnderItsSheet)
     shot("after");
 }
 
+// Kind 6 once evolved: icon 106 and one evolution mark in the grid; in its panel the level 1
+// stats 118, 30 and 18 times 110, 110 and 108 % (129.8, 33, 19.44) and the mark after its star.
+class EvolvedMaterial : public Synthesis {
+protected:
+    void seedMore(const std::string& dir) override
+    {
+        Synthesis::seedMore(dir);
+        evolve(mIds[Fire], 1);
+    }
+};
+
+TEST_F(EvolvedMaterial, ShowsTheEvolvedIconMarksAndStats)
+{
+    openFromMenu();
+    auto* icon = dynamic_cast<engine::ui::Button*>(find(cell(Fire)));
+    EXPECT_EQ(icon->getNormalFile(), "chara/106.png");
+    EXPECT_NE(tryFind(cell(Fire) + "/mark1"), nullptr);
+    EXPECT_EQ(tryFind(cell(Fire) + "/mark2"), nullptr);
+    EXPECT_EQ(tryFind(cell(OtherFire) + "/mark1"), nullptr);
+    pick(Leader);
+    pick(Fire);
+    const std::string panel = at("frameSynthesis/frameSynthesisLayerRight/");
+    EXPECT_EQ(labelText(panel + "hp"), "130");
+    EXPECT_EQ(labelText(panel + "attack"), "33");
+    EXPECT_EQ(labelText(panel + "defense"), "19");
+    EXPECT_NE(tryFind(panel + "mark1"), nullptr);
+}
+
 TEST_F(Synthesis, OpenedFromAMembersButtonStartsOnThatMember)
 {
     openFormation();
