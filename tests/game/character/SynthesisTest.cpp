@@ -242,6 +242,22 @@ TEST_F(Synthesis, BackOnTheHomeHostOnlyRemovesTheScreen)
     EXPECT_NE(tryFind(kFormation), nullptr);
 }
 
+// Back over a scene of each name: only the arena is built anew, at once; elsewhere the screen
+// just goes.
+TEST_F(Synthesis, BackReplacesOnlyTheArena)
+{
+    for (const auto& [name, replaced] : {std::pair("Main", false), std::pair("Arena", true), std::pair("Other", false)}) {
+        showOverRoot(name, [] { return SynthesisLayer::create(0); });
+        engine::Scene* before = getRunningScene();
+        ASSERT_TRUE(tap("Layer[0]/SynthesisLayer[0]/footerBG/backButton")) << name;
+        frames(2);
+        EXPECT_EQ(getRunningScene() != before, replaced) << name;
+        EXPECT_EQ(getRunningScene()->getName(), name) << name;
+        if (!replaced)
+            EXPECT_EQ(tryFind("Layer[0]/SynthesisLayer[0]"), nullptr) << name;
+    }
+}
+
 // The price against the wallet: enough pays exactly, short does nothing at all, and a material
 // that no price row reaches is free.
 struct Wallet {
