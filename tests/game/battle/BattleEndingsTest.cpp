@@ -274,8 +274,11 @@ TEST_F(BattleEndings, AnAutoBattleVictoryStartsTheNextRoundAtFiveTimesTheSpeed)
     const int round = common->getCurrentArenaRound();
     ASSERT_NE(openHeld(Battle::MODE_ARENA_AUTO), nullptr);
     mBattle->setName("finished");
+    const int kills = mission(1);
     killEnemies();
     advance(1.1);
+    EXPECT_EQ(mission(1), kills) << "arena kills count for no mission";
+    EXPECT_FALSE(mBattle->mItemDropDoing) << "and roll for no item";
     EXPECT_EQ(common->getCurrentArenaRound(), round + 1);
     EXPECT_FALSE(mBattle->isScheduled(schedule_selector(Battle::updateArenaAutoBattle)));
     const float left = common->mAutoBattleSeconds;
