@@ -290,6 +290,7 @@ TEST_F(BattleEndings, AnAutoBattleVictoryStartsTheNextRoundAtFiveTimesTheSpeed)
     EXPECT_EQ(mBattle->mBattleMode, Battle::MODE_ARENA_AUTO);
     EXPECT_TRUE(mBattle->isScheduled(schedule_selector(Battle::updateArenaAutoBattle)));
     EXPECT_FLOAT_EQ(common->mAutoBattleSeconds, left) << "the budget stood still between the battles";
+    onlyMemberRuns(0, 1000.0f, 100); // nobody ends the new battle meanwhile
     advance(1);
     EXPECT_NEAR(common->mAutoBattleSeconds, left - 1, 0.05) << "and carries on";
 }
