@@ -1,5 +1,5 @@
 """What the older battle screen's skill window and statuses show beyond the other screens:
-the page arrows of the skill window and the poison effect "31" that every status-1 tick plays,
+the page arrows of the skill window (L and R) and the poison effect "31" that every status-1 tick plays,
 with its sound.
 """
 
@@ -12,8 +12,9 @@ EFFECT = "31"
 def files():
     """{path below the tree: bytes}."""
     out = {
-        "ui/btn_left.png": placeholder.render(70, 90, "<", (90, 70, 40)),
-        "ui/btn_right.png": placeholder.render(70, 90, ">", (90, 70, 40)),
+        # Narrow enough to stand beside the page view, clear of its first and last cells.
+        "ui/btn_left.png": placeholder.render(40, 110, "L", (90, 70, 40)),
+        "ui/btn_right.png": placeholder.render(40, 110, "R", (90, 70, 40)),
         "sound/se/effect/effect%s.mp3" % EFFECT: media.tone_wav("se/effect/effect%s.mp3" % EFFECT),
     }
     folder = "ss/skill/effect%s" % EFFECT
