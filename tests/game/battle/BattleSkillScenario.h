@@ -97,18 +97,26 @@ protected:
         return names;
     }
 
-    // Rewrites rows of the resource tree's "rate" table (id -> value).
-    static void setRates(const std::map<int, std::string>& values)
+    // Rewrites cells of a resource-tree table: row id -> (column -> text).
+    static void setCells(const std::string& table, const std::map<int, std::map<int, std::string>>& rows)
     {
-        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "resource/csv/rate.csv";
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "resource/csv/" + table + ".csv";
         std::ifstream in(path);
         std::stringstream out;
         std::string line;
-        while (std::getline(in, line)) {
-            const int id = std::atoi(line.c_str());
-            auto it = values.find(id);
-            if (it != values.end() && line.find(',') != std::string::npos)
-                line = line.substr(0, line.rfind(',') + 1) + it->second;
+        for (int number = 0; std::getline(in, line); ++number) {
+            auto row = rows.find(std::atoi(line.c_str()));
+            if (number >= 2 && row != rows.end()) {
+                std::vector<std::string> cells;
+                std::stringstream split(line);
+                for (std::string cell; std::getline(split, cell, ',');)
+                    cells.push_back(cell);
+                for (const auto& [column, text] : row->second)
+                    cells.at(static_cast<std::size_t>(column)) = text;
+                line.clear();
+                for (std::size_t c = 0; c < cells.size(); ++c)
+                    line += (c ? "," : "") + cells[c];
+            }
             out << line << "\n";
         }
         in.close();

@@ -38,7 +38,7 @@ TEST_F(BattleStatus, DamageIsTenTimesTheRoundedDifferenceAtLeastOnceWithinTwo)
 
 TEST_F(BattleStatus, PoisonHurtsLikeItsInflictersHitWithItsEffectEveryTick)
 {
-    setRates({ { 13, "10.0" }, { 14, "20.0" } });
+    setCells("rate", { { 13, { { 2, "10.0" } } }, { 14, { { 2, "20.0" } } } });
     openStory();
     auto* common = Common::getInstance();
     UD::saveString("EffectMode", "1");
