@@ -1,7 +1,7 @@
 // The older battle screen's skill resolution where it differs from the live one: no chain
 // bonus and no doubling, the status-1 inflicter recorded, a fallen attacker that still resolves
 // (but aims at itself in vain), a one-target pick off the living that falls back to the plain
-// pick, and the no-target box at 0.9 of the height.
+// pick, the no-target box at 0.9 of the height, and an enemy's turn from its full gauge.
 #include "game/battle/BattleSkillScenario.h"
 
 namespace {
@@ -154,6 +154,32 @@ TEST_F(BattleResolve, NobodyToHitChangesNothingAndAFilterLeavingNoneSaysSoLower)
     EXPECT_EQ(labelText("Battle[0]/commentBox/comment"), Common::getInstance()->getText(32));
     advance(1.6);
     EXPECT_EQ(tryFind("Battle[0]/commentBox"), nullptr) << "gone with its label after 1.5 s";
+}
+
+TEST_F(BattleResolve, AFullEnemyGaugeMakesItPickAttackAndHandTheClockOn)
+{
+    openStory();
+    // Only enemy 1 moves; its pick draws 50 (the basic attack), then member 0 takes the hit.
+    for (auto& [slot, speeds] : Common::getInstance()->mUserCharaSpeeds)
+        speeds["currentSpeed"] = 1000.0f;
+    mBattle->mEnemyCharaSpeeds[0]["currentSpeed"] = 1000.0f;
+    mBattle->mEnemyCharaSpeeds[1]["currentSpeed"] = 1.0f;
+    for (int slot = 0; slot < 4; ++slot)
+        gauge(true, slot)->setPercentage(0);
+    gauge(false, 0)->setPercentage(0);
+    gauge(false, 1)->setPercentage(99);
+    auto& member = Common::getInstance()->mUserCharaBattleStatuses[0];
+    const float before = member["currentHP"];
+    mDraws = { 50, 0, 2, 99 };
+    ASSERT_TRUE(waitFor([&] { return !clockRunning(); }, 1));
+    EXPECT_FLOAT_EQ(gauge(false, 1)->getPercentage(), 0);
+    EXPECT_EQ(mBattle->mEnemyCharaSkillIndex[1], 0);
+    EXPECT_EQ(labelText("Battle[0]/commentBox/comment"), Common::getInstance()->getText(59));
+    EXPECT_EQ(pages()->getPageCount(), 0u) << "an enemy opens no window";
+    ASSERT_TRUE(waitFor([&] { return member["currentHP"] < before; }, 3)) << "the hit on member 0";
+    EXPECT_TRUE(mDraws.empty());
+    ASSERT_TRUE(waitFor([&] { return clockRunning(); }, 1));
+    EXPECT_EQ(body(6)->getPlayAnimeName(), "chara" + std::to_string(mBattle->mEnemyCharaStatuses[1]["SSID"]) + "/stay");
 }
 
 } // namespace
