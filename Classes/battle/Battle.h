@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/EnemyEntry.h"
 #include "battle/Modifier.h"
 #include "battle/rules/SkillChoice.h"
 #include "battle/rules/StatusRules.h"
@@ -52,16 +53,7 @@ public:
     static constexpr int TAG_TARGET_MARK = 122;
     static constexpr int Z_OVERLAY = 109;
 
-    // One enemy of a line-up; stats of -1.0 take the character's own at its level.
-    struct EnemyEntry {
-        int charaID = 0;
-        int level = 0;
-        float hp = -1.0f;
-        float attack = -1.0f;
-        float defense = -1.0f;
-        float speed = -1.0f;
-        bool fullHP = false; // a PVP opponent: no saved HP rows
-    };
+    using EnemyEntry = ::EnemyEntry;
 
     static engine::Scene* createScene(int mode);
     static Battle* create(int mode);
