@@ -185,7 +185,6 @@ private:
     // Skill window steps (BattleSkillWindow.cpp).
     void addSkillCell(engine::Node* page, int slot, int entry, int col);
     void onSkillButton(int slot, int entry, int phase);
-    void showSkillDetail(int slot, int entry);
     void turnSkillPage(int step);
     void showSkillArrows(long page);
     // Pages and arrows go and the member's frame comes down.

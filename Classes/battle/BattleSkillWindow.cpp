@@ -213,16 +213,13 @@ void Battle::ssCallbackSetSkillsWinEnd(ss::Player* player)
 
 void Battle::setSkillDetail(int slot, int entry)
 {
-    if (entry == 0)
-        return;
-    SkillCells::startDetailTimer(this, [this, slot, entry] { showSkillDetail(slot, entry); });
-}
-
-void Battle::showSkillDetail(int slot, int entry)
-{
-    auto* common = Common::getInstance();
-    SkillCells::showDetail(this, common->mUserCharaSkills[slot][static_cast<std::size_t>(entry)],
-                           common->getCSV("skill_master"));
+    // The live screen's popup, without its guide.
+    if (entry != 0)
+        SkillCells::startDetailTimer(this, [this, slot, entry] {
+            auto* common = Common::getInstance();
+            SkillCells::showDetail(this, common->mUserCharaSkills[slot][static_cast<std::size_t>(entry)],
+                                   common->getCSV("skill_master"));
+        });
 }
 
 bool Battle::unsetSkillDetail()

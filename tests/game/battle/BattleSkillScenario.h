@@ -2,7 +2,7 @@
 
 // The older battle screen with a story opening (two enemies: the boss row, chara 8, and chara
 // 6; four members, charas 1-4) and the helpers of its skills: the member's list, the bodies,
-// presses a player could make and the sounds played.
+// presses a player could make and the tables it reads.
 #include "game/battle/BattleScenario.h"
 
 #include "engine/input/EventDispatcher.h"
@@ -81,20 +81,6 @@ protected:
         onlyMemberRuns(slot, 1.0f, 100);
         gauge(true, slot)->setPercentage(99);
         ASSERT_TRUE(waitFor([&] { return pages()->getPageCount() > 0; }, 2)) << dumpTree();
-    }
-
-    // Effects played since the last call, by file name without folder and extension.
-    std::vector<std::string> effectsPlayed()
-    {
-        std::vector<std::string> names;
-        for (const auto& record : engine::Audio::getInstance()->getRecords()) {
-            if (record.operation != "playEffect")
-                continue;
-            std::string name = record.path.substr(record.path.find_last_of('/') + 1);
-            names.push_back(name.substr(0, name.rfind('.')));
-        }
-        engine::Audio::getInstance()->clearRecords();
-        return names;
     }
 
     // Rewrites cells of a resource-tree table: row id -> (column -> text).

@@ -132,7 +132,7 @@ TEST_F(BattleSkillWindow, APickRunsOutAttacksAndResolvesWhenTheAttackHasPlayed)
     EXPECT_FLOAT_EQ(frame->getPositionY(), 152 + 95) << "the member's frame rose";
     EXPECT_TRUE(find("Battle[0]/#0/selectBG")->isVisible()) << "shown once the win has played";
     EXPECT_EQ(body(0)->getPlayAnimeName(), "chara1/stay");
-    effectsPlayed();
+    sounds();
 
     // Enemy 0 is the target (first of two), the hit draws 2 (no spread) and no critical.
     const float before = enemyHP(0);
@@ -140,7 +140,7 @@ TEST_F(BattleSkillWindow, APickRunsOutAttacksAndResolvesWhenTheAttackHasPlayed)
     mDraws = { 0, 2, 99 };
     ASSERT_TRUE(tapNode(buttons(0)[1]));
     frames(1);
-    EXPECT_EQ(countOf(effectsPlayed(), "se_touchskill"), 1);
+    EXPECT_EQ(countOf(sounds(), "se_touchskill"), 1);
     EXPECT_EQ(pages()->getPageCount(), 0u);
     EXPECT_EQ(arrow("skillRightArrow"), nullptr);
     EXPECT_FLOAT_EQ(gauge(true, 0)->getPercentage(), 0);

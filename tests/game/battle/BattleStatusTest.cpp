@@ -65,14 +65,14 @@ TEST_F(BattleStatus, PoisonHurtsLikeItsInflictersHitWithItsEffectEveryTick)
         mBattle->mEnemyCharaSkillStatus[1][1] = 2;
         mBattle->mEnemyCharaSkillStatusIDs[1] = { 1 };
         mBattle->mEnemyCharaStatus1Source[1] = c.inflicter;
-        effectsPlayed();
+        sounds();
         mDraws = { c.damageDraw, c.percentDraw };
         mBattle->operateStatusSkill(Battle::SIDE_ENEMY, 1, 1);
         EXPECT_FLOAT_EQ(enemyHP(1), 400.0f - static_cast<float>(c.loss)) << c.name;
         EXPECT_EQ(mBattle->mEnemyCharaSkillStatus[1][1], 1) << c.name;
         EXPECT_TRUE(mDraws.empty()) << c.name << ": both draws taken";
         frames(1);
-        EXPECT_EQ(countOf(effectsPlayed(), "effect31"), 1) << c.name;
+        EXPECT_EQ(countOf(sounds(), "effect31"), 1) << c.name;
     }
     mBattle->setSkillStatusIcons(Battle::SIDE_ENEMY, 1);
     shot("poison-tick");
@@ -180,7 +180,7 @@ TEST_F(BattleStatus, EffectsPlayAtTripleSpeedMirroredOnlyOnTheParty)
         EXPECT_EQ(effect->isFlippedX(), mirrored) << side;
         EXPECT_FLOAT_EQ(effect->getStep(), 3.0f);
         EXPECT_EQ(effect->getPosition(), body(side == Battle::SIDE_ENEMY ? 5 + index : index)->getPosition());
-        EXPECT_EQ(countOf(effectsPlayed(), "effect1"), 1);
+        EXPECT_EQ(countOf(sounds(), "effect1"), 1);
         ASSERT_TRUE(waitFor([&] { return mBattle->getChildByName("skillEffect") == nullptr; }, 2)) << "gone once played";
     }
 }
