@@ -25,15 +25,15 @@ int Battle::calculateDamage(int attack, int defense)
 
 int Battle::getAttributeCoefficient(int attackerAttributeID, int targetAttributeID)
 {
-    return Damage::attributeCoefficient(Common::getInstance()->getCSV("attribute"), attackerAttributeID,
-                                        targetAttributeID, readInt);
+    return Damage::attributeCoefficient(
+        Common::getInstance()->getCSV("attribute"), attackerAttributeID, targetAttributeID, readInt);
 }
 
 int Battle::checkCriticalDamage(bool isParty, int index, int damage)
 {
     auto* common = Common::getInstance();
     return Damage::critical(isParty ? common->mUserCharaStatuses[index] : mEnemyCharaStatuses[index],
-                            isParty ? common->mUserCharaSkillBDRates[index] : mEnemyCharaSkillBDRates[index], damage);
+        isParty ? common->mUserCharaSkillBDRates[index] : mEnemyCharaSkillBDRates[index], damage);
 }
 
 // Effects play whatever the effect-cut setting says, at three times speed, mirrored only on a
@@ -44,8 +44,8 @@ void Battle::setSkillEffect(int side, int index, std::vector<std::string> names)
     if (!target)
         return;
     const Vec2 at = side == SIDE_ENEMY || side == SIDE_PARTY ? target->getPosition() : Vec2::ZERO;
-    SkillEffect::schedule(this, names, at,
-                          { 3.0f, side == SIDE_PARTY, [this](ss::Player* done) { ssCallbackSkillEffectEnd(done); } });
+    SkillEffect::schedule(
+        this, names, at, { 3.0f, side == SIDE_PARTY, [this](ss::Player* done) { ssCallbackSkillEffectEnd(done); } });
 }
 
 void Battle::ssCallbackSkillEffectEnd(ss::Player* player)

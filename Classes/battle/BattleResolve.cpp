@@ -16,8 +16,9 @@ public:
     SkillResolution::Sheet sheet(int side, int index) override
     {
         SkillResolution::Sheet sheet = SceneOf::sheet(side, index);
-        sheet.status1Source = side == SkillResolution::SIDE_ENEMY ? &mScene.mEnemyCharaStatus1Source[index]
-                                                 : &Common::getInstance()->mUserCharaStatus1Source[index];
+        sheet.status1Source = side == SkillResolution::SIDE_ENEMY
+            ? &mScene.mEnemyCharaStatus1Source[index]
+            : &Common::getInstance()->mUserCharaStatus1Source[index];
         return sheet;
     }
     void showCommentBox(const std::string& text) override { mScene.showSkillComment(text); }
@@ -35,9 +36,9 @@ void Battle::ssCallbackAttackEnd(ss::Player* player)
     // the clock must still run on: the end step follows the run's time from the layer too.
     const int tag = player->getTag();
     runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create([this, tag] {
-                                   const bool isParty = tag < TAG_ENEMY_BODY;
-                                   ssCallbackRunBackEnd(dynamic_cast<ss::Player*>(getChildByTag(tag)), isParty,
-                                                        isParty ? tag : tag - TAG_ENEMY_BODY);
-                               }),
-                               nullptr));
+        const bool isParty = tag < TAG_ENEMY_BODY;
+        ssCallbackRunBackEnd(
+            dynamic_cast<ss::Player*>(getChildByTag(tag)), isParty, isParty ? tag : tag - TAG_ENEMY_BODY);
+    }),
+        nullptr));
 }

@@ -28,31 +28,33 @@ int bodyTag(bool isParty, int index)
 
 bool Battle::checkSkillPhysics(int skillID)
 {
-    return SkillChoice::hasPower(Common::getInstance()->getCSV("skill_master"), skillID, SkillChoice::PhysicalColumn,
-                                 readInt);
+    return SkillChoice::hasPower(
+        Common::getInstance()->getCSV("skill_master"), skillID, SkillChoice::PhysicalColumn, readInt);
 }
 
 bool Battle::checkSkillMagic(int skillID)
 {
-    return SkillChoice::hasPower(Common::getInstance()->getCSV("skill_master"), skillID, SkillChoice::MagicColumn,
-                                 readInt);
+    return SkillChoice::hasPower(
+        Common::getInstance()->getCSV("skill_master"), skillID, SkillChoice::MagicColumn, readInt);
 }
 
 std::vector<SkillChoice::Entry> Battle::skillEntries(bool isParty, int index)
 {
     auto* common = Common::getInstance();
-    return SkillChoice::entries(isParty ? common->mUserCharaSkills[index] : mEnemyCharaSkills[index],
-                                common->getCSV("skill_master"), readInt);
+    return SkillChoice::entries(
+        isParty ? common->mUserCharaSkills[index] : mEnemyCharaSkills[index], common->getCSV("skill_master"), readInt);
 }
 
 SkillChoice::Seals Battle::skillSeals(bool isParty, int index)
 {
-    return SkillChoice::seals(isParty ? Common::getInstance()->mUserCharaSkillStatus[index] : mEnemyCharaSkillStatus[index]);
+    return SkillChoice::seals(
+        isParty ? Common::getInstance()->mUserCharaSkillStatus[index] : mEnemyCharaSkillStatus[index]);
 }
 
 void Battle::autoUseSkill(bool isParty, int index)
 {
-    const int choice = SkillChoice::pick(SkillChoice::candidates(skillEntries(isParty, index), skillSeals(isParty, index)));
+    const int choice
+        = SkillChoice::pick(SkillChoice::candidates(skillEntries(isParty, index), skillSeals(isParty, index)));
     (isParty ? Common::getInstance()->mUserCharaSkillIndex[index] : mEnemyCharaSkillIndex[index]) = choice;
     useSkill(isParty, index);
 }
@@ -89,15 +91,15 @@ void Battle::useSkill(bool isParty, int index)
     mActingTag = actor->getTag();
     actor->play(actorAnimation(isParty, index, "run"), 0, 0);
     actor->runAction(Sequence::create(Animations::charaRunningAction(actor->isFlippedX(), true),
-                                      CallFunc::create([this, actor, isParty, index] {
-                                          actor->setPlayEndCallback([this](ss::Player* done) {
-                                              done->setPlayEndCallback(nullptr);
-                                              ssCallbackAttackEnd(done);
-                                          });
-                                          actor->play(actorAnimation(isParty, index, "attack"), 1, 0);
-                                          actor->setStep(1.0f);
-                                      }),
-                                      nullptr));
+        CallFunc::create([this, actor, isParty, index] {
+            actor->setPlayEndCallback([this](ss::Player* done) {
+                done->setPlayEndCallback(nullptr);
+                ssCallbackAttackEnd(done);
+            });
+            actor->play(actorAnimation(isParty, index, "attack"), 1, 0);
+            actor->setStep(1.0f);
+        }),
+        nullptr));
 }
 
 void Battle::ssCallbackRunBackEnd(ss::Player* actor, bool isParty, int index)

@@ -118,7 +118,7 @@ void Battle::addSkillCell(Node* page, int slot, int entry, int col)
     const Vec2 at(col * 0.2f * size.width + 0.1f * size.width, 0.5f * size.height);
     // The basic attack has a cell of its own here, with the pictures of "0" and no uses line.
     auto* button = SkillCells::addButton(page, id == 0 ? "0" : Common::cell(master, id - 1, SkillMaster::Category),
-                                         id == 0 ? "0" : Common::cell(master, id - 1, SkillMaster::Icon), at);
+        id == 0 ? "0" : Common::cell(master, id - 1, SkillMaster::Icon), at);
     SkillCells::addName(page, skill, at);
     if (id != 0)
         SkillCells::addUses(page, skill, common->cellInt(master, id - 1, SkillMaster::Target), at);
@@ -174,7 +174,7 @@ void Battle::closeSkillWindow()
             return;
         frame->setPosition(kFrameRaised);
         frame->runAction(Sequence::create(Animations::skillCharaFrameAction(false),
-                                          CallFunc::create([frame] { frame->removeChildByName("rarityBG"); }), nullptr));
+            CallFunc::create([frame] { frame->removeChildByName("rarityBG"); }), nullptr));
     }
 }
 
@@ -217,8 +217,8 @@ void Battle::setSkillDetail(int slot, int entry)
     if (entry != 0)
         SkillCells::startDetailTimer(this, [this, slot, entry] {
             auto* common = Common::getInstance();
-            SkillCells::showDetail(this, common->mUserCharaSkills[slot][static_cast<std::size_t>(entry)],
-                                   common->getCSV("skill_master"));
+            SkillCells::showDetail(
+                this, common->mUserCharaSkills[slot][static_cast<std::size_t>(entry)], common->getCSV("skill_master"));
         });
 }
 

@@ -39,13 +39,13 @@ bool Battle::checkAlive(bool isParty, int index)
 StatusRules::EffectState Battle::effectState(int side, int index)
 {
     if (side == SIDE_ENEMY)
-        return { mEnemyCharaSkillStatus[index],  mEnemyCharaSkillStatusIDs[index], mEnemyCharaSkillBDTurns[index],
-                 mEnemyCharaSkillBDRates[index], mEnemyCharaSkillBDIDs[index],     mEnemyCharaSpeeds[index],
-                 mEnemyCharaBattleStatuses[index] };
+        return { mEnemyCharaSkillStatus[index], mEnemyCharaSkillStatusIDs[index], mEnemyCharaSkillBDTurns[index],
+            mEnemyCharaSkillBDRates[index], mEnemyCharaSkillBDIDs[index], mEnemyCharaSpeeds[index],
+            mEnemyCharaBattleStatuses[index] };
     auto* common = Common::getInstance();
-    return { common->mUserCharaSkillStatus[index],  mUserCharaSkillStatusIDs[index], common->mUserCharaSkillBDTurns[index],
-             common->mUserCharaSkillBDRates[index], mUserCharaSkillBDIDs[index],     common->mUserCharaSpeeds[index],
-             common->mUserCharaBattleStatuses[index] };
+    return { common->mUserCharaSkillStatus[index], mUserCharaSkillStatusIDs[index],
+        common->mUserCharaSkillBDTurns[index], common->mUserCharaSkillBDRates[index], mUserCharaSkillBDIDs[index],
+        common->mUserCharaSpeeds[index], common->mUserCharaBattleStatuses[index] };
 }
 
 bool Battle::checkMovable(int side, int index)
@@ -142,8 +142,9 @@ void Battle::updateSkillBDIcon(float)
             Node* frame = bar ? bar->getChildByName("skillBDIconBG") : nullptr;
             if (!frame)
                 continue;
-            StatusIcons::refreshBuffFrame(frame, StatusIcons::listOf(party ? mUserCharaSkillBDIDs : mEnemyCharaSkillBDIDs, index),
-                                          party ? common->mUserCharaSkillBDRates[index] : mEnemyCharaSkillBDRates[index],
-                                          party ? mUserCharaSkillBDIconIndex[index] : mEnemyCharaSkillBDIconIndex[index]);
+            StatusIcons::refreshBuffFrame(frame,
+                StatusIcons::listOf(party ? mUserCharaSkillBDIDs : mEnemyCharaSkillBDIDs, index),
+                party ? common->mUserCharaSkillBDRates[index] : mEnemyCharaSkillBDRates[index],
+                party ? mUserCharaSkillBDIconIndex[index] : mEnemyCharaSkillBDIconIndex[index]);
         }
 }

@@ -31,8 +31,8 @@ public:
     // "skill/icon_<kind>_<number>.png".
     static std::string picture(const char* kind, const std::string& number);
     // The skill's category frame as a button named "skillButton" at `at`, its icon inside.
-    static engine::ui::Button* addButton(engine::Node* parent, const std::string& category, const std::string& icon,
-                                         engine::Vec2 at);
+    static engine::ui::Button* addButton(
+        engine::Node* parent, const std::string& category, const std::string& icon, engine::Vec2 at);
     // The name below the button at `at`.
     static engine::Label* addName(engine::Node* parent, const Entry& skill, engine::Vec2 at);
     // Above the button: the uses left (red below one) and the word of target kind `target`.

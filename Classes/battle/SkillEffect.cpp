@@ -24,10 +24,8 @@ bool inResourceTree(const std::string& path)
 void SkillEffect::schedule(Node* layer, const std::vector<std::string>& names, Vec2 at, const Look& look)
 {
     for (std::size_t k = 0; k < names.size(); ++k)
-        layer->runAction(Sequence::create(DelayTime::create(static_cast<float>(k) * 0.3f), CallFunc::create([layer, name = names[k], at, look] {
-                                              play(layer, name, at, look);
-                                          }),
-                                          nullptr));
+        layer->runAction(Sequence::create(DelayTime::create(static_cast<float>(k) * 0.3f),
+            CallFunc::create([layer, name = names[k], at, look] { play(layer, name, at, look); }), nullptr));
 }
 
 void SkillEffect::play(Node* layer, std::string name, Vec2 at, const Look& look)

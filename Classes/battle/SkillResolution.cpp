@@ -69,7 +69,7 @@ struct Hit {
 class Pass {
 public:
     Pass(SkillResolution::Scene& scene, const SkillResolution::Differences& differences, bool isParty, int index,
-         int panelCount)
+        int panelCount)
         : mScene(scene)
         , mDifferences(differences)
         , mIsParty(isParty)
@@ -93,7 +93,7 @@ private:
     void chooseSide();
     std::vector<int> chooseTargets(const std::vector<int>& candidates);
     Hit hit(bool physical, int power, Sheet& target, const std::map<std::string, int>& targetInts,
-            const std::map<std::string, float>& targetFloats);
+        const std::map<std::string, float>& targetFloats);
     void strike(bool physical, int power);
     void heal();
     void inflict();
@@ -146,8 +146,8 @@ Result Pass::run(ss::Player* player)
         return Result::NoTarget;
     if (mSkill.filter != 0)
         mTargets.erase(std::remove_if(mTargets.begin(), mTargets.end(),
-                                      [&](int t) { return mIntSnapshot[t]["attributeID"] != mSkill.filter; }),
-                       mTargets.end());
+                           [&](int t) { return mIntSnapshot[t]["attributeID"] != mSkill.filter; }),
+            mTargets.end());
     trace("ssCallbackAttackEnd 6");
     if (mTargets.empty()) {
         mScene.showCommentBox(Common::getInstance()->getText(32));
@@ -178,7 +178,7 @@ void Pass::runBack(ss::Player* player)
     player->play("chara" + std::to_string(mAttacker.ints["SSID"]) + "/run", 0, 0);
     player->setStep(2.0f);
     player->runAction(Sequence::create(Animations::charaRunningAction(!player->isFlippedX(), false),
-                                       CallFunc::create(mScene.runBackEnd(player, mIsParty, mIndex)), nullptr));
+        CallFunc::create(mScene.runBackEnd(player, mIsParty, mIndex)), nullptr));
 }
 
 bool Pass::readSkill()
@@ -242,7 +242,8 @@ void Pass::chooseSide()
 
 std::vector<int> Pass::chooseTargets(const std::vector<int>& candidates)
 {
-    auto isCandidate = [&](int who) { return std::find(candidates.begin(), candidates.end(), who) != candidates.end(); };
+    auto isCandidate
+        = [&](int who) { return std::find(candidates.begin(), candidates.end(), who) != candidates.end(); };
     if (mSkill.target == 0) {
         // An attacker that fell since its attack began is no candidate: nothing to aim at.
         if (!isCandidate(mIndex))
@@ -268,15 +269,16 @@ std::vector<int> Pass::chooseTargets(const std::vector<int>& candidates)
 // The damage of one hit of `power` from the attacker on `target` (the attacker itself on a
 // reflection: its own live tables).
 Hit Pass::hit(bool physical, int power, Sheet& target, const std::map<std::string, int>& targetInts,
-              const std::map<std::string, float>& targetFloats)
+    const std::map<std::string, float>& targetFloats)
 {
-    const float defense = times(floatOf(targetFloats, physical ? "physicsDefense" : "magicDefense"),
-                                target.rates[physical ? 2 : 4] * 0.01);
+    const float defense = times(
+        floatOf(targetFloats, physical ? "physicsDefense" : "magicDefense"), target.rates[physical ? 2 : 4] * 0.01);
     float attack = times(mAttacker.floats[physical ? "physicsAttack" : "magicAttack"], power * 0.01);
     attack = times(attack, mAttacker.rates[physical ? 1 : 3] * 0.01);
-    const int coefficient = Damage::strongCoefficient(
-        mScene.getAttributeCoefficient(mSkill.category, intOf(targetInts, "attributeID")),
-        mAttacker.ints["coefficientStrong"], mAttacker.rates[11], intOf(targetInts, "coefficientWeak"), target.rates[10]);
+    const int coefficient
+        = Damage::strongCoefficient(mScene.getAttributeCoefficient(mSkill.category, intOf(targetInts, "attributeID")),
+            mAttacker.ints["coefficientStrong"], mAttacker.rates[11], intOf(targetInts, "coefficientWeak"),
+            target.rates[10]);
     attack = times(attack, coefficient * 0.01);
     Hit result;
     result.damage = mScene.calculateDamage(static_cast<int>(std::ceil(attack)), static_cast<int>(std::ceil(defense)));
@@ -338,7 +340,8 @@ void Pass::inflict()
     }
     for (int t : mTargets) {
         Sheet target = mScene.sheet(mSide, t);
-        if (mSkill.status >= 1 && mSkill.status <= 5 && StatusRules::isSpared(mSkill.status, target.resistances[mSkill.status]))
+        if (mSkill.status >= 1 && mSkill.status <= 5
+            && StatusRules::isSpared(mSkill.status, target.resistances[mSkill.status]))
             continue;
         mScene.setSkillEffect(mSide, t, mSkill.effects);
         StatusRules::EffectState state = mScene.effectState(mSide, t);
@@ -364,8 +367,8 @@ void Pass::buff()
 
 } // namespace
 
-SkillResolution::Result SkillResolution::resolve(Scene& scene, ss::Player* player, int panelCount,
-                                                 const Differences& differences)
+SkillResolution::Result SkillResolution::resolve(
+    Scene& scene, ss::Player* player, int panelCount, const Differences& differences)
 {
     if (!player)
         return Result::NoSkill;

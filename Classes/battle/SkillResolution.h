@@ -69,8 +69,7 @@ public:
         // before it); it outlives this object.
         virtual std::function<void()> runBackEnd(ss::Player* player, bool isParty, int index) = 0;
     };
-    template <class S>
-    class SceneOf;
+    template <class S> class SceneOf;
 
     enum class Result {
         Resolved,
@@ -88,8 +87,7 @@ public:
 
 // A scene's own namesakes of the operations, and its enemy tables (the party's are Common's);
 // the scene adds its comment box.
-template <class S>
-class SkillResolution::SceneOf : public SkillResolution::Scene {
+template <class S> class SkillResolution::SceneOf : public SkillResolution::Scene {
 public:
     explicit SceneOf(S& scene)
         : mScene(scene)
@@ -99,15 +97,13 @@ public:
     Sheet sheet(int side, int index) override
     {
         if (side == SIDE_ENEMY)
-            return { mScene.mEnemyCharaStatuses[index],          mScene.mEnemyCharaBattleStatuses[index],
-                     mScene.mEnemyCharaSkillBDRates[index],       mScene.mEnemyCharaSkillStatus[index],
-                     mScene.mEnemyCharaStatusResistances[index], mScene.mEnemyCharaStatus4Source[index],
-                     nullptr };
+            return { mScene.mEnemyCharaStatuses[index], mScene.mEnemyCharaBattleStatuses[index],
+                mScene.mEnemyCharaSkillBDRates[index], mScene.mEnemyCharaSkillStatus[index],
+                mScene.mEnemyCharaStatusResistances[index], mScene.mEnemyCharaStatus4Source[index], nullptr };
         auto* common = Common::getInstance();
-        return { common->mUserCharaStatuses[index],          common->mUserCharaBattleStatuses[index],
-                 common->mUserCharaSkillBDRates[index],       common->mUserCharaSkillStatus[index],
-                 common->mUserCharaStatusResistances[index], common->mUserCharaStatus4Source[index],
-                 nullptr };
+        return { common->mUserCharaStatuses[index], common->mUserCharaBattleStatuses[index],
+            common->mUserCharaSkillBDRates[index], common->mUserCharaSkillStatus[index],
+            common->mUserCharaStatusResistances[index], common->mUserCharaStatus4Source[index], nullptr };
     }
     std::map<int, std::map<std::string, float>>& sideStats(int side) override
     {
@@ -138,8 +134,14 @@ public:
     {
         return mScene.checkCriticalDamage(isParty, index, damage);
     }
-    void changeHP(int side, int index, int hitKind, int amount) override { mScene.changeHP(side, index, hitKind, amount); }
-    void unsetSkillStatus(int side, int index, int statusID) override { mScene.unsetSkillStatus(side, index, statusID); }
+    void changeHP(int side, int index, int hitKind, int amount) override
+    {
+        mScene.changeHP(side, index, hitKind, amount);
+    }
+    void unsetSkillStatus(int side, int index, int statusID) override
+    {
+        mScene.unsetSkillStatus(side, index, statusID);
+    }
     void setSkillStatusIcons(int side, int index) override { mScene.setSkillStatusIcons(side, index); }
     void operateStatusSkill(int side, int index, int statusID) override
     {

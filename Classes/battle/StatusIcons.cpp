@@ -22,7 +22,7 @@ void StatusIcons::setRow(Node* frame, const std::vector<int>& ids)
         auto* icon = Sprite::create("buff/icon_status_" + std::to_string(ids[k]) + ".png");
         const Size size = icon->getContentSize();
         icon->setPosition(size.width * 0.5f + size.width * static_cast<float>(k),
-                          frame->getContentSize().height + size.height * 0.5f);
+            frame->getContentSize().height + size.height * 0.5f);
         frame->addChild(icon, 0, iconName(ids[k]));
     }
 }

@@ -22,6 +22,6 @@ public:
     static const std::vector<int>* listOf(const std::map<int, std::vector<int>>& lists, int key);
     // One buff/debuff background: hidden without kinds; else the first second shows the first
     // kind alone, then every second the next kind with its arrow (up at rate 100 or more).
-    static void refreshBuffFrame(engine::Node* frame, const std::vector<int>* kinds, std::map<int, int>& rates,
-                                 int& cursor);
+    static void refreshBuffFrame(
+        engine::Node* frame, const std::vector<int>* kinds, std::map<int, int>& rates, int& cursor);
 };

@@ -31,7 +31,8 @@ TEST_F(BattleResolve, TheBasicAttackHasNoChainBonusAndNoAutoBattleDoubling)
         int mode;
         uint32_t criticalDraw;
         float loss;
-    } cases[] = { { Battle::MODE_STAGE, 99, 210 }, { Battle::MODE_ARENA_AUTO, 99, 210 }, { Battle::MODE_STAGE, 0, 315 } };
+    } cases[]
+        = { { Battle::MODE_STAGE, 99, 210 }, { Battle::MODE_ARENA_AUTO, 99, 210 }, { Battle::MODE_STAGE, 0, 315 } };
     for (const auto& c : cases) {
         openStory();
         evenStats();

@@ -37,10 +37,8 @@ protected:
         auto& list = Common::getInstance()->mUserCharaSkills[slot];
         list = { Entry { { "skillID", "0" }, { "count", "∞" }, { "name", "attack" }, { "needNum", "0" } } };
         for (const auto& [id, uses] : skills)
-            list.push_back(Entry { { "skillID", std::to_string(id) },
-                                   { "count", std::to_string(uses) },
-                                   { "name", "skill" + std::to_string(id) },
-                                   { "needNum", "3" } });
+            list.push_back(Entry { { "skillID", std::to_string(id) }, { "count", std::to_string(uses) },
+                { "name", "skill" + std::to_string(id) }, { "needNum", "3" } });
     }
 
     ss::Player* body(int tag) { return dynamic_cast<ss::Player*>(find("Battle[0]/#" + std::to_string(tag))); }

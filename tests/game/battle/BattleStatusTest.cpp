@@ -13,8 +13,8 @@ protected:
     {
         BattleSkillScenario::seed(dir);
         // A fifth member: the older screen stands five a side.
-        ASSERT_TRUE(WXSqlite::getInstance()->insertData("user_character", "chara_id, level, deck_number, leader_flag",
-                                                        "5, 5, 5, 0"));
+        ASSERT_TRUE(WXSqlite::getInstance()->insertData(
+            "user_character", "chara_id, level, deck_number, leader_flag", "5, 5, 5, 0"));
     }
     float enemyHP(int index) { return mBattle->mEnemyCharaBattleStatuses[index]["currentHP"]; }
 };
@@ -112,7 +112,8 @@ TEST_F(BattleStatus, StatusIconsStandInARowOnTheHPBarOfEitherSide)
 {
     openStory();
     // Member 4 and enemy 0 carry poison, then stun, in that order.
-    for (auto [side, index, bar] : { std::tuple { Battle::SIDE_PARTY, 4, 14 }, std::tuple { Battle::SIDE_ENEMY, 0, 20 } }) {
+    for (auto [side, index, bar] :
+        { std::tuple { Battle::SIDE_PARTY, 4, 14 }, std::tuple { Battle::SIDE_ENEMY, 0, 20 } }) {
         auto& ids = side == Battle::SIDE_PARTY ? mBattle->mUserCharaSkillStatusIDs[index]
                                                : mBattle->mEnemyCharaSkillStatusIDs[index];
         ids = { 1, 3 };
@@ -125,11 +126,13 @@ TEST_F(BattleStatus, StatusIconsStandInARowOnTheHPBarOfEitherSide)
         const float width = poison->getContentSize().width;
         EXPECT_FLOAT_EQ(poison->getPositionX(), width * 0.5f) << frame;
         EXPECT_FLOAT_EQ(stun->getPositionX(), width * 1.5f) << frame;
-        EXPECT_FLOAT_EQ(poison->getPositionY(), find(frame)->getContentSize().height + poison->getContentSize().height * 0.5f);
+        EXPECT_FLOAT_EQ(
+            poison->getPositionY(), find(frame)->getContentSize().height + poison->getContentSize().height * 0.5f);
 
         // The stun goes at once; the row closes up.
         auto* common = Common::getInstance();
-        (side == Battle::SIDE_PARTY ? common->mUserCharaSkillStatus[index] : mBattle->mEnemyCharaSkillStatus[index])[3] = 2;
+        (side == Battle::SIDE_PARTY ? common->mUserCharaSkillStatus[index] : mBattle->mEnemyCharaSkillStatus[index])[3]
+            = 2;
         mBattle->unsetSkillStatus(side, index, 3);
         EXPECT_EQ(tryFind(frame + "/skillStatusID3"), nullptr) << frame;
         EXPECT_NE(tryFind(frame + "/skillStatusID1"), nullptr) << frame;
@@ -156,7 +159,8 @@ TEST_F(BattleStatus, TheBuffIconCyclesOnTheHPBarFrameOfBothSides)
     EXPECT_EQ(party->getChildByName("bdArrow"), nullptr) << "no arrow in the first second";
     mBattle->updateSkillBDIcon(1);
     EXPECT_EQ(party->getTexture()->getFileName(), "buff/icon_buff_2.png");
-    EXPECT_EQ(static_cast<engine::Sprite*>(party->getChildByName("bdArrow"))->getTexture()->getFileName(), "buff/down.png");
+    EXPECT_EQ(
+        static_cast<engine::Sprite*>(party->getChildByName("bdArrow"))->getTexture()->getFileName(), "buff/down.png");
     EXPECT_EQ(enemy->getTexture()->getFileName(), "buff/icon_buff_5.png");
     EXPECT_NE(enemy->getChildByName("bdArrow"), nullptr);
     shot("buff-icons");
@@ -172,7 +176,8 @@ TEST_F(BattleStatus, EffectsPlayAtTripleSpeedMirroredOnlyOnTheParty)
     openStory();
     Common::getInstance()->mEffectCutFlag = true; // the older screen does not read it
     UD::saveString("EffectMode", "1");
-    for (auto [side, index, mirrored] : { std::tuple { Battle::SIDE_ENEMY, 0, false }, std::tuple { Battle::SIDE_PARTY, 1, true } }) {
+    for (auto [side, index, mirrored] :
+        { std::tuple { Battle::SIDE_ENEMY, 0, false }, std::tuple { Battle::SIDE_PARTY, 1, true } }) {
         mBattle->setSkillEffect(side, index, { "1" });
         frames(1);
         auto* effect = dynamic_cast<ss::Player*>(mBattle->getChildByName("skillEffect"));
@@ -181,7 +186,8 @@ TEST_F(BattleStatus, EffectsPlayAtTripleSpeedMirroredOnlyOnTheParty)
         EXPECT_FLOAT_EQ(effect->getStep(), 3.0f);
         EXPECT_EQ(effect->getPosition(), body(side == Battle::SIDE_ENEMY ? 5 + index : index)->getPosition());
         EXPECT_EQ(countOf(sounds(), "effect1"), 1);
-        ASSERT_TRUE(waitFor([&] { return mBattle->getChildByName("skillEffect") == nullptr; }, 2)) << "gone once played";
+        ASSERT_TRUE(waitFor([&] { return mBattle->getChildByName("skillEffect") == nullptr; }, 2))
+            << "gone once played";
     }
 }
 
