@@ -97,8 +97,9 @@ TEST_F(BattleSkillWindow, UnusableSkillsTakeNoTouchAndTheBasicAttackAlwaysServes
         ASSERT_EQ(found.size(), 4u);
         for (std::size_t e = 0; e < found.size(); ++e) {
             EXPECT_EQ(found[e]->isEnabled(), c.enabled[e]) << c.seals << ", entry " << e;
-            if (!c.enabled[e])
+            if (!c.enabled[e]) {
                 EXPECT_TRUE(found[e]->isBright()) << "disabled ones are set bright";
+            }
         }
         EXPECT_EQ(uses(found[1])->getTextColor(), engine::Color4B(255, 0, 0, 255)) << "no use left";
         EXPECT_NE(uses(found[2])->getTextColor(), engine::Color4B(255, 0, 0, 255));
