@@ -158,8 +158,6 @@ public:
     void ssCallbackDropBoxDropEnd(ss::Player* box);
     void ssCallbackDropBoxDropSoldEnd(ss::Player* box);
     void ssCallbackDropBoxOpenEnd(ss::Player* box);
-    // The battle's message box with `text`, gone after 1.5 s.
-    void showCommentBox(const std::string& text);
     // The layer and comment height this scene's boxes play with.
     DropBox::Scene boxScene();
 

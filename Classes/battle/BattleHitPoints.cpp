@@ -73,11 +73,6 @@ DropBox::Scene Battle::boxScene()
     return { this, CommentBox::BATTLE_HEIGHT };
 }
 
-void Battle::showCommentBox(const std::string& text)
-{
-    CommentBox::show(this, text, CommentBox::BATTLE_HEIGHT);
-}
-
 bool Battle::checkItemDrop(Vec2 position)
 {
     return DropBox::dropItemFor(this, position, mItemDropDoing);

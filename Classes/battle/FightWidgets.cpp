@@ -1,5 +1,7 @@
 #include "battle/FightWidgets.h"
 
+#include "battle/CommentBox.h"
+
 #include "Animations.h"
 #include "Common.h"
 
@@ -67,13 +69,5 @@ std::string FightWidgets::memberAnimation(int slot, const char* name)
 
 Node* FightWidgets::commentBox(Node* layer, const std::string& text, float heightShare)
 {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    auto* box = Sprite::create("box_comment_620.png");
-    box->setPosition(visible.width * 0.5f, visible.height * heightShare);
-    layer->addChild(box, 100, "commentBox");
-    auto* label = FightWidgets::label(text, 24, 3);
-    label->setPosition(box->getContentSize().width * 0.5f, box->getContentSize().height * 0.5f);
-    box->addChild(label, 0, "comment");
-    box->runAction(Animations::commentBoxAction());
-    return box;
+    return CommentBox::show(layer, text, heightShare);
 }

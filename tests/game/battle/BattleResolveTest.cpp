@@ -66,7 +66,8 @@ TEST_F(BattleResolve, AStatus1HitRecordsItsInflicterAMissOrAResistanceRecordsNot
         giveSkills(2, { { 5, 3 } });
         mBattle->mEnemyCharaStatusResistances[0][1] = c.resistance;
         clearLog();
-        mDraws = { 0, 2, 99, c.statusDraw };
+        // The target, the damage's middle, the critical roll, the hit number's two offsets, the status.
+        mDraws = { 0, 2, 99, 0, 0, c.statusDraw };
         mDraws.insert(mDraws.end(), c.spareDraw.begin(), c.spareDraw.end());
         resolve(2, 1);
         EXPECT_TRUE(mDraws.empty()) << c.name;

@@ -152,10 +152,12 @@ TEST_F(BattleShell, AStunnedMemberTicksAndPassesAndOneDeadOfPoisonLetsTheNextAct
 
     frames(1);
     EXPECT_FALSE(mBattle->checkAlive(true, 1)) << "the poison's hit of enemy 0";
-    EXPECT_FLOAT_EQ(static_cast<engine::ProgressTimer*>(find("Battle[0]/#11/timerHP"))->getPercentage(), 0);
     EXPECT_FALSE(waiting(1));
     EXPECT_TRUE(waiting(2)) << "the next member acts in the same frame";
     EXPECT_FALSE(clockRunning());
+    // The poison's hit runs the bar down as any hit does.
+    auto* bar = static_cast<engine::ProgressTimer*>(find("Battle[0]/#11/timerHP"));
+    EXPECT_TRUE(waitFor([&] { return bar->getPercentage() == 0; }, 1.1));
 }
 
 TEST_F(BattleShell, TouchingAnEnemyMarksItAgainDropsItAnotherMovesTheMark)
