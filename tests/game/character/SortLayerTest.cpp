@@ -61,7 +61,7 @@ protected:
     std::string listOf(const std::string& screen) const
     {
         engine::Node* node = find(screen);
-        for (const char* name : {"BuilduplistView", "SalelistView"}) {
+        for (const char* name : {"BuilduplistView", "SalelistView", "evolutionListView"}) {
             auto* grid = dynamic_cast<engine::ui::ListView*>(node->getChildByName(name));
             if (!grid)
                 continue;
@@ -77,7 +77,10 @@ protected:
     // The sort button: on a growth screen's footer, or on a stand-in itself.
     std::string sortButton(const std::string& screen) const
     {
-        return tryFind(screen + "/footer/sortButton") ? screen + "/footer/sortButton" : screen + "/sortButton";
+        for (const char* footer : {"/footer/sortButton", "/footerBG/sortButton"})
+            if (tryFind(screen + footer))
+                return screen + footer;
+        return screen + "/sortButton";
     }
     // A point of the screen that no button of the popup or of the screen covers.
     void touchOutside() { tapAt(100, 900); }
@@ -177,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
     Words, SortPopupCallers,
     ::testing::Values(CallerCase { "BuildupLayer", [] { return BuildupLayer::create(); }, "4 3 2 1" },
                       CallerCase { "SynthesisLayer", [] { return SynthesisLayer::create(0); }, "4 3 2 1" },
-                      CallerCase { "EvolutionLayer", [] { return EvolutionLayer::create(1); }, "4 3 2 1" },
+                      // The evolution list holds the base's other copies: three more of kind 1.
+                      CallerCase { "EvolutionLayer", [] {
+                                      for (int i = 0; i < 3; ++i)
+                                          WXSqlite::getInstance()->insertData("user_character", "chara_id", "1");
+                                      return EvolutionLayer::create(1);
+                                  }, "7 6 5" },
                       // The sale list keeps the characters outside the party.
                       CallerCase { "SaleLayer", [] { return SaleLayer::create(); }, "3 2 1" }),
     [](const auto& info) { return std::string(info.param.word); });
