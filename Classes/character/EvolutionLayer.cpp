@@ -72,13 +72,7 @@ void EvolutionLayer::addFooter()
     const Size fs = footer->getContentSize();
 
     // Its "se_touch" only when the step goes ahead.
-    auto* evolve = engine::ui::Button::create("btn_evolutionistart.png", "btn_evolutionistart.png");
-    if (!evolve)
-        evolve = engine::ui::Button::create();
-    evolve->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED)
-            this->evolve();
-    });
+    engine::ui::Button* evolve = CharaScreen::quietButton("btn_evolutionistart.png", [this] { this->evolve(); });
     evolve->setPosition(Vec2(fs.width * 0.484f, fs.height * 0.5f));
     evolve->setEnabled(false);
     evolve->setBright(true);

@@ -53,14 +53,7 @@ protected:
     std::string price() const { return labelText(evolveButtonPath() + "/priceText"); }
     EvolutionLayer* layer() const { return dynamic_cast<EvolutionLayer*>(find(screen())); }
 
-    engine::Node* cellNode(int userCharaId) const
-    {
-        auto* grid = dynamic_cast<engine::ui::ListView*>(find(screen("evolutionListView")));
-        for (engine::ui::Widget* row : grid ? grid->getItems() : std::vector<engine::ui::Widget*>{})
-            if (engine::Node* found = row->getChildByName("chara" + std::to_string(userCharaId)))
-                return found;
-        return nullptr;
-    }
+    engine::Node* cellNode(int userCharaId) const { return gridCell(screen("evolutionListView"), userCharaId); }
     std::string cell(int userCharaId) const
     {
         engine::Node* found = cellNode(userCharaId);

@@ -271,10 +271,7 @@ TEST_F(EvolutionBack, FromTheLevelUpScreenBringsANewLevelUpScreen)
     ASSERT_TRUE(tap(std::string(kFormation) + "/menu/footer/buildupButton"));
     const std::string buildup = std::string(kFormation) + "/menu/buildupLayer";
     engine::Node* old = find(buildup);
-    engine::Node* base = nullptr;
-    for (engine::ui::Widget* row : dynamic_cast<engine::ui::ListView*>(find(buildup + "/BuilduplistView"))->getItems())
-        if (!base)
-            base = row->getChildByName("chara" + std::to_string(mBase));
+    engine::Node* base = gridCell(buildup + "/BuilduplistView", mBase);
     ASSERT_NE(base, nullptr);
     ASSERT_TRUE(tap(engine::NodePath::pathOf(getRunningScene(), base)));
     ASSERT_TRUE(tap(buildup + "/frameBuildup/evolutionButton"));
