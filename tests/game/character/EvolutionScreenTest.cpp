@@ -249,6 +249,18 @@ INSTANTIATE_TEST_SUITE_P(Bases, NoFurtherEvolution,
                       LastCase{"noPhaseOne", 0, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Made without a base: no panel, an empty list, and nothing to count when the shop comes back.
+TEST_F(PartnerPick, AScreenWithoutABaseOffersNothing)
+{
+    openOverRoot(0);
+    EXPECT_EQ(find(screen("frameAfterEvolution"))->getChildrenCount(), 0u);
+    EXPECT_EQ(find(screen("frameEvolution"))->getChildrenCount(), 0u);
+    EXPECT_TRUE(dynamic_cast<engine::ui::ListView*>(find(screen("evolutionListView")))->getItems().empty());
+    layer()->updateMaterialNum();
+    EXPECT_EQ(price(), "0");
+    EXPECT_FALSE(evolveButton()->isEnabled());
+}
+
 class EvolutionBack : public EvolutionScenario {};
 
 TEST_F(EvolutionBack, FromTheFormationBringsANewFormation)
