@@ -40,7 +40,8 @@ struct Shown {
 bool readShown(int userCharaId, Shown& shown)
 {
     Common* common = Common::getInstance();
-    auto rows = WXSqlite::getInstance()->selectData("chara_id, level", "user_character", "id = " + std::to_string(userCharaId));
+    auto rows = WXSqlite::getInstance()->selectData(
+        "chara_id, level", "user_character", "id = " + std::to_string(userCharaId));
     if (!rows.empty()) {
         shown.charaId = rows[0]["chara_id"];
         shown.level = rows[0]["level"];
@@ -68,17 +69,17 @@ Vec2 place(const engine::Node* panel, float x, float y)
 
 std::string levelLine(const Shown& shown)
 {
-    const int cap = CharaView::levelCap(Common::getInstance()->getCSV("lvbreakthrough"), shown.level,
-                                        CharaView::maxLevel(shown.levels));
-    return Common::getInstance()->formatText(8, {shown.level, std::to_string(cap)});
+    const int cap = CharaView::levelCap(
+        Common::getInstance()->getCSV("lvbreakthrough"), shown.level, CharaView::maxLevel(shown.levels));
+    return Common::getInstance()->formatText(8, { shown.level, std::to_string(cap) });
 }
 
 // HP, attack, speed (never seen) and defense, anchored middle-right at their places.
 void addStats(engine::Node* panel, const CharaView::Stats& stats, const Vec2 (&places)[4], float size)
 {
-    const std::string texts[] = {std::to_string(stats.hp), std::to_string(stats.attack),
-                                 Common::getInstance()->formatText(9, {stats.speedText}), std::to_string(stats.defense)};
-    const char* names[] = {"hpText", "attackText", "speedText", "defenseText"};
+    const std::string texts[] = { std::to_string(stats.hp), std::to_string(stats.attack),
+        Common::getInstance()->formatText(9, { stats.speedText }), std::to_string(stats.defense) };
+    const char* names[] = { "hpText", "attackText", "speedText", "defenseText" };
     for (int i = 0; i < 4; ++i)
         CharaScreen::addLabel(panel, texts[i], size, Vec2(1, 0.5f), places[i], names[i]);
     panel->getChildByName("speedText")->setOpacity(0);
@@ -132,27 +133,29 @@ void EvolutionLayer::setFrameAfterEvolutionLayer(int userCharaId)
 
     // Title line.
     addAttributeMark(panel, shown.field(CharaMasterParty::Attribute), place(panel, 0.06f, 0.916f));
-    engine::Label* name = CharaScreen::addLabel(panel, shown.field(CharaMasterSheet::Name), 24, Vec2(0, 0.5f),
-                                                place(panel, 0.097f, 0.916f), "nameText");
+    engine::Label* name = CharaScreen::addLabel(
+        panel, shown.field(CharaMasterSheet::Name), 24, Vec2(0, 0.5f), place(panel, 0.097f, 0.916f), "nameText");
     engine::Sprite* number = ArenaWidgets::sprite("btn_evolution.png");
     number->setPosition(panel->getContentSize().width * 0.515f, name->getPositionY());
     panel->addChild(number, 0, "evolutionNumber");
-    CharaScreen::addLabel(number, std::to_string(count + 1), 20, Vec2(0.5f, 0.5f), place(number, 0.7f, 0.5f),
-                          "countText");
+    CharaScreen::addLabel(
+        number, std::to_string(count + 1), 20, Vec2(0.5f, 0.5f), place(number, 0.7f, 0.5f), "countText");
     CharaScreen::addLabel(panel, levelLine(shown), 24, Vec2(0.5f, 0.5f), place(panel, 0.8f, 0.916f), "levelText");
 
     // The numbers after the evolution: the factors of the evolution to come.
-    const Vec2 places[] = {place(panel, 0.611f, 0.762f), place(panel, 0.95f, 0.762f), place(panel, 0.611f, 0.637f),
-                           place(panel, 0.95f, 0.637f)};
+    const Vec2 places[] = { place(panel, 0.611f, 0.762f), place(panel, 0.95f, 0.762f), place(panel, 0.611f, 0.637f),
+        place(panel, 0.95f, 0.637f) };
     addStats(panel, CharaView::shownStats(shown.levels, shown.level, count + 1), places, 24);
 
     // Material line.
     const Common::Table master = common->getCSV("chara_master");
-    const std::vector<std::string> materialRow = material.charaId >= 1 && material.charaId <= static_cast<int>(master.size())
-        ? master[material.charaId - 1]
-        : std::vector<std::string>{};
-    auto materialField = [&](int column) { return column < static_cast<int>(materialRow.size()) ? materialRow[column] : ""; };
-    engine::Sprite* box = ArenaWidgets::sprite("box/box_rare_" + std::to_string(common->stoi(materialField(CharaMasterParty::Rarity))) + ".png");
+    const std::vector<std::string> materialRow
+        = material.charaId >= 1 && material.charaId <= static_cast<int>(master.size()) ? master[material.charaId - 1]
+                                                                                       : std::vector<std::string> {};
+    auto materialField
+        = [&](int column) { return column < static_cast<int>(materialRow.size()) ? materialRow[column] : ""; };
+    engine::Sprite* box = ArenaWidgets::sprite(
+        "box/box_rare_" + std::to_string(common->stoi(materialField(CharaMasterParty::Rarity))) + ".png");
     box->setScale(0.34f);
     box->setPosition(place(panel, 0.35f, 0.11f));
     panel->addChild(box, 0, "materialFrame");
@@ -164,20 +167,20 @@ void EvolutionLayer::setFrameAfterEvolutionLayer(int userCharaId)
         badge->setPosition(place(box, 0.5f, 0.5f));
         box->addChild(badge, 0, "materialAttribute");
     }
-    CharaScreen::addLabel(panel, materialField(CharaMasterSheet::Name), 16, Vec2(0, 0.5f), place(panel, 0.4f, 0.14f),
-                          "materialName");
+    CharaScreen::addLabel(
+        panel, materialField(CharaMasterSheet::Name), 16, Vec2(0, 0.5f), place(panel, 0.4f, 0.14f), "materialName");
     CharaScreen::addLabel(panel, "0", 16, Vec2(0, 0.5f), place(panel, 0.49f, 0.077f), "materialOwned")
         ->setTag(MATERIAL_COUNT_TAG);
     engine::ui::Button* plus = ArenaWidgets::button("btn_plus.png", [this] { openMaterialShop(); });
     plus->setPosition(Vec2(panel->getContentSize().width * 0.675f, box->getPositionY()));
     panel->addChild(plus, 0, "materialPlus");
-    CharaScreen::addLabel(panel, std::to_string(material.needed), 24, Vec2(1, 0), place(panel, 0.873f, 0.05f),
-                          "materialNeeded");
+    CharaScreen::addLabel(
+        panel, std::to_string(material.needed), 24, Vec2(1, 0), place(panel, 0.873f, 0.05f), "materialNeeded");
     countMaterials();
 
     addFigure(panel, figureId, place(panel, 0.171f, 0.5f));
-    CharaView::addMarks(panel, shown.number(CharaMasterParty::Rarity), firstPhase ? 1 : 2, 0.65f,
-                        place(panel, 0.06f, 0.285f));
+    CharaView::addMarks(
+        panel, shown.number(CharaMasterParty::Rarity), firstPhase ? 1 : 2, 0.65f, place(panel, 0.06f, 0.285f));
 }
 
 void EvolutionLayer::setFrameEvolutionLayer(bool isLeft, int userCharaId)
@@ -196,10 +199,10 @@ void EvolutionLayer::setFrameEvolutionLayer(bool isLeft, int userCharaId)
 
     CharaScreen::addLabel(panel, levelLine(shown), 20, Vec2(0.5f, 0.5f), place(panel, 0.69f, 0.92f), "levelText");
     addAttributeMark(panel, shown.field(CharaMasterParty::Attribute), place(panel, 0.51f, 0.777f));
-    CharaScreen::addLabel(panel, shown.field(CharaMasterSheet::Name), 16, Vec2(0, 0.5f), place(panel, 0.58f, 0.777f),
-                          "nameText");
-    const Vec2 places[] = {place(panel, 0.92f, 0.66f), place(panel, 0.92f, 0.433f), place(panel, 0.92f, 0.548f),
-                           place(panel, 0.92f, 0.322f)};
+    CharaScreen::addLabel(
+        panel, shown.field(CharaMasterSheet::Name), 16, Vec2(0, 0.5f), place(panel, 0.58f, 0.777f), "nameText");
+    const Vec2 places[] = { place(panel, 0.92f, 0.66f), place(panel, 0.92f, 0.433f), place(panel, 0.92f, 0.548f),
+        place(panel, 0.92f, 0.322f) };
     addStats(panel, CharaView::shownStats(shown.levels, shown.level, shown.evolution.at("count")), places, 20);
 
     engine::ui::Button* info = ArenaWidgets::button("btn_info3.png", [this, userCharaId] {
@@ -210,7 +213,8 @@ void EvolutionLayer::setFrameEvolutionLayer(bool isLeft, int userCharaId)
     info->setPosition(place(panel, 0.5f, 0.16f));
     panel->addChild(info, 0, "infoButton");
 
-    addFigure(panel, CharaView::figureId(shown.field(CharaMasterParty::SSId), shown.evolution), place(panel, 0.26f, 0.5f));
-    CharaView::addMarks(panel, shown.number(CharaMasterParty::Rarity), shown.evolution.at("phase"), 0.55f,
-                        place(panel, 0.08f, 0.3f));
+    addFigure(
+        panel, CharaView::figureId(shown.field(CharaMasterParty::SSId), shown.evolution), place(panel, 0.26f, 0.5f));
+    CharaView::addMarks(
+        panel, shown.number(CharaMasterParty::Rarity), shown.evolution.at("phase"), 0.55f, place(panel, 0.08f, 0.3f));
 }

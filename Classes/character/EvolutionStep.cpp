@@ -26,7 +26,8 @@ int diamonds()
 
 int charaIdOf(int userCharaId)
 {
-    auto rows = WXSqlite::getInstance()->selectData("chara_id", "user_character", "id = " + std::to_string(userCharaId));
+    auto rows
+        = WXSqlite::getInstance()->selectData("chara_id", "user_character", "id = " + std::to_string(userCharaId));
     return rows.empty() ? 0 : rows[0]["chara_id"];
 }
 
@@ -133,8 +134,8 @@ void EvolutionLayer::evolve()
     // One transaction over both files: the charge (only while the balance covers it), the
     // merge, the partner, the materials and the evolution count land together or not at all.
     std::vector<Statement> statements {
-        { "UPDATE user_parameter SET diamond = diamond - " + std::to_string(price) + " WHERE id = 1 AND diamond >= "
-              + std::to_string(price),
+        { "UPDATE user_parameter SET diamond = diamond - " + std::to_string(price)
+                + " WHERE id = 1 AND diamond >= " + std::to_string(price),
             Check::ChangesRow },
     };
     for (const auto& [skill, count] : merged) {
@@ -142,8 +143,8 @@ void EvolutionLayer::evolve()
         const std::string c = std::to_string(count);
         auto before = held.find(skill);
         if (before == held.end())
-            statements.push_back({ "INSERT INTO character_skill (user_character_id, skill_id, count) VALUES (" + b + ", "
-                    + s + ", " + c + ")",
+            statements.push_back({ "INSERT INTO character_skill (user_character_id, skill_id, count) VALUES (" + b
+                    + ", " + s + ", " + c + ")",
                 Check::Runs });
         else if (before->second != count)
             statements.push_back({ "UPDATE character_skill SET count = " + c + " WHERE user_character_id = " + b
@@ -153,9 +154,9 @@ void EvolutionLayer::evolve()
     // Party members are never consumed, even when they joined after the list was built.
     statements.push_back({ "DELETE FROM user_character WHERE id = " + p + " AND deck_number = 0", Check::ChangesRow });
     for (int i = 0; i < found.rule.needed; ++i)
-        statements.push_back({ "DELETE FROM user_character WHERE id = " + std::to_string(found.owned[i])
-                + " AND deck_number = 0",
-            Check::ChangesRow });
+        statements.push_back(
+            { "DELETE FROM user_character WHERE id = " + std::to_string(found.owned[i]) + " AND deck_number = 0",
+                Check::ChangesRow });
     statements.push_back({ "DELETE FROM character_skill WHERE user_character_id = " + p, Check::Runs });
     const int count = Common::getInstance()->getCharaEvolution(base).at("count");
     if (count >= 1)
@@ -163,8 +164,8 @@ void EvolutionLayer::evolve()
                 + " AND count = " + std::to_string(count),
             Check::ChangesRow });
     else
-        statements.push_back({ "INSERT INTO character_evolution (user_character_id, count) VALUES (" + b + ", 1)",
-            Check::Runs });
+        statements.push_back(
+            { "INSERT INTO character_evolution (user_character_id, count) VALUES (" + b + ", 1)", Check::Runs });
     if (!db->runAcrossFiles({ "user_character", "character_evolution" }, statements)) {
         engine::log("EvolutionLayer: the evolution of %d was not stored", base);
         return;

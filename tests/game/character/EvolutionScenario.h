@@ -20,7 +20,7 @@ protected:
         seedCharacters();
     }
     // The partner and the materials of each test.
-    virtual void seedCharacters() {}
+    virtual void seedCharacters() { }
 
     void openEvolution()
     {
@@ -64,20 +64,21 @@ protected:
 
     static bool exists(int userCharaId)
     {
-        return !WXSqlite::getInstance()->selectData("id", "user_character", "id = " + std::to_string(userCharaId)).empty();
+        return !WXSqlite::getInstance()
+                    ->selectData("id", "user_character", "id = " + std::to_string(userCharaId))
+                    .empty();
     }
     static void giveSkill(int userCharaId, int skill, int count)
     {
-        ASSERT_TRUE(WXSqlite::getInstance()->insertData(
-            "character_skill", "user_character_id, skill_id, count",
+        ASSERT_TRUE(WXSqlite::getInstance()->insertData("character_skill", "user_character_id, skill_id, count",
             std::to_string(userCharaId) + ", " + std::to_string(skill) + ", " + std::to_string(count)));
     }
     // Skill id -> count of an owned character.
     static std::map<int, int> skillsOf(int userCharaId)
     {
         std::map<int, int> skills;
-        for (const auto& row : WXSqlite::getInstance()->selectData("skill_id, count", "character_skill",
-                                                                   "user_character_id = " + std::to_string(userCharaId)))
+        for (const auto& row : WXSqlite::getInstance()->selectData(
+                 "skill_id, count", "character_skill", "user_character_id = " + std::to_string(userCharaId)))
             skills[row.at("skill_id")] = row.at("count");
         return skills;
     }

@@ -5,7 +5,6 @@
 #include "character/BuildupLayer.h"
 #include "gacha_shop/ShopLayer.h"
 
-
 #include <cmath>
 
 namespace {
@@ -60,7 +59,7 @@ TEST_F(PartnerPick, APickFillsThePanelATapOnAnotherChangesNothingAndTheSecondTap
     shot("opened");
     effects();
     pick(mFirst);
-    EXPECT_EQ(effects(), std::vector<std::string>{"se_touch"});
+    EXPECT_EQ(effects(), std::vector<std::string> { "se_touch" });
     EXPECT_EQ(layer()->getPartnerUserCharaId(), mFirst);
     EXPECT_EQ(price(), "10");
     EXPECT_TRUE(evolveButton()->isEnabled());
@@ -90,7 +89,10 @@ struct PriceCase {
     bool enabled;
 };
 
-void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PriceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PartnerPrice : public EvolutionScenario, public ::testing::WithParamInterface<PriceCase> {
 protected:
@@ -115,19 +117,22 @@ TEST_P(PartnerPrice, FollowsTheSkillsAndEnablesOnlyWhenCovered)
 }
 
 INSTANTIATE_TEST_SUITE_P(Partners, PartnerPrice,
-    ::testing::Values(PriceCase{"noSkills", 0, 10, "10", true}, PriceCase{"fourSkills", 4, 20, "20", true},
-                      PriceCase{"fiveSkillsOneShort", 5, 49, "50", false}, PriceCase{"sixSkills", 6, 50, "50", true}),
+    ::testing::Values(PriceCase { "noSkills", 0, 10, "10", true }, PriceCase { "fourSkills", 4, 20, "20", true },
+        PriceCase { "fiveSkillsOneShort", 5, 49, "50", false }, PriceCase { "sixSkills", 6, 50, "50", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PreviewCase {
     const char* name;
-    int count;          // evolutions done
-    int materialKind;   // the kind whose name the preview shows
+    int count; // evolutions done
+    int materialKind; // the kind whose name the preview shows
     const char* needed;
-    int phaseMarks;     // evolution marks after the base's one rarity mark
+    int phaseMarks; // evolution marks after the base's one rarity mark
 };
 
-void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PreviewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Preview : public EvolutionScenario, public ::testing::WithParamInterface<PreviewCase> {
 protected:
@@ -147,7 +152,7 @@ TEST_P(Preview, ShowsTheNextEvolutionAndItsMaterial)
 {
     const PreviewCase& c = GetParam();
     openEvolution();
-    const std::string names[] = {"", "ほむら", "しずく", "このは", "ひかり", "よみ"};
+    const std::string names[] = { "", "ほむら", "しずく", "このは", "ひかり", "よみ" };
     EXPECT_EQ(labelText(preview("evolutionNumber/countText")), std::to_string(c.count + 1));
     EXPECT_EQ(labelText(preview("materialName")), names[c.materialKind]);
     EXPECT_EQ(labelText(preview("materialNeeded")), c.needed);
@@ -155,9 +160,9 @@ TEST_P(Preview, ShowsTheNextEvolutionAndItsMaterial)
     EXPECT_NE(tryFind(preview("mark" + std::to_string(c.phaseMarks))), nullptr);
     EXPECT_EQ(tryFind(preview("mark" + std::to_string(c.phaseMarks + 1))), nullptr);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(find(preview("mark" + std::to_string(c.phaseMarks))))->getDumpDetail(),
-              "icon_evolution.png");
+        "icon_evolution.png");
     // The numbers with the factors of the evolution to come: level 3's HP of kind 1 is 127.
-    const int factors[] = {110, 120, 130, 140, 150, 160};
+    const int factors[] = { 110, 120, 130, 140, 150, 160 };
     const int hp = static_cast<int>(std::lround(127 * factors[c.count] * 0.01));
     EXPECT_EQ(labelText(preview("hpText")), std::to_string(hp));
     EXPECT_EQ(find(preview("speedText"))->getOpacity(), 0);
@@ -168,8 +173,8 @@ TEST_P(Preview, ShowsTheNextEvolutionAndItsMaterial)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, Preview,
-    ::testing::Values(PreviewCase{"neverEvolved", 0, 5, "2", 1}, PreviewCase{"beforeTheBoundary", 2, 5, "2", 1},
-                      PreviewCase{"atTheBoundary", 3, 3, "3", 2}, PreviewCase{"inPhaseTwo", 5, 3, "3", 2}),
+    ::testing::Values(PreviewCase { "neverEvolved", 0, 5, "2", 1 }, PreviewCase { "beforeTheBoundary", 2, 5, "2", 1 },
+        PreviewCase { "atTheBoundary", 3, 3, "3", 2 }, PreviewCase { "inPhaseTwo", 5, 3, "3", 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A kind that is its own material: kind 3 takes two of kind 3.
@@ -204,7 +209,7 @@ TEST_P(OwnMaterial, NeverCountsOrTakesTheBaseOrThePartner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Others, OwnMaterial, ::testing::Values(1, 2),
-                         [](const auto& info) { return "others" + std::to_string(info.param); });
+    [](const auto& info) { return "others" + std::to_string(info.param); });
 
 struct LastCase {
     const char* name;
@@ -212,7 +217,10 @@ struct LastCase {
     const char* phase1LastCount; // chara_master column 12 of kind 1
 };
 
-void PrintTo(const LastCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LastCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // A base that can evolve no further: an empty preview and an evolve button that never lights.
 class NoFurtherEvolution : public EvolutionScenario, public ::testing::WithParamInterface<LastCase> {
@@ -244,9 +252,9 @@ TEST_P(NoFurtherEvolution, KeepsThePreviewEmptyAndTheButtonOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, NoFurtherEvolution,
-    ::testing::Values(LastCase{"afterTheLast", 6, "3"},
-                      // No phase 1 at all: the step used to take the phase-1 columns regardless.
-                      LastCase{"noPhaseOne", 0, "0"}),
+    ::testing::Values(LastCase { "afterTheLast", 6, "3" },
+        // No phase 1 at all: the step used to take the phase-1 columns regardless.
+        LastCase { "noPhaseOne", 0, "0" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Made without a base: no panel, an empty list, and nothing to count when the shop comes back.
@@ -261,7 +269,7 @@ TEST_F(PartnerPick, AScreenWithoutABaseOffersNothing)
     EXPECT_FALSE(evolveButton()->isEnabled());
 }
 
-class EvolutionBack : public EvolutionScenario {};
+class EvolutionBack : public EvolutionScenario { };
 
 TEST_F(EvolutionBack, FromTheFormationBringsANewFormation)
 {

@@ -19,7 +19,7 @@ protected:
         giveSkill(mPartner, 7, 2);
         giveSkill(mPartner, 9, 1);
         giveSkill(mBase, 7, 3);
-        for (int level : {5, 1, 3, 1})
+        for (int level : { 5, 1, 3, 1 })
             mMaterials[level].push_back(addCharacter(5, level, 0, 0));
         mMemberMaterial = addCharacter(5, 1, 3, 0);
         // Three of the phase-2 kind, consumed only at the boundary.
@@ -45,12 +45,12 @@ TEST_F(EvolveStep, MergesTheSkillsTakesTheLowestMaterialsAndCountsTheFirstEvolut
 {
     evolveWithPartner();
     EXPECT_EQ(effects().front(), "se_touch");
-    EXPECT_EQ(skillsOf(mBase), (std::map<int, int>{{7, 4}, {9, 1}}));
+    EXPECT_EQ(skillsOf(mBase), (std::map<int, int> { { 7, 4 }, { 9, 1 } }));
     EXPECT_TRUE(skillsOf(mPartner).empty());
     EXPECT_FALSE(exists(mPartner));
     for (int id : mMaterials[1])
         EXPECT_FALSE(exists(id)) << id;
-    for (int level : {3, 5})
+    for (int level : { 3, 5 })
         EXPECT_TRUE(exists(mMaterials[level].front())) << level;
     EXPECT_TRUE(exists(mMemberMaterial));
     for (int id : mPhaseTwo)
@@ -131,7 +131,10 @@ struct FailingCase {
     const char* sql;
 };
 
-void PrintTo(const FailingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // A statement of the step made to fail, or the partner joining the party meanwhile: every row
 // in both files and the diamonds stay as they were.
@@ -145,12 +148,12 @@ TEST_P(FailingEvolution, LeavesBothFilesAsTheyWere)
     openEvolution();
     pick(mPartner);
     ASSERT_TRUE(evolveButton()->isEnabled());
-    ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(GetParam().table, {std::string(GetParam().sql)}));
+    ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(GetParam().table, { std::string(GetParam().sql) }));
     ASSERT_TRUE(tap(evolveButtonPath()));
     EXPECT_EQ(wallet("diamond"), 100);
     EXPECT_EQ(evolutions(mBase), 1);
-    EXPECT_EQ(skillsOf(mBase), (std::map<int, int>{{7, 3}}));
-    EXPECT_EQ(skillsOf(mPartner), (std::map<int, int>{{7, 2}, {9, 1}}));
+    EXPECT_EQ(skillsOf(mBase), (std::map<int, int> { { 7, 3 } }));
+    EXPECT_EQ(skillsOf(mPartner), (std::map<int, int> { { 7, 2 }, { 9, 1 } }));
     EXPECT_TRUE(exists(mPartner));
     for (const auto& [level, ids] : mMaterials)
         for (int id : ids)
@@ -162,26 +165,27 @@ TEST_P(FailingEvolution, LeavesBothFilesAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, FailingEvolution,
-    ::testing::Values(
-        FailingCase{"charge", "user_parameter",
-                    "CREATE TRIGGER fail BEFORE UPDATE OF diamond ON user_parameter BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-        FailingCase{"newSkill", "character_skill",
-                    "CREATE TRIGGER fail BEFORE INSERT ON character_skill BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-        FailingCase{"heldSkill", "character_skill",
-                    "CREATE TRIGGER fail BEFORE UPDATE ON character_skill BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-        FailingCase{"material", "user_character",
-                    "CREATE TRIGGER fail BEFORE DELETE ON user_character WHEN old.chara_id = 5 BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-        FailingCase{"partnerSkills", "character_skill",
-                    "CREATE TRIGGER fail BEFORE DELETE ON character_skill BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    ::testing::Values(FailingCase { "charge", "user_parameter",
+                          "CREATE TRIGGER fail BEFORE UPDATE OF diamond ON user_parameter BEGIN SELECT RAISE(ABORT, "
+                          "'refused'); END" },
+        FailingCase { "newSkill", "character_skill",
+            "CREATE TRIGGER fail BEFORE INSERT ON character_skill BEGIN SELECT RAISE(ABORT, 'refused'); END" },
+        FailingCase { "heldSkill", "character_skill",
+            "CREATE TRIGGER fail BEFORE UPDATE ON character_skill BEGIN SELECT RAISE(ABORT, 'refused'); END" },
+        FailingCase { "material", "user_character",
+            "CREATE TRIGGER fail BEFORE DELETE ON user_character WHEN old.chara_id = 5 BEGIN SELECT RAISE(ABORT, "
+            "'refused'); END" },
+        FailingCase { "partnerSkills", "character_skill",
+            "CREATE TRIGGER fail BEFORE DELETE ON character_skill BEGIN SELECT RAISE(ABORT, 'refused'); END" },
         // The last statement, in the other file.
-        FailingCase{"count", "character_evolution",
-                    "CREATE TRIGGER fail BEFORE UPDATE ON character_evolution BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-        FailingCase{"partnerJoinsTheParty", "user_character",
-                    "UPDATE user_character SET deck_number = 4 WHERE chara_id = 1 AND deck_number = 0"}),
+        FailingCase { "count", "character_evolution",
+            "CREATE TRIGGER fail BEFORE UPDATE ON character_evolution BEGIN SELECT RAISE(ABORT, 'refused'); END" },
+        FailingCase { "partnerJoinsTheParty", "user_character",
+            "UPDATE user_character SET deck_number = 4 WHERE chara_id = 1 AND deck_number = 0" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The base or the partner removed while the panels still show them: the step changes nothing.
-class GoneWhileShown : public EvolveStep, public ::testing::WithParamInterface<bool> {};
+class GoneWhileShown : public EvolveStep, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(GoneWhileShown, ChangesNothing)
 {
@@ -194,14 +198,14 @@ TEST_P(GoneWhileShown, ChangesNothing)
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(wallet("diamond"), 100);
     EXPECT_EQ(evolutions(mBase), -1);
-    EXPECT_EQ(skillsOf(mBase), (std::map<int, int>{{7, 3}}));
+    EXPECT_EQ(skillsOf(mBase), (std::map<int, int> { { 7, 3 } }));
     for (const auto& [level, ids] : mMaterials)
         for (int id : ids)
             EXPECT_TRUE(exists(id)) << level;
     EXPECT_NE(layer(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GoneWhileShown, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "base" : "partner"; });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GoneWhileShown, ::testing::Bool(), [](const auto& info) { return info.param ? "base" : "partner"; });
 
 } // namespace
