@@ -61,7 +61,7 @@ protected:
     std::string listOf(const std::string& screen) const
     {
         engine::Node* node = find(screen);
-        for (const char* name : {"BuilduplistView", "SalelistView", "evolutionListView"}) {
+        for (const char* name : {"BuilduplistView", "SalelistView", "SynthesislistView", "evolutionListView"}) {
             auto* grid = dynamic_cast<engine::ui::ListView*>(node->getChildByName(name));
             if (!grid)
                 continue;
