@@ -99,18 +99,6 @@ engine::ui::ListView* CharaScreen::addList(engine::Node* parent, float height, f
     return list;
 }
 
-engine::ui::Button* CharaScreen::quietButton(const std::string& picture, std::function<void()> onEnded)
-{
-    auto* button = engine::ui::Button::create(picture, picture);
-    if (!button)
-        button = engine::ui::Button::create();
-    button->addTouchEventListener([onEnded = std::move(onEnded)](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED)
-            onEnded();
-    });
-    return button;
-}
-
 engine::Label* CharaScreen::addLabel(engine::Node* parent, const std::string& text, float size, const Vec2& anchor,
                                      const Vec2& at, const std::string& name)
 {

@@ -66,10 +66,6 @@ public:
     static engine::ui::Button* addEvolutionButton(engine::Node* panel, const std::map<std::string, int>& evolution,
                                                   const engine::Vec2& at, std::function<void()> open);
 
-    // A one-picture button acting on touch end with no effect of its own, for a step that
-    // sounds only when it goes ahead.
-    static engine::ui::Button* quietButton(const std::string& picture, std::function<void()> onEnded);
-
     // An outlined label in the screens' font, anchored and placed on parent.
     static engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
                                    const engine::Vec2& anchor, const engine::Vec2& at, const std::string& name);

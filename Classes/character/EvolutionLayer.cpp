@@ -66,9 +66,8 @@ bool EvolutionLayer::init(int userCharaId)
 
 void EvolutionLayer::addFooter()
 {
-    CharaScreen::addFooter(this, [this] { back(); });
-    engine::Node* footer = getChildByName("footer");
-    footer->setName("footerBG");
+    CharaScreen::addFooter(this, [this] { back(); }, "footerBG");
+    engine::Node* footer = getChildByName("footerBG");
     const Size fs = footer->getContentSize();
 
     // Its "se_touch" only when the step goes ahead.
