@@ -182,8 +182,9 @@ TEST_P(ShopBack, LeadsWhereTheRoadSays)
     }
     EXPECT_TRUE(waitFor([&] { return getRunningScene() && getRunningScene()->getName() == c.landsOn; }, 1))
         << dumpTree();
-    if (std::string(c.landsOn) == c.scene)
+    if (std::string(c.landsOn) == c.scene) {
         EXPECT_EQ(getRunningScene(), before) << "not replaced";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ShopBack,
