@@ -224,10 +224,11 @@ TEST_P(BattleArenaEnd, TheEnemiesKeepTheirHPRoundedUpUnlessItIsPVP)
     ASSERT_NE(openHeld(Battle::MODE_ARENA), nullptr);
     mBattle->mEnemyCharaBattleStatuses[0]["currentHP"] = 12.2f;
     clearLog();
-    if (c.escaped)
+    if (c.escaped) {
         ASSERT_TRUE(tap("Battle[0]/headerBG/escapeButton"));
-    else
+    } else {
         wipeParty();
+    }
     advance(1.1);
     EXPECT_EQ(labelText("Battle[0]/#126/comment"), common->getText(30)) << c.name;
     EXPECT_EQ(tryFind("Battle[0]/continuePopup"), nullptr);

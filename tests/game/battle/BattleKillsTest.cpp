@@ -76,8 +76,9 @@ class BattleItemDrop : public BattleKills, public ::testing::WithParamInterface<
 TEST_P(BattleItemDrop, AStoryKillCountsAndRollsForAnItem)
 {
     const ItemCase& c = GetParam();
-    if (c.owned)
+    if (c.owned) {
         ASSERT_TRUE(WXSqlite::getInstance()->insertData("item", "id, level", "1, 0"));
+    }
     openStageTwo();
     auto* common = Common::getInstance();
     if (c.refused)
@@ -167,8 +168,9 @@ TEST_F(BattleKills, EveryCombatantsAbilitiesRiseBesideItAndTheFooterSlotStands)
         EXPECT_EQ(banner->getLocalZOrder(), 100);
         EXPECT_EQ(static_cast<engine::Label*>(banner->getChildByName("name"))->getString(), abilities[e.ability - 1][1])
             << e.tag;
-        if (e.icon)
+        if (e.icon) {
             EXPECT_EQ(banner->getChildByName("icon")->getDumpDetail(), e.icon) << e.tag;
+        }
     }
     advance(0.1);
     shot("ability-names");
