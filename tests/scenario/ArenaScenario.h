@@ -45,9 +45,14 @@ protected:
         engine::setClock([] { return kNow; });
         Common::getInstance()->mArenaMode = startKind();
         Common::getInstance()->mPVPEnemyNo = 1;
-        if (currentPeriods())
+        if (currentPeriods()) {
             for (int kind : {1, 2, 3})
                 setRowStart(kind, ArenaPeriod::startOf(kind, kNow));
+            // The round's enemies stand, as the period's reset left them: the line-up lowers
+            // these to its own HP when it is drawn.
+            for (const char* table : {"arena_enemy", "arena_daily_enemy"})
+                ASSERT_TRUE(WXSqlite::getInstance()->updateData(table, "max_hp = 100000, current_hp = 100000", "id > 0"));
+        }
     }
 
     void TearDown() override
