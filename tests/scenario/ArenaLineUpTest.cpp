@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 
 namespace {
 
@@ -83,6 +84,20 @@ protected:
                 frames.push_back(child);
         return frames;
     }
+    // The world y of the highest pixel the figure's frame draws; -1 when it draws none.
+    static float drawnTop(ss::Player* player)
+    {
+        engine::Sprite* frame = player->getFrameSprite();
+        engine::Texture2D* texture = frame ? frame->getTexture() : nullptr;
+        if (!texture)
+            return -1;
+        const engine::Size size = frame->getContentSize();
+        for (int y = 0; y < static_cast<int>(size.height); ++y)
+            for (int x = 0; x < static_cast<int>(size.width); ++x)
+                if (texture->getPixel(x, y).a > 0)
+                    return frame->convertToWorldSpace(engine::Vec2(x + 0.5f, size.height - y - 0.5f)).y;
+        return -1;
+    }
     static void expectAt(const engine::Node* node, const engine::Vec2& where, const std::string& what)
     {
         EXPECT_NEAR(node->getPosition().x, where.x, 0.01f) << what;
@@ -146,8 +161,9 @@ TEST_P(ArenaViewKinds, TheRoundsEnemiesStandWithBarsAboveTheVsMarkAndTheParty)
         EXPECT_EQ(player->getLocalZOrder(), 0);
         EXPECT_TRUE(player->isVisible());
         expectAt(player, at(positions[i].x, positions[i].y), "figure");
-        // Below the header, which stands above everything of the line-up.
-        EXPECT_LE(player->getPosition().y + player->getContentSize().height * 0.5f * 0.25f, headerBottom);
+        // What the figure draws stays below the header, which stands above the line-up: the
+        // top row may meet its edge, within a screen pixel.
+        EXPECT_LE(drawnTop(player), headerBottom + 1);
 
         const std::string bar = "Arena[0]/enemyHpBG" + std::to_string(i);
         engine::Node* back = find(bar);
