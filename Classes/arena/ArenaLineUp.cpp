@@ -78,6 +78,35 @@ bool lineUpHp(const Common::IntMap& entry, const Common::FloatMap& values, int& 
     return false;
 }
 
+struct Standing {
+    int chara = 0;
+    int masterRow = -1; // -1: "chara_master" lacks the character
+    Vec2 at;            // on the screen
+};
+
+// Each entry of a line-up (five at most) with its master row and its place on the screen.
+std::vector<Standing> standings(const std::vector<Common::IntMap>& lineUp, const Common::Table& master)
+{
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const auto positions = LineUpRules::enemyPositions(static_cast<int>(lineUp.size()));
+    std::vector<Standing> out;
+    for (std::size_t i = 0; i < lineUp.size() && i < positions.size(); ++i) {
+        const int chara = lineUp[i].at("charaID");
+        out.push_back({chara, LineUpRules::masterRow(master, chara),
+                       Vec2(positions[i].x * visible.width, positions[i].y * visible.height)});
+    }
+    return out;
+}
+
+// The small attribute mark of a master row; null for a character of no attribute.
+engine::Sprite* attributeMark(const Common::Table& master, int row)
+{
+    const std::string attribute = Common::cell(master, row, ArenaColumns::CharaAttribute);
+    if (Common::getInstance()->stoi(attribute) == 0)
+        return nullptr;
+    return ArenaWidgets::sprite("icon_zokusei" + attribute + "_mini.png");
+}
+
 } // namespace
 
 bool Arena::fillEnemyHp()
@@ -135,7 +164,6 @@ void Arena::setEnemyCharacters()
     const int kind = common->mArenaMode;
     const auto lineUp = firstFive(common->getCurrentArenaEnemyCharacters(), "round's line-up");
     const auto values = common->getCurrentArenaEnemyCharactersFloat();
-    const auto positions = LineUpRules::enemyPositions(static_cast<int>(lineUp.size()));
 
     WXSqlite* db = WXSqlite::getInstance();
     const char* table = enemyTable(kind);
@@ -150,18 +178,16 @@ void Arena::setEnemyCharacters()
         && advanceRound(round))
         return;
 
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const Common::Table master = common->getCSV("chara_master");
-    for (std::size_t i = 0; i < lineUp.size(); ++i) {
-        const int chara = lineUp[i].at("charaID");
-        const int found = LineUpRules::masterRow(master, chara);
-        if (found < 0) {
-            engine::log("Arena: enemy %d is not in \"chara_master\" and is left out", chara);
+    const std::vector<Standing> places = standings(lineUp, master);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Standing& place = places[i];
+        if (place.masterRow < 0) {
+            engine::log("Arena: enemy %d is not in \"chara_master\" and is left out", place.chara);
             continue;
         }
-        const Vec2 at(positions[i].x * visible.width, positions[i].y * visible.height);
-        engine::Node* figure = addCharacter(Common::cell(master, found, ArenaColumns::CharaAnimation), at,
-                                            "enemyCharacter" + std::to_string(i));
+        engine::Node* figure = addCharacter(Common::cell(master, place.masterRow, ArenaColumns::CharaAnimation),
+                                            place.at, "enemyCharacter" + std::to_string(i));
         if (i >= rows.size()) {
             engine::log("Arena: enemy %zu has no HP row and stands without a bar", i + 1);
             continue;
@@ -179,12 +205,10 @@ void Arena::setEnemyCharacters()
         figure->setVisible(hp.current >= 1);
 
         engine::Sprite* back = ArenaWidgets::sprite("bar_frame_back.png");
-        back->setPosition(at.x, at.y - kMarkDrop);
+        back->setPosition(place.at.x, place.at.y - kMarkDrop);
         addChild(back, kMarkZ, "enemyHpBG" + std::to_string(i));
         FightWidgets::bar(back, "bar_color1.png", "bar_frame.png", "hpBar", LineUpRules::fillPercent(hp));
-        const std::string attribute = Common::cell(master, found, ArenaColumns::CharaAttribute);
-        if (common->stoi(attribute) != 0) {
-            engine::Sprite* mark = ArenaWidgets::sprite("icon_zokusei" + attribute + "_mini.png");
+        if (engine::Sprite* mark = attributeMark(master, place.masterRow)) {
             mark->setPosition(0, back->getContentSize().height / 2);
             back->addChild(mark, 1, "attribute");
         }
@@ -195,25 +219,20 @@ void Arena::setPVPEnemyCharacters()
 {
     Common* common = Common::getInstance();
     const auto lineUp = firstFive(common->getCurrentArenaEnemyCharacters(), "opponent's party");
-    const auto positions = LineUpRules::enemyPositions(static_cast<int>(lineUp.size()));
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const Common::Table master = common->getCSV("chara_master");
-    for (std::size_t i = 0; i < lineUp.size(); ++i) {
-        const int chara = lineUp[i].at("charaID");
-        const int found = LineUpRules::masterRow(master, chara);
-        if (found < 0) {
+    const std::vector<Standing> places = standings(lineUp, master);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Standing& place = places[i];
+        if (place.masterRow < 0) {
             // The server knows a character this resource set lacks: only a restart mends it.
-            setRestartConfirmationPopup(chara);
+            setRestartConfirmationPopup(place.chara);
             return;
         }
         const int evolution = lineUp[i].count("charaEvolutionCount") ? lineUp[i].at("charaEvolutionCount") : 0;
-        const Vec2 at(positions[i].x * visible.width, positions[i].y * visible.height);
-        addCharacter(LineUpRules::animationId(master, found, evolution), at, "enemyCharacter" + std::to_string(i));
-        const Vec2 marks(at.x, at.y - kMarkDrop);
-
-        const std::string attribute = Common::cell(master, found, ArenaColumns::CharaAttribute);
-        if (common->stoi(attribute) != 0) {
-            engine::Sprite* mark = ArenaWidgets::sprite("icon_zokusei" + attribute + "_mini.png");
+        addCharacter(LineUpRules::animationId(master, place.masterRow, evolution), place.at,
+                     "enemyCharacter" + std::to_string(i));
+        const Vec2 marks(place.at.x, place.at.y - kMarkDrop);
+        if (engine::Sprite* mark = attributeMark(master, place.masterRow)) {
             mark->setAnchorPoint(Vec2(1, 0.5f));
             mark->setPosition(marks);
             addChild(mark, kMarkZ, "enemyAttribute" + std::to_string(i));

@@ -6,8 +6,6 @@
 
 #include "arena/rules/LineUpRules.h"
 
-#include "sskit/SS5Player.h"
-
 #include "engine/base/Ref.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -59,17 +57,6 @@ protected:
     {
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
         return engine::Vec2(fx * visible.width, fy * visible.height);
-    }
-    ss::Player* figure(int i) const
-    {
-        return dynamic_cast<ss::Player*>(tryFind("Arena[0]/enemyCharacter" + std::to_string(i)));
-    }
-    int figures() const
-    {
-        int count = 0;
-        while (figure(count))
-            ++count;
-        return count;
     }
     float barPercent(int i) const
     {

@@ -6,8 +6,6 @@
 
 #include "arena/rules/LineUpRules.h"
 
-#include "sskit/SS5Player.h"
-
 #include "engine/base/Ref.h"
 #include "engine/scene/LayerColor.h"
 
@@ -55,17 +53,6 @@ protected:
     bool openLoaded()
     {
         return openArena() && waitFor([&] { return changeEnabled() && !covered(); }, 5);
-    }
-    ss::Player* figure(int i) const
-    {
-        return dynamic_cast<ss::Player*>(tryFind("Arena[0]/enemyCharacter" + std::to_string(i)));
-    }
-    int figures() const
-    {
-        int count = 0;
-        while (figure(count))
-            ++count;
-        return count;
     }
     // The figure of each member by its evolution count in the sample's "chara_master": phase 1
     // (100 + id) up to 3, phase 2 (200 + id) up to 6, else the base one.

@@ -11,6 +11,8 @@
 #include "arena/Arena.h"
 #include "arena/rules/ArenaPeriod.h"
 
+#include "sskit/SS5Player.h"
+
 #include "engine/base/Seams.h"
 #include "engine/scene/Label.h"
 #include "engine/testing/TempDir.h"
@@ -118,6 +120,19 @@ protected:
         return found.empty() ? nullptr : static_cast<Arena*>(found.front());
     }
     bool covered() const { return tryFind("Arena[0]/loading") != nullptr; }
+    // Figure i of the line-up standing on the arena, null when there is none.
+    ss::Player* figure(int i) const
+    {
+        return dynamic_cast<ss::Player*>(tryFind("Arena[0]/enemyCharacter" + std::to_string(i)));
+    }
+    // The figures in a row from the first.
+    int figures() const
+    {
+        int count = 0;
+        while (figure(count))
+            ++count;
+        return count;
+    }
     bool tabEnabled(const std::string& name) const
     {
         auto* tab = dynamic_cast<engine::ui::Button*>(tryFind("Arena[0]/" + name));
