@@ -11,6 +11,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 
+#include <fstream>
+
 namespace {
 
 struct Member {
@@ -246,6 +248,82 @@ TEST_F(ArenaView, EveryoneDownBelowTheLastRoundBringsTheNextRoundInANewArena)
         EXPECT_TRUE(figure(i)->isVisible()) << i;
         EXPECT_FLOAT_EQ(barPercent(i), 100.f) << i;
     }
+}
+
+// A weekly table and a party the layout cannot take whole: six enemies, one the master table
+// lacks, one at a level its table lacks, an HP table of three rows; six party members, the
+// fourth unknown. What can be drawn stands, the rest is logged and left out.
+class ArenaViewFaults : public ArenaView {
+protected:
+    void seed(const std::string& dir) override
+    {
+        ArenaView::seed(dir);
+        std::ofstream(dir + "resource/csv/arena.csv") << "round,chara_id,level,hp,attack,defense,speed\n"
+                                                         "int,int,int,float,float,float,float\n"
+                                                         "1,1,5,-1.0,-1.0,-1.0,-1.0\n"
+                                                         "1,999,5,500.0,-1.0,-1.0,-1.0\n"
+                                                         "1,2,99,-1.0,-1.0,-1.0,-1.0\n"
+                                                         "1,3,5,300.0,-1.0,-1.0,-1.0\n"
+                                                         "1,4,5,400.0,-1.0,-1.0,-1.0\n"
+                                                         "1,5,5,500.0,-1.0,-1.0,-1.0\n"
+                                                         "2,1,1,-1.0,-1.0,-1.0,-1.0\n";
+        // Slots 4 to 6 behind the three of the party.
+        const Member more[] = {{999, 4}, {4, 8}, {5, 9}};
+        for (std::size_t i = 0; i < std::size(more); ++i)
+            ASSERT_TRUE(WXSqlite::getInstance()->insertData(
+                "user_character", "chara_id, level, deck_number, leader_flag",
+                TextFormat::format("%d, %d, %d, 0", {more[i].charaId, more[i].level, int(std::size(kParty) + i) + 1})));
+    }
+};
+
+TEST_F(ArenaViewFaults, WhatCannotBeDrawnIsLoggedAndLeftOut)
+{
+    ASSERT_TRUE(reachHome());
+    setRound(2, 1);
+    setHp(2, 1, 100000, 100000);
+    setHp(2, 3, 100000, 50000);
+    ASSERT_TRUE(WXSqlite::getInstance()->deleteData("arena_enemy", "id > 3"));
+    ASSERT_TRUE(openAndSettle());
+    shot("faults");
+
+    // Five places of the five-enemy table; the unknown second one leaves its place empty.
+    const auto positions = LineUpRules::enemyPositions(5);
+    const int drawn[] = {0, 2, 3, 4};
+    EXPECT_EQ(figure(1), nullptr);
+    EXPECT_EQ(tryFind("Arena[0]/enemyCharacter5"), nullptr);
+    for (int i : drawn) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(figure(i), nullptr) << dumpTree();
+        expectAt(figure(i), at(positions[i].x, positions[i].y), "figure");
+        EXPECT_EQ(tryFind("Arena[0]/enemyHpBG" + std::to_string(i)) != nullptr, i < 3) << "a bar without its row";
+    }
+    // Its own HP lowers the first; the third has no HP to lower to and keeps its row.
+    EXPECT_EQ(storedHp(2, 1).max, ownHp(1, 5));
+    EXPECT_EQ(storedHp(2, 3).max, 100000);
+    EXPECT_FLOAT_EQ(barPercent(2), 50.f);
+    for (const char* line : {"the first 5 stand", "enemy 999 is not in", "has no row for level 99",
+                             "enemy 4 has no HP row", "the party has 6 members", "party member 999"})
+        EXPECT_TRUE(logContains(line)) << line;
+
+    // Slots 1 to 5 of six: the unknown fourth member leaves its place empty.
+    const auto frames = partyFrames();
+    const auto xs = LineUpRules::partyX(5);
+    ASSERT_EQ(frames.size(), 4u);
+    const int slots[] = {0, 1, 2, 4};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        expectAt(frames[i], at(xs[slots[i]], 0.472f), "party " + std::to_string(i));
+}
+
+TEST_F(ArenaViewFaults, ARoundWithoutEnemiesDrawsNone)
+{
+    ASSERT_TRUE(reachHome());
+    setRound(2, 3);
+    ASSERT_TRUE(openAndSettle());
+    EXPECT_EQ(figures(), 0);
+    EXPECT_EQ(tryFind("Arena[0]/enemyHpBG0"), nullptr);
+    EXPECT_EQ(rowValue(2, "round"), 3);
+    EXPECT_TRUE(logContains("the round's line-up has no one in it"));
+    EXPECT_NE(tryFind("Arena[0]/vsIcon"), nullptr);
 }
 
 struct StayCase {
