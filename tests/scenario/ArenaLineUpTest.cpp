@@ -334,6 +334,7 @@ struct StayCase {
     std::vector<int> current; // current_hp of rows 1 up; none: the table reads no rows
     bool bars;
     const char* logged;
+    const char* refused = nullptr; // a table whose updates fail
 };
 
 void PrintTo(const StayCase& c, std::ostream* os)
@@ -355,6 +356,11 @@ TEST_P(ArenaViewStays, TheRoundStaysAndTheLineUpIsDrawnAsItStands)
         ASSERT_TRUE(WXSqlite::getInstance()->deleteData(hpTable(c.kind), "id > 0"));
     for (std::size_t i = 0; i < c.current.size(); ++i)
         setHp(c.kind, static_cast<int>(i) + 1, 100, c.current[i]);
+    if (c.refused)
+        ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(
+            c.refused, std::vector<std::string>{TextFormat::format(
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON %s BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           {std::string(c.refused)})}));
     ASSERT_TRUE(openAndSettle());
     engine::WeakRef<Arena> shown(arena());
     advance(0.5);
@@ -380,7 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StayCase{"daily_last_everyone_down", 1, 5, 3, {0, 0, 0, 0, 0}, true, ""},
                       StayCase{"a_row_beyond_the_line_up_alive", 2, 4, 2, {0, 0, 0, 0, 10}, true, ""},
                       StayCase{"one_down_among_the_living", 2, 2, 3, {40, 0, 100, 0, 0}, true, ""},
-                      StayCase{"no_rows_read", 2, 4, 2, {}, false, "no row of arena_enemy could be read"}),
+                      StayCase{"no_rows_read", 2, 4, 2, {}, false, "no row of arena_enemy could be read"},
+                      // A failed write must not skip a round nor rebuild for ever.
+                      StayCase{"the_round_write_fails", 2, 4, 2, {0, 0, 0, 0, 0}, true, "round 4 could not be left",
+                               "arena"},
+                      StayCase{"the_hp_write_fails", 1, 2, 3, {0, 0, 0, 0, 0}, true,
+                               "the HP of round 3 were not written; the round goes back", "arena_daily_enemy"}),
     [](const ::testing::TestParamInfo<StayCase>& info) { return std::string(info.param.what); });
 
 struct OverlayCase {
