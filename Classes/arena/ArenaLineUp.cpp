@@ -16,7 +16,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
-#include <algorithm>
 #include <string>
 
 using engine::Vec2;
@@ -51,20 +50,7 @@ std::string idIs(std::size_t index)
     return "id = " + std::to_string(index + 1);
 }
 
-// At most five stand; the rest is logged and left out.
-template <typename Entries>
-Entries firstFive(Entries entries, const char* what)
-{
-    if (entries.empty())
-        engine::log("Arena: the %s has no one in it", what);
-    if (entries.size() > static_cast<std::size_t>(LineUpRules::MAX_SIZE)) {
-        engine::log("Arena: the %s has %zu members, the first %d stand", what, entries.size(), LineUpRules::MAX_SIZE);
-        entries.resize(LineUpRules::MAX_SIZE);
-    }
-    return entries;
-}
-
-// The HP of line-up entry i, logged when it cannot be found.
+// The HP a line-up entry stands with, logged when it cannot be found.
 bool lineUpHp(const Common::IntMap& entry, const Common::FloatMap& values, int& hp)
 {
     Common* common = Common::getInstance();
@@ -162,7 +148,7 @@ void Arena::setEnemyCharacters()
 {
     Common* common = Common::getInstance();
     const int kind = common->mArenaMode;
-    const auto lineUp = firstFive(common->getCurrentArenaEnemyCharacters(), "round's line-up");
+    const auto lineUp = LineUpRules::firstFive(common->getCurrentArenaEnemyCharacters(), "round's line-up");
     const auto values = common->getCurrentArenaEnemyCharactersFloat();
 
     WXSqlite* db = WXSqlite::getInstance();
@@ -218,7 +204,7 @@ void Arena::setEnemyCharacters()
 void Arena::setPVPEnemyCharacters()
 {
     Common* common = Common::getInstance();
-    const auto lineUp = firstFive(common->getCurrentArenaEnemyCharacters(), "opponent's party");
+    const auto lineUp = LineUpRules::firstFive(common->getCurrentArenaEnemyCharacters(), "opponent's party");
     const Common::Table master = common->getCSV("chara_master");
     const std::vector<Standing> places = standings(lineUp, master);
     for (std::size_t i = 0; i < places.size(); ++i) {

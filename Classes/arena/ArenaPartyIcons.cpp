@@ -26,14 +26,10 @@ void Arena::setUserCharaIcons()
     const engine::Size visible = layer->getContentSize();
     Common* common = Common::getInstance();
 
-    auto party = WXSqlite::getInstance()->selectData("id, chara_id, level, leader_flag", "user_character",
-                                                     "deck_number > 0 ORDER BY deck_number ASC");
-    if (party.empty())
-        engine::log("Arena: the party has no one in it");
-    if (party.size() > static_cast<std::size_t>(LineUpRules::MAX_SIZE)) {
-        engine::log("Arena: the party has %zu members, the first %d stand", party.size(), LineUpRules::MAX_SIZE);
-        party.resize(LineUpRules::MAX_SIZE);
-    }
+    auto party = LineUpRules::firstFive(
+        WXSqlite::getInstance()->selectData("id, chara_id, level, leader_flag", "user_character",
+                                            "deck_number > 0 ORDER BY deck_number ASC"),
+        "party");
     const std::vector<float> xs = LineUpRules::partyX(static_cast<int>(party.size()));
     const Common::Table master = common->getCSV("chara_master");
     for (std::size_t i = 0; i < party.size(); ++i) {

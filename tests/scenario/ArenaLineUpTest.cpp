@@ -352,15 +352,17 @@ TEST_P(ArenaViewStays, TheRoundStaysAndTheLineUpIsDrawnAsItStands)
     const StayCase& c = GetParam();
     ASSERT_TRUE(reachHome());
     setRound(c.kind, c.round);
-    if (c.current.empty())
+    if (c.current.empty()) {
         ASSERT_TRUE(WXSqlite::getInstance()->deleteData(hpTable(c.kind), "id > 0"));
+    }
     for (std::size_t i = 0; i < c.current.size(); ++i)
         setHp(c.kind, static_cast<int>(i) + 1, 100, c.current[i]);
-    if (c.refused)
+    if (c.refused) {
         ASSERT_TRUE(WXSqlite::getInstance()->runInTransaction(
             c.refused, std::vector<std::string>{TextFormat::format(
                            "CREATE TRIGGER refuse BEFORE UPDATE ON %s BEGIN SELECT RAISE(ABORT, 'refused'); END",
                            {std::string(c.refused)})}));
+    }
     ASSERT_TRUE(openAndSettle());
     engine::WeakRef<Arena> shown(arena());
     advance(0.5);
@@ -374,8 +376,9 @@ TEST_P(ArenaViewStays, TheRoundStaysAndTheLineUpIsDrawnAsItStands)
         const bool alive = i < static_cast<int>(c.current.size()) && c.current[i] > 0;
         EXPECT_EQ(figure(i)->isVisible(), !c.bars || alive);
         EXPECT_EQ(tryFind("Arena[0]/enemyHpBG" + std::to_string(i)) != nullptr, c.bars);
-        if (c.bars)
+        if (c.bars) {
             EXPECT_FLOAT_EQ(barPercent(i), alive ? static_cast<float>(c.current[i]) : 0.f);
+        }
     }
     EXPECT_TRUE(logContains(c.logged)) << c.logged;
 }

@@ -166,8 +166,9 @@ TEST_P(ArenaPvpUnknown, OnlyAnIdTheTableLacksAsksForARestart)
     EXPECT_EQ(figures(), c.figures);
     auto* popup = dynamic_cast<engine::LayerColor*>(tryFind("Arena[0]/restartConfirmationPopup"));
     EXPECT_EQ(popup != nullptr, c.restart);
-    if (popup)
+    if (popup) {
         EXPECT_EQ(labelText("Arena[0]/restartConfirmationPopup/frame/messageText"), text(128, {c.secondId}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ArenaPvpUnknown,

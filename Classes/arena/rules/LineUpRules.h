@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/base/Types.h"
 
 #include <string>
@@ -17,6 +18,19 @@ public:
     // The position tables end here.
     static constexpr int MAX_SIZE = 5;
     static constexpr float PARTY_Y = 0.472f;
+
+    // The first MAX_SIZE entries; more, and none at all, are logged as what.
+    template <typename Entries>
+    static Entries firstFive(Entries entries, const char* what)
+    {
+        if (entries.empty())
+            engine::log("Arena: the %s has no one in it", what);
+        if (entries.size() > static_cast<std::size_t>(MAX_SIZE)) {
+            engine::log("Arena: the %s has %zu members, the first %d stand", what, entries.size(), MAX_SIZE);
+            entries.resize(MAX_SIZE);
+        }
+        return entries;
+    }
 
     // Fractions of the visible size, in line-up order; empty outside 1 .. MAX_SIZE.
     static std::vector<engine::Vec2> enemyPositions(int count);

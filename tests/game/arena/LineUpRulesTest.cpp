@@ -57,8 +57,9 @@ TEST_F(LineUpRulesTest, ThePartyStandsInEqualStepsAroundTheCentre)
         ASSERT_EQ(xs.size(), c.xs.size()) << c.count;
         for (std::size_t i = 0; i < xs.size(); ++i) {
             EXPECT_FLOAT_EQ(xs[i], c.xs[i]) << c.count << " #" << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NEAR(xs[i] - xs[i - 1], 0.194f, 1e-6) << c.count << " #" << i;
+            }
         }
     }
 }
@@ -135,8 +136,9 @@ TEST_F(LineUpRulesTest, OnlyExactlyMinusOneTakesTheCharactersOwnHpAndAllTruncate
     for (const Case& c : cases) {
         int hp = 0;
         EXPECT_EQ(LineUpRules::entryHp(c.value, levels, c.level, hp), c.found) << c.what;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(hp, c.hp) << c.what;
+        }
     }
 }
 
