@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleGuide.h"
 #include "battle/EnemyEntry.h"
 #include "battle/board/Board.h"
 #include "battle/rules/SkillChoice.h"
@@ -50,7 +51,7 @@ public:
     static constexpr int TAG_COIN_FRAME = 108;
     static constexpr int TAG_BOSS_BUTTON = 110;
     static constexpr int TAG_BOSS_LABEL = 111;
-    static constexpr int TAG_TUTORIAL = 121;
+    static constexpr int TAG_TUTORIAL = BattleGuide::TAG;
     static constexpr int TAG_BOARD_COVER = 137;
     static constexpr int TAG_SKILL_FOOTER = 138;
     static constexpr int TAG_AUTO_BUTTON = 141;

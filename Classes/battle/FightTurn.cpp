@@ -242,8 +242,7 @@ void Fight::ssCallbackSetTouchedWinEnd(ss::Player* body)
 
 void Fight::checkTutorial(bool removeOnly)
 {
-    if (removeOnly)
-        removeChildByTag(TAG_TUTORIAL);
+    BattleGuide::check(*this, removeOnly);
 }
 
 void Fight::setFooter()
