@@ -253,8 +253,9 @@ TEST_F(Synthesis, BackReplacesOnlyTheArena)
         frames(2);
         EXPECT_EQ(getRunningScene() != before, replaced) << name;
         EXPECT_EQ(getRunningScene()->getName(), name) << name;
-        if (!replaced)
+        if (!replaced) {
             EXPECT_EQ(tryFind("Layer[0]/SynthesisLayer[0]"), nullptr) << name;
+        }
     }
 }
 
