@@ -24,6 +24,7 @@ import arenaview  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import evolution  # noqa: E402
 import extras  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
@@ -68,6 +69,7 @@ def build_tables():
     outcome.add_tables(t)
     growth.add_tables(t)
     arenaview.add_tables(t)
+    evolution.add_tables(t)
     synthesis.add_tables(t)
     return t
 
@@ -105,6 +107,7 @@ def build_tree():
     files.update(formation.pictures(t))
     files.update(outcome.pictures(t))
     files.update(growth.pictures())
+    files.update(evolution.pictures())
     files.update(synthesis.pictures())
     files.update(town.build())
     files.update(older.pictures())
