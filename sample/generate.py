@@ -24,6 +24,7 @@ import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
 import extras  # noqa: E402
+import fullbattle  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
 import growth  # noqa: E402
@@ -101,6 +102,7 @@ def build_tree():
     files.update(growth.pictures())
     files.update(town.build())
     files.update(older.pictures())
+    files.update(fullbattle.pictures())
     return t, files
 
 
