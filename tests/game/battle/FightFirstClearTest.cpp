@@ -20,7 +20,7 @@ protected:
     void seed(const std::string& dir) override
     {
         FightScenario::seed(dir);
-        ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_character", "level = 15", "id > 0"));
+        ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_character", "level = 30", "id > 0"));
     }
 
     int value(const std::string& column, const std::string& table, const std::string& where)
@@ -167,12 +167,13 @@ TEST_F(FightFirstClear, StageOneFromTheSelectToHome)
     EXPECT_GE(moves, 2);
     EXPECT_FALSE(mFight->mPuzzleAutoMode) << "the first wave was the player's";
 
-    // Auto play takes over from the next turn step.
-    ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_AUTO_BUTTON)));
+    // Auto play takes over from the next turn step; a message box may stand over the button a moment.
+    const std::string autoButton = "Fight[0]/#" + std::to_string(Fight::TAG_AUTO_BUTTON);
+    ASSERT_GE(timeUntil([&] { return isPressable(autoButton); }, 5), 0);
+    ASSERT_TRUE(tap(autoButton));
     frames(2);
     EXPECT_TRUE(mFight->mPuzzleAutoMode);
-    EXPECT_FALSE(
-        static_cast<engine::ui::Button*>(find("Fight[0]/#" + std::to_string(Fight::TAG_AUTO_BUTTON)))->isBright());
+    EXPECT_FALSE(static_cast<engine::ui::Button*>(find(autoButton))->isBright());
 
     ASSERT_GE(timeUntil([&] { return mFight->getChildByName("bossAlertModal") != nullptr; }, 300), 0)
         << "auto play never reached the boss\n"
