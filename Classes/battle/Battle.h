@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/EnemyEntry.h"
 #include "battle/Modifier.h"
 #include "battle/rules/StatusRules.h"
 
@@ -20,8 +21,9 @@ class Touch;
 // The older battle screen: the three modes of Fight without the board, each combatant acting
 // when its gauge, filled by its speed, is full. Up to five a side. One class; its definitions
 // are split by concern: the shell and the gauge clock (Battle.cpp), the line-ups
-// (BattleLineUps.cpp), the item and ability modifiers (BattleModifiers.cpp) and the
-// combatants' turns (BattleTurns.cpp).
+// (BattleLineUps.cpp), the item and ability modifiers (BattleModifiers.cpp), the combatants'
+// turns and statuses (BattleTurns.cpp), hit points and kills (BattleHitPoints.cpp), the endings
+// (BattleOutcome.cpp) and the continue offer with the auto-battle budget (BattleContinue.cpp).
 class Battle : public engine::Layer {
 public:
     static constexpr int MODE_STAGE = 1;
@@ -44,16 +46,7 @@ public:
     static constexpr int TAG_TARGET_MARK = 122;
     static constexpr int Z_OVERLAY = 109;
 
-    // One enemy of a line-up; stats of -1.0 take the character's own at its level.
-    struct EnemyEntry {
-        int charaID = 0;
-        int level = 0;
-        float hp = -1.0f;
-        float attack = -1.0f;
-        float defense = -1.0f;
-        float speed = -1.0f;
-        bool fullHP = false; // a PVP opponent: no saved HP rows
-    };
+    using EnemyEntry = ::EnemyEntry;
 
     static engine::Scene* createScene(int mode);
     static Battle* create(int mode);
@@ -92,19 +85,29 @@ public:
     // Both sides as the item and ability rows change them.
     Modifier::Sides modifierSides();
 
-    // --- turns (BattleTurns.cpp) ---
+    // --- skill window and skill use ---
+    void setSkills(int slot);
+    void autoUseSkill(bool isParty, int index);
+
+    // --- turns and statuses (BattleTurns.cpp) ---
     bool checkAlive(bool isParty, int index);
     bool checkMovable(int side, int index);
     void operateStatusSkill(int side, int index, int statusID);
     void reduceSkillBDTurns(int side, int index);
-    void setSkills(int slot);
-    void autoUseSkill(bool isParty, int index);
+    void updateSkillBDIcon(float dt);
+    StatusRules::EffectState effectState(int side, int index);
+
+    // --- hit points, kills and drops (BattleHitPoints.cpp) ---
+    // hitKind as Fight's: 0 heal, else a hit.
+    void changeHP(int side, int index, int hitKind, int amount);
+
+    // --- endings (BattleOutcome.cpp) ---
     void setVictoryOrDefeat(bool victory, bool escaped);
     void setFooter();
     void checkTutorial(bool removeOnly);
+
+    // --- continue offer and auto-battle budget (BattleContinue.cpp) ---
     void updateArenaAutoBattle(float dt);
-    void updateSkillBDIcon(float dt);
-    StatusRules::EffectState effectState(int side, int index);
 
     int mBattleMode = 0;
     bool mIconShowFlag = false;

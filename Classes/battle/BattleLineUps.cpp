@@ -37,24 +37,6 @@ Vec2 standPoint(int index, bool party)
     return Vec2(visible.width * x, visible.height * kStands[index].y);
 }
 
-Battle::EnemyEntry entryOf(const Common::Table& table, int row)
-{
-    auto* common = Common::getInstance();
-    Battle::EnemyEntry entry;
-    entry.charaID = common->cellInt(table, row, StageWave::CharaId);
-    entry.level = common->cellInt(table, row, StageWave::Level);
-    entry.hp = common->cellFloat(table, row, StageWave::HP);
-    entry.attack = common->cellFloat(table, row, StageWave::Attack);
-    entry.defense = common->cellFloat(table, row, StageWave::Defense);
-    entry.speed = common->cellFloat(table, row, StageWave::Speed);
-    return entry;
-}
-
-float ownUnlessSet(float value, const Common::Table& levels, int row, int column)
-{
-    return value == -1.0f ? Common::getInstance()->cellFloat(levels, row, column) : value;
-}
-
 // A standing figure of animation id `id` (the placeholder "0" when its file is missing).
 ss::Player* figure(std::string& id)
 {
@@ -180,9 +162,9 @@ std::vector<Battle::EnemyEntry> Battle::stageLineUp()
     std::vector<int> weights;
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         if (Common::cell(rows, row, StageWave::Boss) == "1") {
-            lineUp.push_back(entryOf(rows, row));
+            lineUp.push_back(EnemyEntry::fromStageRow(rows, row));
         } else {
-            drawable.push_back(entryOf(rows, row));
+            drawable.push_back(EnemyEntry::fromStageRow(rows, row));
             weights.push_back(common->cellInt(rows, row, StageWave::Weight));
         }
     }
@@ -199,32 +181,7 @@ std::vector<Battle::EnemyEntry> Battle::stageLineUp()
 
 std::vector<Battle::EnemyEntry> Battle::arenaLineUp()
 {
-    auto* common = Common::getInstance();
-    const bool pvp = common->mArenaMode == 3;
-    const std::vector<Common::IntMap> characters = common->getCurrentArenaEnemyCharacters();
-    std::vector<Common::FloatMap> values;
-    if (!pvp)
-        values = common->getCurrentArenaEnemyCharactersFloat();
-    auto read = [](const auto& map, const char* key, auto fallback) {
-        auto it = map.find(key);
-        return it == map.end() ? fallback : it->second;
-    };
-    std::vector<EnemyEntry> lineUp;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        EnemyEntry entry;
-        entry.charaID = read(characters[i], "charaID", 0);
-        entry.level = read(characters[i], "charaLevel", 0);
-        // An opponent's members fight with their own values and start whole.
-        entry.fullHP = pvp;
-        if (i < values.size()) {
-            entry.hp = read(values[i], "HP", -1.0f);
-            entry.attack = read(values[i], "attack", -1.0f);
-            entry.defense = read(values[i], "defense", -1.0f);
-            entry.speed = read(values[i], "speed", -1.0f);
-        }
-        lineUp.push_back(entry);
-    }
-    return lineUp;
+    return EnemyEntry::arenaRound();
 }
 
 bool Battle::recordEnemy(int index, const EnemyEntry& entry)
@@ -239,22 +196,14 @@ bool Battle::recordEnemy(int index, const EnemyEntry& entry)
         log("Battle: enemy %d: chara %d level %d has no table rows; left out", index, entry.charaID, entry.level);
         return false;
     }
-    float maxHP = ownUnlessSet(entry.hp, levels, levelRow, CharaLevel::HP);
+    float maxHP = EnemyEntry::ownUnlessSet(entry.hp, levels, levelRow, CharaLevel::HP);
     float currentHP = maxHP;
     const bool arena = mBattleMode == MODE_ARENA || mBattleMode == MODE_ARENA_AUTO;
-    if (arena && !entry.fullHP) {
-        const char* saved = common->mArenaMode == 1 ? "arena_daily_enemy" : "arena_enemy";
-        auto rows = WXSqlite::getInstance()->selectData("max_hp, current_hp", saved, "id = " + std::to_string(index + 1));
-        const int savedMax = rows.empty() || !rows[0].count("max_hp") ? 0 : rows[0]["max_hp"];
-        const int savedLeft = rows.empty() || !rows[0].count("current_hp") ? 0 : rows[0]["current_hp"];
-        if (savedMax < 1 || savedLeft < 1)
-            return false; // down earlier in the round
-        maxHP = static_cast<float>(savedMax);
-        currentHP = static_cast<float>(savedLeft);
-    }
-    const float attack = ownUnlessSet(entry.attack, levels, levelRow, CharaLevel::Attack);
-    const float defense = ownUnlessSet(entry.defense, levels, levelRow, CharaLevel::Defense);
-    const float speed = ownUnlessSet(entry.speed, levels, levelRow, CharaLevel::Speed);
+    if (arena && !entry.fullHP && !EnemyEntry::savedArenaHP(common->mArenaMode, index, maxHP, currentHP))
+        return false; // down earlier in the round
+    const float attack = EnemyEntry::ownUnlessSet(entry.attack, levels, levelRow, CharaLevel::Attack);
+    const float defense = EnemyEntry::ownUnlessSet(entry.defense, levels, levelRow, CharaLevel::Defense);
+    const float speed = EnemyEntry::ownUnlessSet(entry.speed, levels, levelRow, CharaLevel::Speed);
 
     mEnemyCharaStatuses[index] = { { "charaID", entry.charaID },
                                    { "level", entry.level },

@@ -7,14 +7,8 @@
 
 Modifier::Sides Battle::modifierSides()
 {
-    auto* common = Common::getInstance();
-    return { common->mUserCharaStatuses, mEnemyCharaStatuses, [this, common](bool isParty, int index) {
-                if (isParty)
-                    return Modifier::Target { common->mUserCharaStatuses[index], common->mUserCharaBattleStatuses[index],
-                                              common->mUserCharaSpeeds[index], common->mUserCharaStatusResistances[index] };
-                return Modifier::Target { mEnemyCharaStatuses[index], mEnemyCharaBattleStatuses[index],
-                                          mEnemyCharaSpeeds[index], mEnemyCharaStatusResistances[index] };
-            } };
+    return Modifier::againstParty(mEnemyCharaStatuses, mEnemyCharaBattleStatuses, mEnemyCharaSpeeds,
+                                  mEnemyCharaStatusResistances);
 }
 
 void Battle::operateItems()

@@ -3,7 +3,6 @@
 #include "Common.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 
 #include <algorithm>
@@ -95,27 +94,6 @@ void Battle::autoUseSkill(bool isParty, int index)
             if (Node* frame = body->getChildByName("selectBG"))
                 frame->setVisible(false);
     startClock();
-}
-
-void Battle::setVictoryOrDefeat(bool victory, bool escaped)
-{
-    log("Battle: ends, victory %d, escaped %d", victory ? 1 : 0, escaped ? 1 : 0);
-    mIconShowFlag = false;
-    unschedule(schedule_selector(Battle::update));
-}
-
-void Battle::setFooter() { }
-
-void Battle::checkTutorial(bool) { }
-
-void Battle::updateArenaAutoBattle(float dt)
-{
-    auto* common = Common::getInstance();
-    // The scheduler runs five times faster in an auto battle; the budget counts real seconds.
-    common->mAutoBattleSeconds = std::max(0.0f, common->mAutoBattleSeconds - dt / 5);
-    Node* header = getChildByName("headerBG");
-    if (auto* left = header ? dynamic_cast<Label*>(header->getChildByName("autoBattleSecondsText")) : nullptr)
-        left->setString(common->formatText(60, { static_cast<double>(common->mAutoBattleSeconds) }));
 }
 
 void Battle::updateSkillBDIcon(float) { }

@@ -12,6 +12,7 @@ public:
     // weight in order, first falls below r (1..total); -1 when none does.
     static int walk(const std::vector<int>& weights, uint32_t r);
     // One weighted draw through the random seam; -1 without a positive total (no draw made).
+    // The gacha and the first draw pick their rows with it too.
     static int draw(const std::vector<int>& weights);
     // Party turns an enemy of speed `speed` waits, with its kind-5 buff percent.
     static int turnCount(float speed, int percent);

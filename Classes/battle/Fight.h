@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/BattleGuide.h"
+#include "battle/EnemyEntry.h"
 #include "battle/board/Board.h"
 #include "battle/rules/SkillChoice.h"
 #include "battle/rules/StatusRules.h"
@@ -73,16 +74,7 @@ public:
     static constexpr int ENEMY_PLACES = 4;
 
     // One enemy of a line-up before its record: stats of -1.0 take the character's own.
-    struct EnemyEntry {
-        int charaID = 0;
-        int level = 0;
-        float hp = -1.0f;
-        float attack = -1.0f;
-        float defense = -1.0f;
-        float speed = -1.0f;
-        float dropRate = 0;
-        int evolution = 0; // PVP only
-    };
+    using EnemyEntry = ::EnemyEntry;
     enum class LineUp { Ordinary, Boss, Arena };
 
     // One erase: [colour panels erased, then colours 1 to 5].
@@ -481,9 +473,6 @@ private:
     void resumeTurn();
     // A line-up with nobody to fight: back to where the battle came from.
     void leaveEmptyBattle();
-    // Applies one item or ability row: targets chosen from the owner's point of view (the
-    // party's for an item, owner -1), then the resistance and the stat change.
-    void applyModifier(const std::vector<std::vector<std::string>>& master, int row, bool ownerIsParty, int owner);
     // Shows the learned abilities' names rising over the combatant at `anchor`.
     void showAbilityNames(std::vector<int> abilities, const std::vector<std::vector<std::string>>& master, engine::Vec2 anchor);
 };

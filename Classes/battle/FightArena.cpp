@@ -11,11 +11,6 @@ std::vector<Fight::EnemyEntry> Fight::arenaLineUp()
 {
     auto* common = Common::getInstance();
     const bool pvp = common->mArenaMode == 3;
-    const std::vector<Common::IntMap> characters = common->getCurrentArenaEnemyCharacters();
-    std::vector<Common::FloatMap> values;
-    if (!pvp)
-        values = common->getCurrentArenaEnemyCharactersFloat();
-
     mArenaFactors = { 1.0f, 1.0f, 1.0f, 1.0f };
     if (pvp) {
         const int opponent = common->mPVPEnemyNo == 1 ? UD::loadInt("PVPEnemy1LevelTotal")
@@ -36,24 +31,5 @@ std::vector<Fight::EnemyEntry> Fight::arenaLineUp()
         }
     }
 
-    std::vector<EnemyEntry> lineUp;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const Common::IntMap& character = characters[i];
-        auto read = [](const auto& map, const char* key, auto fallback) {
-            auto it = map.find(key);
-            return it == map.end() ? fallback : it->second;
-        };
-        EnemyEntry entry;
-        entry.charaID = read(character, "charaID", 0);
-        entry.level = read(character, "charaLevel", 0);
-        entry.evolution = pvp ? read(character, "charaEvolutionCount", 0) : 0;
-        if (!pvp && i < values.size()) {
-            entry.hp = read(values[i], "HP", -1.0f);
-            entry.attack = read(values[i], "attack", -1.0f);
-            entry.defense = read(values[i], "defense", -1.0f);
-            entry.speed = read(values[i], "speed", -1.0f);
-        }
-        lineUp.push_back(entry);
-    }
-    return lineUp;
+    return EnemyEntry::arenaRound();
 }

@@ -43,26 +43,6 @@ Vec2 slotPoint(int index)
     return Vec2(visible.width * kSlots[index].x, visible.height * kSlots[index].y);
 }
 
-Fight::EnemyEntry entryOf(const Common::Table& table, int row)
-{
-    auto* common = Common::getInstance();
-    Fight::EnemyEntry entry;
-    entry.charaID = common->cellInt(table, row, StageWave::CharaId);
-    entry.level = common->cellInt(table, row, StageWave::Level);
-    entry.hp = common->cellFloat(table, row, StageWave::HP);
-    entry.attack = common->cellFloat(table, row, StageWave::Attack);
-    entry.defense = common->cellFloat(table, row, StageWave::Defense);
-    entry.speed = common->cellFloat(table, row, StageWave::Speed);
-    entry.dropRate = common->cellFloat(table, row, StageWave::DropRate);
-    return entry;
-}
-
-// A stat column of -1.0 is the character's own value at its level.
-float ownUnlessSet(float value, const Common::Table& levels, int row, int column)
-{
-    return value == -1.0f ? Common::getInstance()->cellFloat(levels, row, column) : value;
-}
-
 } // namespace
 
 std::string Fight::stageWaveTable() const
@@ -139,7 +119,7 @@ std::vector<Fight::EnemyEntry> Fight::drawOrdinaryWave()
         const int charaID = common->cellInt(table, drawn, StageWave::CharaId);
         for (int row = 0; row < static_cast<int>(table.size()); ++row)
             if (common->cellInt(table, row, StageWave::CharaId) == charaID) {
-                wave.push_back(entryOf(table, row));
+                wave.push_back(EnemyEntry::fromStageRow(table, row));
                 break;
             }
     }
@@ -166,9 +146,9 @@ std::vector<Fight::EnemyEntry> Fight::drawBossWave()
     std::vector<int> weights;
     for (int row = 0; row < static_cast<int>(table.size()); ++row) {
         if (Common::cell(table, row, StageWave::Boss) == "1") {
-            wave.push_back(entryOf(table, row));
+            wave.push_back(EnemyEntry::fromStageRow(table, row));
         } else {
-            candidates.push_back(entryOf(table, row));
+            candidates.push_back(EnemyEntry::fromStageRow(table, row));
             weights.push_back(common->cellInt(table, row, StageWave::Weight));
         }
     }
@@ -201,10 +181,10 @@ bool Fight::recordEnemy(int index, const EnemyEntry& entry, LineUp kind)
     std::string animationSet = Common::cell(master, masterRow, CharaMasterParty::SSId);
     const std::string attribute = Common::cell(master, masterRow, CharaMasterParty::Attribute);
 
-    float hp = ownUnlessSet(entry.hp, levels, levelRow, CharaLevel::HP);
-    float attack = ownUnlessSet(entry.attack, levels, levelRow, CharaLevel::Attack);
-    float defense = ownUnlessSet(entry.defense, levels, levelRow, CharaLevel::Defense);
-    float speed = ownUnlessSet(entry.speed, levels, levelRow, CharaLevel::Speed);
+    float hp = EnemyEntry::ownUnlessSet(entry.hp, levels, levelRow, CharaLevel::HP);
+    float attack = EnemyEntry::ownUnlessSet(entry.attack, levels, levelRow, CharaLevel::Attack);
+    float defense = EnemyEntry::ownUnlessSet(entry.defense, levels, levelRow, CharaLevel::Defense);
+    float speed = EnemyEntry::ownUnlessSet(entry.speed, levels, levelRow, CharaLevel::Speed);
     float currentHP = hp;
     if (kind == LineUp::Arena) {
         hp *= mArenaFactors[0];
@@ -232,16 +212,9 @@ bool Fight::recordEnemy(int index, const EnemyEntry& entry, LineUp kind)
             }
         }
         currentHP = hp;
-        if (common->mArenaMode == 1 || common->mArenaMode == 2) {
-            const char* saved = common->mArenaMode == 1 ? "arena_daily_enemy" : "arena_enemy";
-            auto rows = WXSqlite::getInstance()->selectData("max_hp, current_hp", saved, "id = " + std::to_string(index + 1));
-            const int maxHP = rows.empty() || !rows[0].count("max_hp") ? 0 : rows[0]["max_hp"];
-            const int left = rows.empty() || !rows[0].count("current_hp") ? 0 : rows[0]["current_hp"];
-            if (maxHP <= 0 || left <= 0)
-                return false; // defeated earlier in the round
-            hp = static_cast<float>(maxHP);
-            currentHP = static_cast<float>(left);
-        }
+        const bool saved = common->mArenaMode == 1 || common->mArenaMode == 2;
+        if (saved && !EnemyEntry::savedArenaHP(common->mArenaMode, index, hp, currentHP))
+            return false; // defeated earlier in the round
     }
 
     const bool ordinary = kind == LineUp::Ordinary;

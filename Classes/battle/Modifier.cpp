@@ -27,6 +27,21 @@ void add(int& value, int amount, int floor)
 
 } // namespace
 
+Modifier::Sides Modifier::againstParty(std::map<int, std::map<std::string, int>>& enemyStatuses,
+                                       std::map<int, std::map<std::string, float>>& enemyBattle,
+                                       std::map<int, std::map<std::string, float>>& enemySpeeds,
+                                       std::map<int, std::map<int, int>>& enemyResistances)
+{
+    auto* common = Common::getInstance();
+    return { common->mUserCharaStatuses, enemyStatuses,
+             [common, &enemyStatuses, &enemyBattle, &enemySpeeds, &enemyResistances](bool isParty, int index) {
+                 if (isParty)
+                     return Target { common->mUserCharaStatuses[index], common->mUserCharaBattleStatuses[index],
+                                     common->mUserCharaSpeeds[index], common->mUserCharaStatusResistances[index] };
+                 return Target { enemyStatuses[index], enemyBattle[index], enemySpeeds[index], enemyResistances[index] };
+             } };
+}
+
 void Modifier::applyOwnedItems(const Sides& sides)
 {
     auto items = WXSqlite::getInstance()->selectData("id", "item", "id > 0");

@@ -28,6 +28,12 @@ public:
         std::function<Target(bool isParty, int index)> target;
     };
 
+    // The party of `Common` against the enemies held in these four maps, keyed by index.
+    static Sides againstParty(std::map<int, std::map<std::string, int>>& enemyStatuses,
+                              std::map<int, std::map<std::string, float>>& enemyBattle,
+                              std::map<int, std::map<std::string, float>>& enemySpeeds,
+                              std::map<int, std::map<int, int>>& enemyResistances);
+
     // Every item the player owns ("item" rows), each reaching the sides its row names.
     static void applyOwnedItems(const Sides& sides);
     // Ability `abilityId` (0 none) of the holder `index` of one side.

@@ -5,11 +5,8 @@
 #include "home/Main.h"
 #include "arena/Arena.h"
 #include "WXSqlite.h"
-#include "ScreenHeader.h"
 #include "arena/ArenaWidgets.h"
-#include "gacha_shop/ShopLayer.h"
 
-#include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Label.h"
@@ -23,23 +20,7 @@ using engine::Vec2;
 engine::Sprite* CharaScreen::addCurrency(engine::Sprite* header, Currency currency, engine::Node* screen)
 {
     const bool coin = currency == Currency::Coin;
-    engine::Sprite* frame = coin
-        ? ScreenHeader::addAmount(header, "coinBG", "header_frame_coin.png", 0.77f, "coin", 0.77f)
-        : ScreenHeader::addAmount(header, "diamondBG", "header_frame_jewel.png", 0.462f, "diamond", 0.692f);
-    const int tab = coin ? 2 : 1;
-    engine::WeakRef<engine::Node> self(screen);
-    engine::ui::Button* plus = ArenaWidgets::button("btn_plus.png", [self, tab] {
-        engine::Node* shown = self.get();
-        if (!shown || !shown->getParent())
-            return;
-        if (auto* shop = ShopLayer::create(tab))
-            shown->getParent()->addChild(shop, OVERLAY_Z);
-    });
-    const Size fs = frame->getContentSize();
-    plus->setAnchorPoint(Vec2(1, 0.5f));
-    plus->setPosition(Vec2(fs.width, fs.height * 0.5f));
-    frame->addChild(plus, 0, coin ? "coinPlus" : "diamondPlus");
-    return frame;
+    return CurrencyHeader::add(screen, header, currency, coin ? 0.77f : 0.462f, coin ? 0.77f : 0.692f, true);
 }
 
 void CharaScreen::showCurrencies(engine::Node* screen)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "home/CurrencyHeader.h"
+
 #include "engine/base/Types.h"
 
 #include <functional>
@@ -22,7 +24,7 @@ class CharaScreen {
 public:
     CharaScreen() = delete;
 
-    enum class Currency { Diamond, Coin };
+    using Currency = CurrencyHeader::Currency;
     // "diamondBG" > "diamond" at 0.462 of the header or "coinBG" > "coin" at 0.77, with the
     // player's amount; its "+" opens the shop on the diamond (1) or coin (2) tab, added at
     // z-order 109 to the screen's parent.

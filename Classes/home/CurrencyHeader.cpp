@@ -16,7 +16,7 @@ constexpr int kOverlayZ = 109;
 } // namespace
 
 engine::Sprite* CurrencyHeader::add(engine::Node* screen, engine::Sprite* header, Currency currency, float x,
-                                    float labelX)
+                                    float labelX, bool shopOnParent)
 {
     const bool coin = currency == Currency::Coin;
     const std::string column = coin ? "coin" : "diamond";
@@ -26,9 +26,12 @@ engine::Sprite* CurrencyHeader::add(engine::Node* screen, engine::Sprite* header
     const engine::Size size = frame->getContentSize();
     const int shopMode = coin ? 2 : 1;
     // The button is the screen's descendant: while it can be pressed the screen is there.
-    engine::ui::Button* plus = ArenaWidgets::button("btn_plus.png", [screen, shopMode] {
+    engine::ui::Button* plus = ArenaWidgets::button("btn_plus.png", [screen, shopMode, shopOnParent] {
+        engine::Node* host = shopOnParent ? screen->getParent() : screen;
+        if (!host)
+            return;
         if (auto* shop = ShopLayer::create(shopMode))
-            screen->addChild(shop, kOverlayZ);
+            host->addChild(shop, kOverlayZ);
     });
     plus->setAnchorPoint(engine::Vec2(1, 0.5f));
     plus->setPosition(engine::Vec2(size.width, size.height * 0.5f));

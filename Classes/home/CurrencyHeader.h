@@ -16,6 +16,8 @@ public:
 
     // The frame "coinBG" or "diamondBG" at (x, 0.5) of header, its amount "coin" or
     // "diamond" right-aligned at (labelX, 0.5) of the frame, and the button "coinPlus" or
-    // "diamondPlus" middle-right at the frame's right edge, adding the shop to screen at z 109.
-    static engine::Sprite* add(engine::Node* screen, engine::Sprite* header, Currency currency, float x, float labelX);
+    // "diamondPlus" middle-right at the frame's right edge, adding the shop at z 109 to screen
+    // (or to its parent, for a screen that is itself an overlay).
+    static engine::Sprite* add(engine::Node* screen, engine::Sprite* header, Currency currency, float x, float labelX,
+                               bool shopOnParent = false);
 };

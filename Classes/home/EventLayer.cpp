@@ -1,13 +1,13 @@
 #include "home/EventLayer.h"
 
 #include "Common.h"
+#include "battle/EnemyDraw.h"
 #include "NativeBridge.h"
 #include "Popup.h"
 #include "Sound.h"
 #include "UD.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Seams.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -108,25 +108,16 @@ std::map<std::string, int> EventLayer::playGacha()
 {
     Common* common = Common::getInstance();
     Common::Table rows = common->getCSV("first_gacha");
-    int total = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        total += common->cellInt(rows, static_cast<int>(i), FirstGacha::Weight);
+    std::vector<int> weights;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        weights.push_back(common->cellInt(rows, row, FirstGacha::Weight));
     std::map<std::string, int> drawn { { "charaID", 0 }, { "charaLevel", 0 } };
-    // Without a positive total the remainder below would divide by zero.
-    if (total <= 0) {
-        engine::log("first_gacha: %zu rows, weight total %d; nothing drawn", rows.size(), total);
+    const int row = EnemyDraw::draw(weights);
+    if (row < 0) {
+        engine::log("first_gacha: %zu rows, no positive weight total; nothing drawn", rows.size());
         return drawn;
     }
-    const int r = static_cast<int>(engine::arc4random() % static_cast<uint32_t>(total)) + 1;
-    int remaining = total;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i);
-        remaining -= common->cellInt(rows, row, FirstGacha::Weight);
-        if (remaining < r) {
-            drawn["charaID"] = common->cellInt(rows, row, FirstGacha::CharaId);
-            drawn["charaLevel"] = common->cellInt(rows, row, FirstGacha::CharaLevel);
-            break;
-        }
-    }
+    drawn["charaID"] = common->cellInt(rows, row, FirstGacha::CharaId);
+    drawn["charaLevel"] = common->cellInt(rows, row, FirstGacha::CharaLevel);
     return drawn;
 }

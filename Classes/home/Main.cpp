@@ -5,6 +5,7 @@
 #include "UD.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
+#include "gacha_shop/CharacterStore.h"
 #include "home/EventLayer.h"
 
 #include "engine/scene/Scene.h"
@@ -16,11 +17,8 @@
 
 namespace {
 
-// "first_chara" and the level tables "chara/chara_%d".
+// Column of "first_chara".
 constexpr int kFirstCharaId = 0;
-constexpr int kLevel = 0;
-constexpr int kLevelSkill = 1;
-constexpr int kLevelSkillCount = 2;
 constexpr int kPartySize = 4;
 
 int userParameter(const std::string& column)
@@ -31,20 +29,9 @@ int userParameter(const std::string& column)
     return rows[0][column];
 }
 
-// Skill id -> count learned at level 1 or below, from the top rows of the level table.
-std::map<std::string, std::string> firstSkills(int charaId)
+int tableInt(const std::string& text)
 {
-    Common* common = Common::getInstance();
-    Common::Table levels = common->getCSV("chara/chara_" + std::to_string(charaId));
-    std::map<std::string, std::string> skills;
-    for (int row = 0; row < static_cast<int>(levels.size()); ++row) {
-        if (common->cellInt(levels, row, kLevel) > 1)
-            break;
-        const std::string skill = Common::cell(levels, row, kLevelSkill);
-        if (skill != "0" && !skill.empty())
-            skills[skill] = Common::cell(levels, row, kLevelSkillCount);
-    }
-    return skills;
+    return Common::getInstance()->stoi(text);
 }
 
 } // namespace
@@ -114,10 +101,10 @@ void Main::giveFirstLaunchGrant()
                             std::to_string(charaId) + ", 1, 0, 0"))
             continue;
         const int id = db->selectMax("id", "user_character");
-        for (const auto& [skill, count] : firstSkills(charaId))
+        const Common::Table levels = common->getCSV("chara/chara_" + std::to_string(charaId));
+        for (const auto& [skill, count] : CharacterStore::learnedSkills(levels, 1, tableInt))
             db->insertData("character_skill", "user_character_id, skill_id, count",
-                           std::to_string(id) + ", " + std::to_string(common->stoi(skill)) + ", "
-                               + std::to_string(common->stoi(count)));
+                           std::to_string(id) + ", " + std::to_string(skill) + ", " + std::to_string(count));
         common->recordOnBook(std::to_string(charaId));
         common->setMissionProgress(6, 1);
         if (members >= kPartySize)

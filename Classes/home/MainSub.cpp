@@ -8,6 +8,7 @@
 #include "character/StatusLayer.h"
 #include "gacha_shop/ShopLayer.h"
 #include "home/HelpLayer.h"
+#include "home/ScreenFrame.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -50,25 +51,16 @@ bool MainSub::init(const std::string& kind)
 
 void MainSub::setBG()
 {
-    Common* common = Common::getInstance();
-    const char* table = common->mStageType == 1 ? "stage_master" : common->mStageType == 2 ? "spstage_master" : "";
-    if (!*table)
-        return;
-    Common::Table stages = common->getCSV(table);
-    for (int row = 0; row < static_cast<int>(stages.size()); ++row) {
-        if (common->cellInt(stages, row, StageMaster::Id) != common->mStageID)
-            continue;
-        const std::string picture = "bg/bg_" + Common::cell(stages, row, StageMaster::Background) + ".png";
-        engine::Sprite* bg = engine::Sprite::create(picture);
-        if (!bg) {
-            engine::log("MainSub: no background %s", picture.c_str());
-            return;
-        }
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-        addChild(bg, 0, "background");
+    // A missing picture leaves the screen without a background rather than with an empty one.
+    const std::string picture = ScreenFrame::stageBackground();
+    engine::Sprite* bg = picture.empty() ? nullptr : engine::Sprite::create(picture);
+    if (!bg) {
+        engine::log("MainSub: no background %s", picture.c_str());
         return;
     }
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    addChild(bg, 0, "background");
 }
 
 void MainSub::setLayer(const std::string& kind)

@@ -29,25 +29,27 @@ constexpr int kStageBackground = 2;
 
 } // namespace
 
-void ScreenFrame::addStageBackground(engine::Node* screen)
+std::string ScreenFrame::stageBackground()
 {
     Common* common = Common::getInstance();
     const char* table = common->mStageType == 1 ? "stage_master" : common->mStageType == 2 ? "spstage_master" : "";
-    std::string name;
     if (*table) {
         Common::Table stages = common->getCSV(table);
         for (int row = 0; row < static_cast<int>(stages.size()); ++row)
-            if (common->cellInt(stages, row, kStageId) == common->mStageID) {
-                name = Common::cell(stages, row, kStageBackground);
-                break;
-            }
+            if (common->cellInt(stages, row, kStageId) == common->mStageID)
+                return "bg/bg_" + Common::cell(stages, row, kStageBackground) + ".png";
     }
-    if (name.empty()) {
-        engine::log("no background for stage %d of kind %d", common->mStageID, common->mStageType);
+    engine::log("no background for stage %d of kind %d", common->mStageID, common->mStageType);
+    return "";
+}
+
+void ScreenFrame::addStageBackground(engine::Node* screen)
+{
+    const std::string picture = stageBackground();
+    if (picture.empty())
         return;
-    }
     const Size visible = Director::getInstance()->getVisibleSize();
-    engine::Sprite* bg = ArenaWidgets::sprite("bg/bg_" + name + ".png");
+    engine::Sprite* bg = ArenaWidgets::sprite(picture);
     bg->setPosition(visible.width * 0.5f, visible.height * 0.5f);
     screen->addChild(bg, 0, "bg");
 }

@@ -17,8 +17,10 @@ class ScreenFrame {
 public:
     ScreenFrame() = delete;
 
-    // The current stage's "bg/bg_%s.png" centred at z 0; nothing (logged) when the stage kind
-    // is neither 1 nor 2 or no master row matches.
+    // The current stage's "bg/bg_%s.png"; empty (logged) when the stage kind is neither 1 nor 2
+    // or no master row matches.
+    static std::string stageBackground();
+    // That picture centred at z 0, named "bg"; nothing when there is none.
     static void addStageBackground(engine::Node* screen);
     // Replaces the running scene with a 1.0 s fade; nothing when no scene was made.
     static void fadeTo(engine::Scene* scene);

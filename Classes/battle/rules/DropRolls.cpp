@@ -48,22 +48,6 @@ std::vector<int> DropRolls::coinShares(int amount, int unit, int most)
     return shares;
 }
 
-std::vector<std::pair<int, int>> DropRolls::levelOneSkills(const Table& charaLevels, int (*toInt)(const std::string&))
-{
-    std::map<std::string, int> counts;
-    for (const auto& row : charaLevels) {
-        if (row.size() <= static_cast<std::size_t>(LearnedCount) || toInt(row[Level]) > 1)
-            break;
-        if (row[LearnedSkill] != "0")
-            counts[row[LearnedSkill]] = toInt(row[LearnedCount]);
-    }
-    std::vector<std::pair<int, int>> skills;
-    for (const auto& [skill, count] : counts)
-        if (toInt(skill) > 0)
-            skills.emplace_back(toInt(skill), count);
-    return skills;
-}
-
 std::vector<DropRolls::ItemCandidate> DropRolls::itemCandidates(
     const Table& itemMaster, int stageType, int stageId, int (*toInt)(const std::string&))
 {

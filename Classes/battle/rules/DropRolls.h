@@ -19,11 +19,6 @@ public:
     static constexpr int SpecialStage = 11;
     static constexpr int SpecialRate = 12;
 
-    // Columns of the level table "chara/chara_%d" (row level - 1) that a dropped character reads.
-    static constexpr int Level = 0;
-    static constexpr int LearnedSkill = 1;
-    static constexpr int LearnedCount = 2;
-
     struct ItemCandidate {
         int id = 0;
         int rate = 0;
@@ -37,10 +32,6 @@ public:
     // What each flying coin credits: at most `most` coins of `unit` each, the last ones taking
     // only what is left, so the shares add up to the amount exactly.
     static std::vector<int> coinShares(int amount, int unit, int most);
-    // The (skill id, count) pairs a dropped character starts with: the level-1 rows from the
-    // top, skill "0" left out, a later row of the same skill replacing its count, ordered by the
-    // skill id as text. Ids and counts come back as integers, ready for SQL.
-    static std::vector<std::pair<int, int>> levelOneSkills(const Table& charaLevels, int (*toInt)(const std::string&));
     // The rows of the stage's type (1 normal, 2 special) that name the stage, in table order.
     static std::vector<ItemCandidate> itemCandidates(
         const Table& itemMaster, int stageType, int stageId, int (*toInt)(const std::string&));

@@ -1,10 +1,10 @@
 #include "gacha_shop/rules/DrawRules.h"
 
+#include "battle/EnemyDraw.h"
 #include "character/CharaTableColumns.h"
 #include "gacha_shop/GachaTableColumns.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Seams.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,19 +35,10 @@ std::vector<DrawRules::Row> DrawRules::drawableRows(const Table& drawTable, cons
 
 long DrawRules::pick(const std::vector<Row>& rows)
 {
-    int64_t total = 0;
+    std::vector<int> weights;
     for (const Row& row : rows)
-        total += std::max(0, row.weight);
-    if (total <= 0)
-        return -1;
-    const int64_t r = static_cast<int64_t>(engine::arc4random() % static_cast<uint64_t>(total)) + 1;
-    int64_t rest = total;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rest -= std::max(0, rows[i].weight);
-        if (rest < r)
-            return static_cast<long>(i);
-    }
-    return -1; // not reached: the last positive weight takes the rest down to 0
+        weights.push_back(std::max(0, row.weight));
+    return EnemyDraw::draw(weights);
 }
 
 bool DrawRules::needsGuarantee(const std::vector<int>& rarities)

@@ -80,20 +80,6 @@ TEST(DropRolls, CoinSharesAddUpToTheAmount)
     }
 }
 
-TEST(DropRolls, ADroppedCharacterStartsWithItsLevelOneSkills)
-{
-    const DropRolls::Table levels = {
-        { "1", "12", "3" }, { "1", "0", "9" }, { "1", "105", "1" }, { "1", "12", "5" },
-        { "1", "7; drop", "2x" }, // only the numbers reach the insert
-        { "2", "40", "1" }, { "1", "41", "1" }, // below the first level-2 row: not read
-    };
-    // Ordered as text: "105" < "12" < "7; drop".
-    const std::vector<std::pair<int, int>> expected { { 105, 1 }, { 12, 5 }, { 7, 2 } };
-    EXPECT_EQ(DropRolls::levelOneSkills(levels, tableInt), expected);
-    EXPECT_TRUE(DropRolls::levelOneSkills({}, tableInt).empty());
-    EXPECT_TRUE(DropRolls::levelOneSkills({ { "1" } }, tableInt).empty());
-}
-
 // Rows of "item_master" for the item roll: id, name, ..., col 9-12 the stages and rates.
 const DropRolls::Table kItems = {
     { "1", "herb", "", "", "", "", "", "", "", "3", "40", "0", "0", "100", "herb" },

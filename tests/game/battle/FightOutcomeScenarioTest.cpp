@@ -34,11 +34,13 @@ TEST_P(StageVictory, BooksTheStageOnceAndGoesHome)
     common->mStageID = c.stage;
     const std::string table = c.type == 2 ? "stage_special" : "stage_normal";
     const std::string next = "id = " + std::to_string(c.stage + 1);
-    if (c.type == 2)
+    if (c.type == 2) {
         ASSERT_TRUE(WXSqlite::getInstance()->insertData(table, "id, progress, clear_flag", std::to_string(c.stage) + ", 0, 0"));
-    if (c.nextEntered)
+    }
+    if (c.nextEntered) {
         ASSERT_TRUE(WXSqlite::getInstance()->insertData(table, c.type == 2 ? "id, progress, clear_flag" : "id, progress",
                                                         std::to_string(c.stage + 1) + (c.type == 2 ? ", 0, 0" : ", 0")));
+    }
     const int stageId = value("stage_id", "user_parameter", "id = 1");
     const int before = diamonds();
     const int cleared = mission(7);
@@ -56,8 +58,9 @@ TEST_P(StageVictory, BooksTheStageOnceAndGoesHome)
     EXPECT_EQ(mission(7), cleared + (c.firstClear ? 1 : 0)) << c.name;
     EXPECT_EQ(diamonds(), before + (c.firstClear ? kBonus : 0)) << c.name;
     EXPECT_EQ(labelText("Fight[0]/diamondBG/diamond"), std::to_string(diamonds())) << "the header follows";
-    if (c.type == 2)
+    if (c.type == 2) {
         EXPECT_EQ(value("clear_flag", "stage_special", "id = " + std::to_string(c.stage)), 1) << c.name;
+    }
     ASSERT_EQ(rewardBox() != nullptr, c.firstClear) << c.name;
     advance(0.5);
     shot("victory");

@@ -28,6 +28,7 @@ TEST(CharacterSkillWalk, SkillsUpToTheLevelInTheTextOrderOfTheirIds)
         = { { "1", "6", "1" }, { "2", "0", "0" }, { "3", "6", "2" }, { "4", "7", "1" } };
     const CharacterStore::Table textOrder = { { "1", "9", "1" }, { "1", "10", "3" } };
     const CharacterStore::Table shortRow = { { "1", "2", "1" }, { "2" }, { "2", "5", "1" } };
+    const CharacterStore::Table dirty = { { "1", "12", "3" }, { "1", "7; drop", "2x" }, { "1", "x", "4" } };
     struct Case {
         const char* what;
         const CharacterStore::Table& table;
@@ -41,6 +42,8 @@ TEST(CharacterSkillWalk, SkillsUpToTheLevelInTheTextOrderOfTheirIds)
         { "one skill at 1 and 3: the later count", repeated, 3, { { 6, 2 } } },
         { "\"10\" before \"9\"", textOrder, 1, { { 10, 3 }, { 9, 1 } } },
         { "a short row ends the table", shortRow, 2, { { 2, 1 } } },
+        { "only the numbers reach the insert", dirty, 1, { { 12, 3 }, { 7, 2 } } },
+        { "an empty table", {}, 1, {} },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CharacterStore::learnedSkills(c.table, c.level, tableInt), c.expected) << c.what;
