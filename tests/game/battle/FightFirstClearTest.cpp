@@ -218,4 +218,38 @@ TEST_F(FightFirstClear, StageOneFromTheSelectToHome)
     EXPECT_EQ(value("diamond", "user_parameter", "id = 1"), diamondsBefore + bonus);
 }
 
+// Auto play switched on at once after a touch on the board that erased nothing: the touch's
+// state is still being reset, and the first auto move must wait for it instead of hanging.
+TEST_F(FightFirstClear, AutoPlayRightAfterAShortTouchStillMoves)
+{
+    const struct {
+        const char* name;
+        HexCell from;
+        HexCell to;
+    } cases[] = {
+        { "a stroke that leaves its colour", HexCell(1, 0), HexCell(1, 2) },
+        { "a tap on one panel", HexCell(1, 0), HexCell(1, 0) },
+    };
+    layBoard(stackedTriples());
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    readyWave();
+    const std::string autoButton = "Fight[0]/#" + std::to_string(Fight::TAG_AUTO_BUTTON);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(
+            timeUntil([&] { return mFight->currentTurnType == 0 && !coverShown() && isPressable(autoButton); }, 20), 0);
+        ASSERT_TRUE(touchable(c.from));
+        drag(c.from.touchX(), c.from.touchY(), c.to.touchX(), c.to.touchY(), 0.1);
+        EXPECT_TRUE(mFight->mMoveQueue.size() == static_cast<std::size_t>(mFight->mMoveQueueIndex)) << "nothing erased";
+        ASSERT_TRUE(tap(autoButton));
+        ASSERT_GE(timeUntil([&] { return mFight->currentTurnType != 0; }, 10), 0)
+            << "auto play never finished its move; its trace holds " << mFight->mTraceCells.size();
+        // Off again for the next case, once the enemies' phase gives the board back.
+        ASSERT_GE(timeUntil([&] { return mFight->currentTurnType == 0 && isPressable(autoButton); }, 20), 0);
+        ASSERT_TRUE(tap(autoButton));
+        frames(2);
+        ASSERT_FALSE(mFight->mPuzzleAutoMode);
+    }
+}
+
 } // namespace
