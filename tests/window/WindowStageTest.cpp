@@ -259,6 +259,7 @@ TEST_F(WindowStage, StageOneIsWonWithTheMouseFromHomeBackHome)
 #ifndef BRIGHTMOOR_PROGRAM
     GTEST_SKIP() << "built without the program";
 #else
+    std::filesystem::remove_all(artefacts()); // pictures of an earlier run would mislead
     Road road;
     learnRoad(road);
     if (HasFatalFailure())
