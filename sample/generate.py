@@ -37,6 +37,7 @@ import swap  # noqa: E402
 import shop  # noqa: E402
 import tables  # noqa: E402
 import strike  # noqa: E402
+import synthesis  # noqa: E402
 import town  # noqa: E402
 
 APP = "brask_android"
@@ -65,6 +66,7 @@ def build_tables():
     formation.add_tables(t)
     outcome.add_tables(t)
     growth.add_tables(t)
+    synthesis.add_tables(t)
     return t
 
 
@@ -100,6 +102,7 @@ def build_tree():
     files.update(formation.pictures(t))
     files.update(outcome.pictures(t))
     files.update(growth.pictures())
+    files.update(synthesis.pictures())
     files.update(town.build())
     files.update(older.pictures())
     files.update(fullbattle.pictures())

@@ -48,15 +48,18 @@ def status_frame():
 SWAP_CAPTIONS = [("HP", 0.66), ("ATK", 0.433), ("DEF", 0.322)]
 
 
-def swap_frame():
-    """The comparison frame: a frame, a divider between the halves and each half's captions."""
+def swap_frame(fill=(30, 70, 80, 255), titles=()):
+    """The comparison frame: a frame, a divider between the halves and each half's captions;
+    titles, when given, name the halves in their top left corners."""
     w, h, half, panel_h = 624, 310, 312, 300
-    c = battle.Canvas(w, h, (30, 70, 80, 255))
+    c = battle.Canvas(w, h, fill)
     light = (150, 200, 210, 255)
     c.shade((lambda x, y: x < 3 or y < 3 or x > w - 3 or y > h - 3 or abs(x - half) < 2, (0, 0, w, h)), light)
     for left in (0, half):
         for text, y in SWAP_CAPTIONS:
             c.text(text, left + half * 0.68, h - panel_h * y, 2, (200, 220, 225, 255))
+    for left, title in zip((0, half), titles):
+        c.text(title, left + half * 0.2, h - panel_h * 0.92, 2, (250, 230, 150, 255))
     return c.png()
 
 

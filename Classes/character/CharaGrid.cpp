@@ -14,6 +14,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 
+#include <map>
+
 using engine::Size;
 using engine::Vec2;
 
@@ -60,6 +62,9 @@ engine::ui::ListView* CharaGrid::build(engine::Node* screen, const Options& opti
 
     Common* common = Common::getInstance();
     const Common::Table master = common->getCSV("chara_master");
+    // One query and one table read for every cell's evolution map: a read per cell opens the
+    // database twice and parses the table again, which made a grid of 200 cost about 100 ms.
+    const std::map<int, int> evolutionCounts = common->getCharaEvolutionCounts();
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::ui::Layout* row = nullptr;
     int inRow = 0;
@@ -77,7 +82,9 @@ engine::ui::ListView* CharaGrid::build(engine::Node* screen, const Options& opti
         const int masterRow = record.at("chara_id") - 1;
         if (masterRow >= 0 && masterRow < static_cast<int>(master.size()))
             cell.master = master[masterRow];
-        cell.evolution = common->getCharaEvolution(record.at("id"));
+        const auto evolved = evolutionCounts.find(record.at("id"));
+        cell.evolution = common->charaEvolutionOf(master, record.at("chara_id"),
+                                                  evolved == evolutionCounts.end() ? 0 : evolved->second);
         const Vec2 centre(visible.width * kCellX[inRow], ROW_HEIGHT * 0.5f);
         const std::string id = std::to_string(record.at("id"));
 

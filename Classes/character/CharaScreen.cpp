@@ -23,10 +23,16 @@ engine::Sprite* CharaScreen::addCurrency(engine::Sprite* header, Currency curren
     return CurrencyHeader::add(screen, header, currency, coin ? 0.77f : 0.462f, coin ? 0.77f : 0.692f, true);
 }
 
-void CharaScreen::showCurrencies(engine::Node* screen)
+namespace {
+
+Common::IntMap wallet()
 {
     auto rows = WXSqlite::getInstance()->selectData("coin, diamond", "user_parameter", "id = 1");
-    Common::IntMap values = rows.empty() ? Common::IntMap{} : rows[0];
+    return rows.empty() ? Common::IntMap{} : rows[0];
+}
+
+void showAmounts(engine::Node* screen, Common::IntMap& values)
+{
     engine::Node* header = screen->getChildByName("headerBG");
     for (const char* currency : {"coin", "diamond"}) {
         engine::Node* frame = header ? header->getChildByName(std::string(currency) + "BG") : nullptr;
@@ -35,17 +41,47 @@ void CharaScreen::showCurrencies(engine::Node* screen)
     }
 }
 
-engine::ui::Button* CharaScreen::addFooter(engine::Node* parent, std::function<void()> back)
+} // namespace
+
+void CharaScreen::showCurrencies(engine::Node* screen)
+{
+    Common::IntMap values = wallet();
+    showAmounts(screen, values);
+}
+
+void CharaScreen::showCurrenciesAround(engine::Node* node)
+{
+    Common::IntMap values = wallet();
+    for (engine::Node* above = node; above; above = above->getParent()) {
+        showAmounts(above, values);
+        for (engine::Node* child : above->getChildren())
+            showAmounts(child, values);
+    }
+}
+
+engine::ui::Button* CharaScreen::addFooter(engine::Node* parent, std::function<void()> back, const std::string& name)
 {
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::Sprite* footer = ArenaWidgets::sprite("frame_footer.png");
     footer->setAnchorPoint(Vec2(0.5f, 0));
     footer->setPosition(visible.width * 0.5f, 100);
-    parent->addChild(footer, 0, "footer");
+    parent->addChild(footer, 0, name);
     engine::ui::Button* button = ArenaWidgets::button("btn_back.png", std::move(back));
     button->setAnchorPoint(Vec2(0, 0.5f));
     button->setPosition(Vec2(0, footer->getContentSize().height * 0.5f));
     footer->addChild(button, 0, "backButton");
+    return button;
+}
+
+engine::ui::Button* CharaScreen::quietButton(const std::string& picture, std::function<void()> onEnded)
+{
+    auto* button = engine::ui::Button::create(picture, picture);
+    if (!button)
+        button = engine::ui::Button::create();
+    button->addTouchEventListener([onEnded](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED && onEnded)
+            onEnded();
+    });
     return button;
 }
 
@@ -73,12 +109,12 @@ engine::Label* CharaScreen::addLabel(engine::Node* parent, const std::string& te
     return label;
 }
 
-void CharaScreen::leaveScene()
+void CharaScreen::leaveScene(bool arenaOnly)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* running = director->getRunningScene();
     const std::string scene = running ? running->getName() : "";
-    if (scene == "Main" || scene == "MainSub") {
+    if (!arenaOnly && (scene == "Main" || scene == "MainSub")) {
         if (auto* home = Main::createScene())
             director->replaceScene(home);
     } else if (scene == "Arena") {
@@ -112,12 +148,12 @@ engine::ui::Button* CharaScreen::addEvolutionButton(engine::Node* panel, const s
     return button;
 }
 
-void CharaScreen::close(engine::Node* screen)
+void CharaScreen::close(engine::Node* screen, bool arenaOnly)
 {
     // Held while the scene may be replaced under it.
     screen->retain();
     screen->removeFromParent();
-    leaveScene();
+    leaveScene(arenaOnly);
     screen->release();
 }
 

@@ -32,18 +32,26 @@ public:
     // The player's amounts again on the screen's "headerBG": a screen nested deeper than the
     // shared currency refresh looks sets its own after a spend.
     static void showCurrencies(engine::Node* screen);
-    // "frame_footer.png" middle-bottom at (0.5 of the visible width, 100) on parent, and the
-    // back button "backButton" middle-left on it; back runs after "se_touch".
+    // The same on the headers of node, of each node above it and of their direct children:
+    // every screen a spend deep in the overlays leaves standing.
+    static void showCurrenciesAround(engine::Node* node);
     // A vertical list, items centred, bounce on, 8 apart, of the visible width and height x
     // the visible height, hung middle-top at (0.5, top) of the visible size on parent.
     static engine::ui::ListView* addList(engine::Node* parent, float height, float top);
-    static engine::ui::Button* addFooter(engine::Node* parent, std::function<void()> back);
+    // "frame_footer.png" middle-bottom at (0.5 of the visible width, 100) on parent, named
+    // name, and the back button "backButton" middle-left on it; back runs after "se_touch".
+    static engine::ui::Button* addFooter(engine::Node* parent, std::function<void()> back,
+                                         const std::string& name = "footer");
+    // A button with no sound of its own, for steps that play theirs only once they go ahead:
+    // onEnded runs on a release over it.
+    static engine::ui::Button* quietButton(const std::string& picture, std::function<void()> onEnded);
 
     // After a screen went: by the running scene's name, without a transition, "Main" and
-    // "MainSub" to a new home screen, "Arena" to a new arena; any other scene stays.
-    static void leaveScene();
+    // "MainSub" to a new home screen (unless arenaOnly), "Arena" to a new arena; any other
+    // scene stays.
+    static void leaveScene(bool arenaOnly = false);
     // A back button's way out: the screen goes, then leaveScene.
-    static void close(engine::Node* screen);
+    static void close(engine::Node* screen, bool arenaOnly = false);
 
     // The footer ad slot (tag 120) off the running scene's main layer, when it is there.
     static void removeFooterAd();

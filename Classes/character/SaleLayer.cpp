@@ -74,13 +74,7 @@ bool SaleLayer::init()
     engine::Node* footer = getChildByName("footer");
     const Size fs = footer->getContentSize();
     // Its own effect, and only when something is picked.
-    auto* sellButton = engine::ui::Button::create("btn_sell.png", "btn_sell.png");
-    if (!sellButton)
-        sellButton = engine::ui::Button::create();
-    sellButton->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED)
-            sell();
-    });
+    engine::ui::Button* sellButton = CharaScreen::quietButton("btn_sell.png", [this] { sell(); });
     sellButton->setPosition(Vec2(fs.width * 0.5f, fs.height * 0.5f));
     footer->addChild(sellButton, 0, "sellButton");
     engine::ui::Button* sort = ArenaWidgets::button("btn_sort.png", [this] {

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../OwnedCharacters.h"
 #include "../SampleFolder.h"
 
 #include <cstdlib>
@@ -30,19 +31,7 @@ struct Collection {
     Collection()
     {
         engine::FileUtils::getInstance()->setSearchPaths({ folder.dir + "/resource/ui" });
-
-        const int kinds = static_cast<int>(Common::getInstance()->getCSV("chara_master").size());
-        auto* db = WXSqlite::getInstance();
-        std::vector<std::string> inserts;
-        for (int i = 0; i < kOwned; ++i)
-            inserts.push_back("INSERT INTO user_character (chara_id, level) VALUES (" + std::to_string(i % kinds + 1)
-                              + ", " + std::to_string(i * 7 % 30 + 1) + ");");
-        db->runInTransaction("user_character", inserts);
-        std::vector<std::string> evolved;
-        for (int id = 5; id <= kOwned; id += 5)
-            evolved.push_back("INSERT INTO character_evolution (user_character_id, count) VALUES (" + std::to_string(id)
-                              + ", " + std::to_string(id % 3 + 1) + ");");
-        db->runInTransaction("character_evolution", evolved);
+        addOwnedCharacters(kOwned);
     }
 
     SampleFolder folder { "sort", { "csv", "ui" } };

@@ -161,7 +161,7 @@ TEST_F(MemberButtons, OpenTheirScreensAboveTheFormation)
         {slot(mId) + "/synthesisButton",
          [id](engine::Node* node) {
              auto* opened = dynamic_cast<SynthesisLayer*>(node);
-             return opened && opened->getUserCharaId() == id;
+             return opened && opened->mBaseID == id;
          }},
         {header + "diamondBG/diamondPlus", shop(1)},
         {header + "coinBG/coinPlus", shop(2)},

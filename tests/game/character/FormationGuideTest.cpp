@@ -47,7 +47,7 @@ TEST_F(FormationGuide, StepsFourToSevenFollowThePlayersActions)
     ASSERT_TRUE(tap(slot(mId) + "/synthesisButton"));
     EXPECT_EQ(guideStep(), 6);
     EXPECT_EQ(UD::loadInt("TutorialIDType2"), 7);
-    ASSERT_TRUE(tap("MainSub[0]/SynthesisLayer[0]/back"));
+    ASSERT_TRUE(tap("MainSub[0]/SynthesisLayer[0]/footerBG/backButton"));
 
     closeGuide();
     ASSERT_TRUE(tap(slot(mId) + "/levelUpButton"));

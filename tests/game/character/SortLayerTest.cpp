@@ -61,7 +61,7 @@ protected:
     std::string listOf(const std::string& screen) const
     {
         engine::Node* node = find(screen);
-        for (const char* name : {"BuilduplistView", "SalelistView"}) {
+        for (const char* name : {"BuilduplistView", "SalelistView", "SynthesislistView"}) {
             auto* grid = dynamic_cast<engine::ui::ListView*>(node->getChildByName(name));
             if (!grid)
                 continue;
@@ -77,7 +77,10 @@ protected:
     // The sort button: on a growth screen's footer, or on a stand-in itself.
     std::string sortButton(const std::string& screen) const
     {
-        return tryFind(screen + "/footer/sortButton") ? screen + "/footer/sortButton" : screen + "/sortButton";
+        for (const char* footer : {"/footer/sortButton", "/footerBG/sortButton"})
+            if (tryFind(screen + footer))
+                return screen + footer;
+        return screen + "/sortButton";
     }
     // A point of the screen that no button of the popup or of the screen covers.
     void touchOutside() { tapAt(100, 900); }

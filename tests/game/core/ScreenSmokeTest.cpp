@@ -68,6 +68,7 @@
 #include "character/SkillListLayer.h"
 #include "character/UserCharaSkillListLayer.h"
 #include "character/CharaMoreDetailLayer.h"
+#include "WXSqlite.h"
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -280,6 +281,32 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenSmoke, ::testing::ValuesIn(screens()),
         name.replace(name.find("::"), 2, "_");
         return name;
     });
+
+// The synthesis screen opened on a base: an owned one's panel stands at once; one whose row is
+// gone leaves the frame empty and chooses nothing.
+class SynthesisSmoke : public StartupScenario {
+protected:
+    void seed(const std::string& dir) override { installSampleSet(dir); }
+};
+
+TEST_F(SynthesisSmoke, OpensOnAnOwnedBaseOrOnNone)
+{
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    advance(0.1);
+    auto* db = WXSqlite::getInstance();
+    ASSERT_TRUE(db->insertData("user_character", "chara_id, level", "1, 1"));
+    const int owned = db->selectMax("id", "user_character");
+    for (const auto& [base, chosen] : { std::pair(owned, owned), std::pair(owned + 1, 0) }) {
+        SynthesisLayer* screen = SynthesisLayer::create(base);
+        ASSERT_NE(screen, nullptr);
+        runningScene()->addChild(screen);
+        frames(10);
+        EXPECT_EQ(screen->mBaseID, chosen) << base;
+        EXPECT_EQ(screen->getChildByName("frameSynthesis")->getChildByName("frameSynthesisLayerLeft") != nullptr,
+                  chosen != 0) << base;
+        screen->removeFromParent();
+    }
+}
 
 // Classes of the headers below `root` with their bases, and the static factories each declares.
 struct HeaderClass {
