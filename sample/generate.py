@@ -30,6 +30,7 @@ import gacha  # noqa: E402
 import growth  # noqa: E402
 import home  # noqa: E402
 import older  # noqa: E402
+import olderskills  # noqa: E402
 import media  # noqa: E402
 import outcome  # noqa: E402
 import placeholder  # noqa: E402
@@ -105,6 +106,7 @@ def build_tree():
     files.update(synthesis.pictures())
     files.update(town.build())
     files.update(older.pictures())
+    files.update(olderskills.files())
     files.update(fullbattle.pictures())
     return t, files
 

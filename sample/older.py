@@ -19,5 +19,5 @@ def pictures():
         "ui/btn_auto_no.png": placeholder.render(80, 80, "AUTO", (60, 60, 60)),
         "ui/btn_escape.png": placeholder.render(90, 60, "ESCAPE", (150, 60, 40)),
         "ui/frame_skill.png": placeholder.render(600, 150, "SKILLS", (50, 40, 70)),
-        "ui/frame_skill_chara.png": placeholder.render(640, 60, "", (70, 50, 40)),
+        "ui/frame_skill_chara.png": placeholder.render(640, 110, "", (70, 50, 40)),
     }

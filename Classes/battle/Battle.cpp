@@ -162,13 +162,8 @@ void Battle::onAutoButton()
     auto* list = static_cast<ui::PageView*>(getChildByTag(TAG_SKILL_LIST));
     if (mAutoModeFlag && list && list->getPageCount() > 0) {
         // The member whose list is open picks by itself now.
-        list->removeAllPages();
-        if (Node* frame = getChildByTag(TAG_SKILL_FRAME))
-            frame->runAction(Sequence::create(Animations::skillCharaFrameAction(false), CallFunc::create([frame] {
-                                                  frame->removeChildByName("rarityBG");
-                                              }),
-                                              nullptr));
         const int slot = mSkillWindowSlot;
+        closeSkillWindow();
         autoUseSkill(true, slot);
         if (ProgressTimer* gauge = gaugeBar(this, TAG_GAUGE + slot))
             gauge->setPercentage(0);

@@ -39,6 +39,11 @@ int bodyTag(bool isParty, int index)
     return isParty ? index : Fight::TAG_ENEMY_BODY + index;
 }
 
+int readInt(const std::string& text)
+{
+    return Common::getInstance()->stoi(text);
+}
+
 std::string formatInt(int value)
 {
     char text[16];
@@ -50,39 +55,24 @@ std::string formatInt(int value)
 
 bool Fight::checkSkillPhysics(int skillID)
 {
-    auto* common = Common::getInstance();
-    return common->cellInt(common->getCSV("skill_master"), skillID - 1, SkillMaster::Physical) > 0;
+    return SkillChoice::hasPower(Common::getInstance()->getCSV("skill_master"), skillID, SkillChoice::PhysicalColumn, readInt);
 }
 
 bool Fight::checkSkillMagic(int skillID)
 {
-    auto* common = Common::getInstance();
-    return common->cellInt(common->getCSV("skill_master"), skillID - 1, SkillMaster::Magic) > 0;
+    return SkillChoice::hasPower(Common::getInstance()->getCSV("skill_master"), skillID, SkillChoice::MagicColumn, readInt);
 }
 
 std::vector<SkillChoice::Entry> Fight::skillEntries(bool isParty, int index)
 {
     auto* common = Common::getInstance();
     const auto& list = isParty ? common->mUserCharaSkills[index] : mEnemyCharaSkills[index];
-    const Common::Table master = common->getCSV("skill_master");
-    std::vector<SkillChoice::Entry> entries;
-    for (const auto& skill : list) {
-        SkillChoice::Entry entry;
-        auto text = [&skill](const char* key) { return skill.count(key) ? skill.at(key) : std::string(); };
-        entry.skillId = common->stoi(text("skillID"));
-        entry.count = common->stoi(text("count"));
-        entry.needNum = common->stoi(text("needNum"));
-        entry.physical = common->cellInt(master, entry.skillId - 1, SkillMaster::Physical) > 0;
-        entry.magic = common->cellInt(master, entry.skillId - 1, SkillMaster::Magic) > 0;
-        entries.push_back(entry);
-    }
-    return entries;
+    return SkillChoice::entries(list, common->getCSV("skill_master"), readInt);
 }
 
 SkillChoice::Seals Fight::skillSeals(bool isParty, int index)
 {
-    auto& statuses = isParty ? Common::getInstance()->mUserCharaSkillStatus[index] : mEnemyCharaSkillStatus[index];
-    return { statuses[8] > 0, statuses[9] > 0 };
+    return SkillChoice::seals(isParty ? Common::getInstance()->mUserCharaSkillStatus[index] : mEnemyCharaSkillStatus[index]);
 }
 
 void Fight::autoUseSkill(bool isParty, int index)

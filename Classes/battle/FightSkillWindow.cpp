@@ -2,6 +2,7 @@
 
 #include "battle/BattleTableColumns.h"
 #include "battle/FightWidgets.h"
+#include "battle/SkillCells.h"
 #include "battle/rules/SkillChoice.h"
 
 #include "Common.h"
@@ -29,18 +30,6 @@ constexpr int kPerRow = 5;
 int readInt(const std::string& text)
 {
     return Common::getInstance()->stoi(text);
-}
-
-// Text 63 for the self, 64 for one target, 65 for all; other kinds show no word.
-std::string targetWord(int kind)
-{
-    const int text = kind == 0 ? 63 : (kind == 1 || kind == 3) ? 64 : (kind == 2 || kind == 4) ? 65 : 0;
-    return text ? Common::getInstance()->getText(text) : "";
-}
-
-std::string skillPicture(const char* kind, const std::string& number)
-{
-    return std::string("skill/icon_") + kind + "_" + number + ".png";
 }
 
 } // namespace
@@ -116,30 +105,15 @@ void Fight::addSkillCell(Node* item, int slot, int entry, int row, int col, int 
     const int place = row == 0 ? col - 1 : col;
     const Vec2 at(place * 0.2f * width + 0.1f * width, 540.0f - 120.0f * row);
 
-    const std::string category = Common::cell(master, id - 1, SkillMaster::Category);
-    auto* button = ui::Button::create(skillPicture("category", category), skillPicture("category", category), "");
-    button->setPosition(at);
-    item->addChild(button, 0, "skillButton");
-    auto* icon = Sprite::create(skillPicture("skill", Common::cell(master, id - 1, SkillMaster::Icon)));
-    icon->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
-    button->addChild(icon, 0, "skillIcon");
-
-    const int need = readInt(skill.at("needNum"));
-    const int count = readInt(skill.at("count"));
-    const Color4B red(255, 0, 0, 255);
-    auto* name = FightWidgets::label(skill.at("name"), 16, 3);
-    name->setPosition(at.x, at.y - 45);
-    item->addChild(name, 1, "skillName");
+    auto* button = SkillCells::addButton(item, Common::cell(master, id - 1, SkillMaster::Category),
+                                         Common::cell(master, id - 1, SkillMaster::Icon), at);
+    SkillCells::addName(item, skill, at);
     auto* points = FightWidgets::label(common->formatText(102, { skill.at("needNum") }), 16, 3);
     points->setPosition(at.x, at.y - 65);
-    if (need > counter)
+    if (readInt(skill.at("needNum")) > counter)
         points->setColor(Color3B(255, 0, 0));
     item->addChild(points, 1, "skillPoints");
-    auto* uses = FightWidgets::label(common->formatText(31, { count }) + targetWord(common->cellInt(master, id - 1, SkillMaster::Target)), 16, 3);
-    uses->setPosition(at.x, at.y + 45);
-    if (count < 1)
-        uses->setTextColor(red);
-    item->addChild(uses, 1, "skillUses");
+    SkillCells::addUses(item, skill, common->cellInt(master, id - 1, SkillMaster::Target), at);
 
     const bool usable = SkillChoice::isUsable(skillEntries(true, slot)[static_cast<std::size_t>(entry)], counter,
                                               skillSeals(true, slot));
@@ -198,42 +172,14 @@ void Fight::setSkillDetail(int slot, int entry)
 {
     if (entry == 0)
         return;
-    auto* wait = Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, slot, entry] { showSkillDetail(slot, entry); }));
-    wait->setTag(ACTION_SKILL_DETAIL);
-    stopActionByTag(ACTION_SKILL_DETAIL);
-    runAction(wait);
+    SkillCells::startDetailTimer(this, [this, slot, entry] { showSkillDetail(slot, entry); });
 }
 
 void Fight::showSkillDetail(int slot, int entry)
 {
     auto* common = Common::getInstance();
-    const auto& skill = common->mUserCharaSkills[slot][static_cast<std::size_t>(entry)];
-    const Common::Table master = common->getCSV("skill_master");
-    const int row = readInt(skill.at("skillID")) - 1;
-    const Size visible = Director::getInstance()->getVisibleSize();
-    removeChildByTag(TAG_SKILL_DETAIL);
-    auto* frame = Sprite::create("frame_mini1.png");
-    frame->setPosition(visible.width * 0.5f, visible.height * 0.3f);
-    addChild(frame, 107, TAG_SKILL_DETAIL);
-    const Size size = frame->getContentSize();
-    auto* title = FightWidgets::label(common->formatText(20, { skill.at("name") }), 24, 3);
-    title->setAnchorPoint(Vec2(0, 0.5f));
-    title->setPosition(size.width * 0.03f, size.height * 0.85f);
-    frame->addChild(title, 0, "title");
-    auto* category = Sprite::create(skillPicture("category", Common::cell(master, row, SkillMaster::Category)));
-    category->setScale(0.8f);
-    category->setAnchorPoint(Vec2(0, 0.5f));
-    category->setPosition(size.width * 0.04f, size.height * 0.415f);
-    frame->addChild(category, 0, "category");
-    auto* icon = Sprite::create(skillPicture("skill", Common::cell(master, row, SkillMaster::Icon)));
-    icon->setPosition(category->getContentSize().width * 0.5f, category->getContentSize().height * 0.5f);
-    category->addChild(icon);
-    auto* description = FightWidgets::label(Common::cell(master, row, SkillMaster::Description), 20, 3);
-    description->setMaxLineWidth(450);
-    description->setLineHeight(24);
-    description->setAnchorPoint(Vec2(0, 1));
-    description->setPosition(size.width * 0.2f, size.height * 0.66f);
-    frame->addChild(description, 0, "description");
+    SkillCells::showDetail(this, common->mUserCharaSkills[slot][static_cast<std::size_t>(entry)],
+                           common->getCSV("skill_master"));
     if (mBattleMode == MODE_STAGE && UD::loadInt("TutorialIDType4") >= 3 && UD::loadInt("TutorialIDType5") == 2) {
         common->updateTutorialIDType5(2);
         showTutorial(5, 2);
@@ -242,11 +188,8 @@ void Fight::showSkillDetail(int slot, int entry)
 
 bool Fight::unsetSkillDetail()
 {
-    stopActionByTag(ACTION_SKILL_DETAIL);
-    Node* popup = getChildByTag(TAG_SKILL_DETAIL);
-    if (!popup)
+    if (!SkillCells::stopDetail(this))
         return false;
-    removeChild(popup);
     if (mBattleMode == MODE_STAGE && Common::getInstance()->updateTutorialID(9))
         checkTutorial(false);
     return true;

@@ -1,6 +1,7 @@
 #include "battle/Fight.h"
 
-#include "Animations.h"
+#include "battle/StatusIcons.h"
+
 #include "Common.h"
 
 #include "engine/scene/Director.h"
@@ -21,43 +22,9 @@ StatusRules::Rates statusRates()
     return StatusRules::Rates::load([](int id) { return Common::getInstance()->getRate(id); });
 }
 
-std::string enemyIconName(int statusID)
-{
-    return "skillStatusID" + std::to_string(statusID);
-}
-
 std::string partyIconName(int slot, int statusID)
 {
     return "skillStatusID" + std::to_string(slot) + "_" + std::to_string(statusID);
-}
-
-// One buff/debuff frame: hidden without kinds; else the first second shows the first kind
-// alone, then every second the next kind with its arrow.
-void refreshBuffFrame(Node* frame, const std::vector<int32_t>* kinds, std::map<int, int32_t>& rates, int32_t& cursor)
-{
-    if (!kinds || kinds->empty()) {
-        frame->removeAllChildren();
-        frame->setVisible(false);
-        return;
-    }
-    frame->setVisible(true);
-    auto* icon = frame->getChildByName<Sprite*>("bdIcon");
-    if (!icon) {
-        icon = Sprite::create("buff/icon_buff_" + std::to_string(kinds->front()) + ".png");
-        icon->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
-        frame->addChild(icon, 0, "bdIcon");
-        cursor = 0;
-        return;
-    }
-    cursor = StatusRules::nextIconIndex(cursor, static_cast<int>(kinds->size()));
-    const int kind = (*kinds)[static_cast<std::size_t>(cursor)];
-    icon->removeAllChildren();
-    icon->setTexture("buff/icon_buff_" + std::to_string(kind) + ".png");
-    const bool up = rates[kind] > 99;
-    auto* arrow = Sprite::create(up ? "buff/up.png" : "buff/down.png");
-    arrow->setPosition(icon->getContentSize().width, icon->getContentSize().height / 2);
-    icon->addChild(arrow, 0, "bdArrow");
-    arrow->runAction(Animations::bdIconArrowAction(up));
 }
 
 } // namespace
@@ -139,19 +106,8 @@ void Fight::resetCharaSpeed(int side, int index)
 void Fight::setSkillStatusIcons(int side, int index)
 {
     if (side == SIDE_ENEMY) {
-        Node* bar = getChildByTag(TAG_ENEMY_HP + index);
-        if (!bar)
-            return;
-        for (int id = 1; id <= 10; ++id)
-            bar->removeChildByName(enemyIconName(id));
-        const auto& ids = mEnemyCharaStatusSources[index];
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            auto* icon = Sprite::create("buff/icon_status_" + std::to_string(ids[k]) + ".png");
-            const Size size = icon->getContentSize();
-            icon->setPosition(size.width * 0.5f + size.width * static_cast<float>(k),
-                bar->getContentSize().height + size.height * 0.5f);
-            bar->addChild(icon, 0, enemyIconName(ids[k]));
-        }
+        if (Node* bar = getChildByTag(TAG_ENEMY_HP + index))
+            StatusIcons::setRow(bar, mEnemyCharaStatusSources[index]);
         return;
     }
     if (side != SIDE_PARTY || !getChildByTag(TAG_HP_GAUGE + index) || index < 0 || index > 4)
@@ -171,21 +127,17 @@ void Fight::setSkillStatusIcons(int side, int index)
 void Fight::updateSkillBDIcon(float)
 {
     auto* common = Common::getInstance();
-    auto listOf = [](std::map<int, std::vector<int32_t>>& lists, int key) {
-        auto it = lists.find(key);
-        return it == lists.end() ? nullptr : &it->second;
-    };
     for (int slot = 0; slot < PARTY_PLACES; ++slot) {
         Node* frame = getChildByTag(TAG_BUFF_FRAME + slot);
         if (getChildByTag(TAG_HP_GAUGE + slot) && frame)
-            refreshBuffFrame(frame, listOf(mUserCharaBDIcons, slot), common->mUserCharaSkillBDRates[slot],
+            StatusIcons::refreshBuffFrame(frame, StatusIcons::listOf(mUserCharaBDIcons, slot), common->mUserCharaSkillBDRates[slot],
                 mUserCharaBDIconIndex[slot]);
     }
     for (int index = 0; index < ENEMY_PLACES; ++index) {
         Node* bar = getChildByTag(TAG_ENEMY_HP + index);
         Node* frame = bar ? bar->getChildByName("skillBDIconBG") : nullptr;
         if (frame)
-            refreshBuffFrame(frame, listOf(mEnemyCharaBDIcons, index), mEnemyCharaSkillBDRates[index],
+            StatusIcons::refreshBuffFrame(frame, StatusIcons::listOf(mEnemyCharaBDIcons, index), mEnemyCharaSkillBDRates[index],
                 mEnemyCharaBDIconIndex[index]);
     }
 }

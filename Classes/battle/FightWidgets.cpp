@@ -1,10 +1,13 @@
 #include "battle/FightWidgets.h"
 
+#include "Animations.h"
 #include "Common.h"
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/time/Actions.h"
 #include "engine/ui/Button.h"
 
 using namespace engine;
@@ -60,4 +63,17 @@ std::string FightWidgets::animationFile(const std::string& id)
 std::string FightWidgets::memberAnimation(int slot, const char* name)
 {
     return "chara" + std::to_string(Common::getInstance()->mUserCharaStatuses[slot]["SSID"]) + "/" + name;
+}
+
+Node* FightWidgets::commentBox(Node* layer, const std::string& text, float heightShare)
+{
+    const Size visible = Director::getInstance()->getVisibleSize();
+    auto* box = Sprite::create("box_comment_620.png");
+    box->setPosition(visible.width * 0.5f, visible.height * heightShare);
+    layer->addChild(box, 100, "commentBox");
+    auto* label = FightWidgets::label(text, 24, 3);
+    label->setPosition(box->getContentSize().width * 0.5f, box->getContentSize().height * 0.5f);
+    box->addChild(label, 0, "comment");
+    box->runAction(Animations::commentBoxAction());
+    return box;
 }

@@ -32,6 +32,9 @@ public:
     static std::string animationFile(const std::string& id);
     // Animation `name` of the party member in `slot` ("chara<SSID>/<name>").
     static std::string memberAnimation(int slot, const char* name);
+    // The battle's message box with `text` at (0.5, `heightShare`) of the visible size on
+    // `layer`, gone after 1.5 s.
+    static engine::Node* commentBox(engine::Node* layer, const std::string& text, float heightShare);
     static engine::ui::Button* button(const std::string& picture, const std::string& disabled,
                                       const std::function<void()>& onEnded);
 };

@@ -41,6 +41,11 @@ int Damage::critical(int criticalRate, int criticalDamage, int rate6, int rate7,
     return static_cast<int>(damage * factor);
 }
 
+int Damage::critical(std::map<std::string, int>& stats, std::map<int, int>& rates, int damage)
+{
+    return critical(stats["criticalRate"], stats["criticalDamage"], rates[6], rates[7], damage);
+}
+
 float Damage::chainBonus(int panels)
 {
     float bonus = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // One draw of % 100 on every call; below the rate scaled by the kind-6 percent the damage
     // is multiplied by the critical percent scaled by the kind-7 percent, the fraction cut.
     static int critical(int criticalRate, int criticalDamage, int rate6, int rate7, int damage);
+    // The same with the attacker's "criticalRate" and "criticalDamage" and its kinds 6 and 7.
+    static int critical(std::map<std::string, int>& stats, std::map<int, int>& rates, int damage);
     // The factor on a party member's basic attack for the panels of its colour erased: 0.3 for
     // the first, 0.3 for the second, 0.4 for the third, 0.1 for each further one; 0 for none.
     static float chainBonus(int panels);

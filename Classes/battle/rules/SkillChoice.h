@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 // Which entry of a skill list a combatant uses next, free of nodes: the computer's pick for an
@@ -23,6 +25,18 @@ public:
         bool magic = false;
     };
 
+    using Table = std::vector<std::vector<std::string>>;
+    // Columns of "skill_master" (row id - 1) that make a skill physical or magic (above 0).
+    static constexpr int PhysicalColumn = 8;
+    static constexpr int MagicColumn = 9;
+
+    // A combatant's skill list ("skillID", "count", "needNum" texts) as the choice reads it.
+    static std::vector<Entry> entries(const std::vector<std::map<std::string, std::string>>& list,
+                                      const Table& master, int (*toInt)(const std::string&));
+    // Whether skill `id` has power in `column` (PhysicalColumn or MagicColumn); false without a row.
+    static bool hasPower(const Table& master, int id, int column, int (*toInt)(const std::string&));
+    // The seals of the combatant's status turns: 8 physical, 9 magic.
+    static Seals seals(const std::map<int, int>& statusTurns);
     static bool isSealed(const Entry& entry, Seals seals);
     // The computer's candidates: the basic attack (0), then every entry with uses left that is
     // the basic attack or not sealed. Counter and cost play no part.
@@ -33,6 +47,9 @@ public:
     // A party member may use the entry: a skill, covered by the counter, with a use left and
     // not sealed.
     static bool isUsable(const Entry& entry, int counter, Seals seals);
+    // What the older scene's window offers, with no counter: the basic attack always, another
+    // entry with a use left and not sealed.
+    static bool isSelectable(const Entry& entry, Seals seals);
     // Auto play tries a skill on a percent draw below 30.
     static bool triesSkill();
     // A uniform index below n (n > 0).

@@ -2,6 +2,8 @@
 // opponent at full strength, and what the auto battle shows in its header.
 #include "game/battle/BattleScenario.h"
 
+#include "engine/ui/PageView.h"
+
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/time/Scheduler.h"
@@ -96,7 +98,11 @@ TEST_F(BattleArena, TheAutoBattlePlaysByItselfAndCountsItsBudgetInRealSeconds)
     EXPECT_NEAR(common->mAutoBattleSeconds, before - 1.0f, 0.05f);
     EXPECT_EQ(labelText("Battle[0]/headerBG/autoBattleSecondsText"),
               common->formatText(60, { static_cast<double>(common->mAutoBattleSeconds) }));
-    EXPECT_TRUE(clockRunning()) << "nobody waits for a player";
+    // Nobody waits for a player: no window opens, and every action hands the clock on.
+    auto* list = static_cast<engine::ui::PageView*>(find("Battle[0]/#107"));
+    EXPECT_EQ(list->getPageCount(), 0u);
+    EXPECT_TRUE(waitFor([&] { return clockRunning() || !mBattle->mIconShowFlag; }, 2)) << "the battle went on or ended";
+    EXPECT_EQ(list->getPageCount(), 0u);
 }
 
 } // namespace

@@ -30,7 +30,12 @@ protected:
         mDraws.assign(kStoryDraws.begin(), kStoryDraws.end());
         ASSERT_NE(open(Battle::MODE_STAGE), nullptr);
     }
-    bool waiting(int slot) const { return find("Battle[0]/#" + std::to_string(slot) + "/selectBG")->isVisible(); }
+    // The member's window is open: the player picks.
+    bool waiting(int slot) const
+    {
+        return mBattle->mSkillWindowSlot == slot
+            && static_cast<engine::ui::PageView*>(find("Battle[0]/#107"))->getPageCount() > 0;
+    }
 };
 
 TEST_F(BattleShell, StoryOpeningStandsBothSidesWithBarsAndStartsTheClock)
@@ -183,22 +188,22 @@ TEST_F(BattleShell, AutoPlayTakesOverAnOpenListAndLetsMembersPickByThemselves)
     ASSERT_TRUE(waiting(0));
     // The member's list holds its skill pages.
     auto* list = static_cast<engine::ui::PageView*>(find("Battle[0]/#107"));
-    list->addPage(engine::ui::Layout::create());
+    ASSERT_GT(list->getPageCount(), 0u);
 
     ASSERT_TRUE(tap("Battle[0]/autoButton"));
     frames(1);
     EXPECT_TRUE(mBattle->mAutoModeFlag);
     EXPECT_EQ(static_cast<engine::ui::Button*>(find("Battle[0]/autoButton"))->getNormalFile(), "btn_auto_no.png");
     EXPECT_EQ(list->getPageCount(), 0u);
-    EXPECT_LT(gauge(true, 0)->getPercentage(), 10) << "emptied, and filling again";
+    EXPECT_LT(gauge(true, 0)->getPercentage(), 10) << "emptied";
     EXPECT_FALSE(waiting(0));
-    EXPECT_TRUE(clockRunning());
+    EXPECT_TRUE(waitFor([&] { return clockRunning(); }, 3)) << "the member's own pick hands the clock on";
 
     // From now on a full gauge starts the member's own pick at once.
     ASSERT_TRUE(waitFor([&] { return gauge(true, 0)->getPercentage() > 90; }, 2));
     ASSERT_TRUE(waitFor([&] { return gauge(true, 0)->getPercentage() < 10; }, 1));
-    EXPECT_TRUE(clockRunning());
     EXPECT_FALSE(waiting(0));
+    EXPECT_TRUE(waitFor([&] { return clockRunning(); }, 3));
 
     ASSERT_TRUE(tap("Battle[0]/autoButton"));
     frames(1);

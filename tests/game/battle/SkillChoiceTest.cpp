@@ -113,4 +113,49 @@ TEST(SkillChoice, AutoPlayTriesASkillBelowThirty)
     }
 }
 
+TEST(SkillChoice, TheOlderWindowOffersTheBasicAttackAlwaysAndSkillsWithUsesUnsealed)
+{
+    const struct {
+        const char* name;
+        Entry entry;
+        Seals seals;
+        bool selectable;
+    } cases[] = {
+        { "basic attack, both seals", kBasic, { true, true }, true },
+        { "no counter needed", { 1, 1, 99, true, false }, {}, true },
+        { "used up", { 1, 0, 0, true, false }, {}, false },
+        { "physical, sealed", { 1, 3, 0, true, false }, { true, false }, false },
+        { "physical, magic seal", { 1, 3, 0, true, false }, { false, true }, true },
+        { "both kinds, magic seal", { 2, 3, 0, true, true }, { false, true }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SkillChoice::isSelectable(c.entry, c.seals), c.selectable) << c.name;
+}
+
+TEST(SkillChoice, EntriesReadTheListAndTheMastersPowerColumns)
+{
+    // Rows of "skill_master": skill 1 physical, skill 2 magic; skill 3 has no row.
+    SkillChoice::Table master(2, std::vector<std::string>(17, "0"));
+    master[0][SkillChoice::PhysicalColumn] = "150";
+    master[1][SkillChoice::MagicColumn] = "80";
+    const std::vector<std::map<std::string, std::string>> list {
+        { { "skillID", "0" }, { "count", "∞" }, { "needNum", "0" } },
+        { { "skillID", "1" }, { "count", "2" }, { "needNum", "3" } },
+        { { "skillID", "2" }, { "count", "0" } },
+        { { "skillID", "3" }, { "count", "1" }, { "needNum", "4" } },
+    };
+    const auto entries = SkillChoice::entries(list, master, tableInt);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].count, 0) << "the basic attack's uses read as no number";
+    EXPECT_TRUE(entries[1].physical);
+    EXPECT_FALSE(entries[1].magic);
+    EXPECT_EQ(entries[1].needNum, 3);
+    EXPECT_TRUE(entries[2].magic);
+    EXPECT_EQ(entries[2].needNum, 0) << "an entry without the key";
+    EXPECT_FALSE(entries[3].physical || entries[3].magic) << "no row, no power";
+    const Seals seals = SkillChoice::seals({ { 8, 1 }, { 9, 0 } });
+    EXPECT_TRUE(seals.physical);
+    EXPECT_FALSE(seals.magic);
+}
+
 } // namespace
