@@ -23,6 +23,7 @@ import arenafight  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
+import evolution  # noqa: E402
 import extras  # noqa: E402
 import fullbattle  # noqa: E402
 import formation  # noqa: E402
@@ -67,6 +68,7 @@ def build_tables():
     formation.add_tables(t)
     outcome.add_tables(t)
     growth.add_tables(t)
+    evolution.add_tables(t)
     synthesis.add_tables(t)
     return t
 
@@ -103,6 +105,7 @@ def build_tree():
     files.update(formation.pictures(t))
     files.update(outcome.pictures(t))
     files.update(growth.pictures())
+    files.update(evolution.pictures())
     files.update(synthesis.pictures())
     files.update(town.build())
     files.update(older.pictures())

@@ -264,16 +264,36 @@ bool WXSqlite::runInTransaction(const std::string& table, const std::vector<std:
 bool WXSqlite::runInTransaction(const std::string& table, const std::vector<Statement>& statements,
                                 std::vector<int>* newRowIds)
 {
-    sqlite3* db = openKeyed(pathForTable(table));
+    return runAcrossFiles({ table }, statements, newRowIds);
+}
+
+bool WXSqlite::runAcrossFiles(const std::vector<std::string>& tables, const std::vector<Statement>& statements,
+                              std::vector<int>* newRowIds)
+{
+    if (tables.empty())
+        return false;
+    const std::string mainPath = pathForTable(tables.front());
+    sqlite3* db = openKeyed(mainPath);
     if (!db) {
         engine::log("DATABASE OPEN ERROR");
         return false;
     }
+    // Attached before the transaction begins: SQLite refuses to attach inside one.
+    std::vector<std::string> attached { mainPath };
+    bool ok = true;
+    for (auto table = tables.begin() + 1; ok && table != tables.end(); ++table) {
+        const std::string path = pathForTable(*table);
+        if (std::find(attached.begin(), attached.end(), path) != attached.end())
+            continue;
+        ok = attach(db, path, "file" + std::to_string(attached.size()));
+        attached.push_back(path);
+    }
     std::vector<int> ids;
     long long rowId = 0;
-    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
+    if (ok && sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
         engine::log("TRANSACTION ERROR: %s", sqlite3_errmsg(db));
+        ok = false;
+    }
     for (auto statement = statements.begin(); ok && statement != statements.end(); ++statement) {
         ok = runChecked(db, *statement, rowId);
         if (ok && statement->check == Statement::Check::NewRow)
@@ -289,6 +309,29 @@ bool WXSqlite::runInTransaction(const std::string& table, const std::vector<Stat
     sqlite3_close(db);
     if (ok && newRowIds)
         *newRowIds = std::move(ids);
+    return ok;
+}
+
+bool WXSqlite::attach(sqlite3* db, const std::string& path, const std::string& name)
+{
+    // A missing file would be made anew, empty, by the attach.
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        engine::log("TRANSACTION ERROR: %s is missing", path.c_str());
+        return false;
+    }
+    // The key is bound, never written into the statement's text.
+    const std::string& key = DatabaseKey::keyText();
+    sqlite3_stmt* prepared = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS ?2 KEY ?3;", -1, &prepared, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(prepared, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(prepared, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(prepared, 3, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(prepared) == SQLITE_DONE;
+    }
+    sqlite3_finalize(prepared);
+    if (!ok)
+        engine::log("TRANSACTION ERROR: %s", sqlite3_errmsg(db));
     return ok;
 }
 

@@ -42,6 +42,11 @@ public:
     // nothing of them lands. The row ids of the NewRow statements go to newRowIds, in order.
     bool runInTransaction(const std::string& table, const std::vector<Statement>& statements,
                           std::vector<int>* newRowIds = nullptr);
+    // The same over the files of several tables: the first table's file is opened and the
+    // others' are attached under the same key, so the commit lands in every file or in none.
+    // Statements name the tables unqualified (no table lives in two files).
+    bool runAcrossFiles(const std::vector<std::string>& tables, const std::vector<Statement>& statements,
+                        std::vector<int>* newRowIds = nullptr);
 
     std::string getDBPath();
     std::string getDBPath2();
@@ -65,4 +70,6 @@ private:
     bool execute(const std::string& table, const std::string& sql, const char* verb);
     // One statement inside an open transaction; false when it fails its check.
     bool runChecked(sqlite3* db, const Statement& statement, long long& rowId);
+    // Attaches the file at path to db as schema name, under the same key.
+    bool attach(sqlite3* db, const std::string& path, const std::string& name);
 };

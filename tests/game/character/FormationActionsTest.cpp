@@ -201,7 +201,7 @@ TEST_F(MemberButtons, EvolutionOpensOnTheFormationAndItsBackRebuildsIt)
     ASSERT_NE(evolution, nullptr) << dumpTree();
     EXPECT_EQ(evolution->getUserCharaId(), mId);
     EXPECT_EQ(evolution->getLocalZOrder(), FormationLayer::OVERLAY_Z);
-    ASSERT_TRUE(tap(std::string(kFormation) + "/EvolutionLayer[0]/back"));
+    ASSERT_TRUE(tap(std::string(kFormation) + "/EvolutionLayer[0]/footerBG/backButton"));
     frames(1);
     auto formations = findAll("FormationLayer");
     ASSERT_EQ(formations.size(), 1u);

@@ -106,6 +106,15 @@ protected:
         ADD_FAILURE() << "no item " << name << " in " << listPath;
         return listPath + "/" + name;
     }
+    // The cell of an owned character in a growth screen's grid at gridPath, or null.
+    engine::Node* gridCell(const std::string& gridPath, int userCharaId) const
+    {
+        auto* grid = dynamic_cast<engine::ui::ListView*>(find(gridPath));
+        for (engine::ui::Widget* row : grid ? grid->getItems() : std::vector<engine::ui::Widget*>{})
+            if (engine::Node* found = row->getChildByName("chara" + std::to_string(userCharaId)))
+                return found;
+        return nullptr;
+    }
     std::string slot(int userCharaId) const { return item(list(), "member" + std::to_string(userCharaId)); }
     std::string text(int userCharaId, const std::string& label) const { return labelText(slot(userCharaId) + "/" + label); }
     engine::Label* label(const std::string& path) const { return dynamic_cast<engine::Label*>(find(path)); }

@@ -29,13 +29,7 @@ protected:
         ASSERT_TRUE(tap(std::string(kFormation) + "/menu/footer/saleButton"));
     }
     std::string grid() const { return std::string(kSale) + "/SalelistView"; }
-    engine::Node* cellNode(int userCharaId) const
-    {
-        for (engine::ui::Widget* row : dynamic_cast<engine::ui::ListView*>(find(grid()))->getItems())
-            if (engine::Node* found = row->getChildByName("chara" + std::to_string(userCharaId)))
-                return found;
-        return nullptr;
-    }
+    engine::Node* cellNode(int userCharaId) const { return gridCell(grid(), userCharaId); }
     std::string cell(int userCharaId) const
     {
         engine::Node* found = cellNode(userCharaId);

@@ -61,7 +61,7 @@ protected:
     std::string listOf(const std::string& screen) const
     {
         engine::Node* node = find(screen);
-        for (const char* name : {"BuilduplistView", "SalelistView", "SynthesislistView"}) {
+        for (const char* name : {"BuilduplistView", "SalelistView", "SynthesislistView", "evolutionListView"}) {
             auto* grid = dynamic_cast<engine::ui::ListView*>(node->getChildByName(name));
             if (!grid)
                 continue;
@@ -180,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
     Words, SortPopupCallers,
     ::testing::Values(CallerCase { "BuildupLayer", [] { return BuildupLayer::create(); }, "4 3 2 1" },
                       CallerCase { "SynthesisLayer", [] { return SynthesisLayer::create(0); }, "4 3 2 1" },
-                      CallerCase { "EvolutionLayer", [] { return EvolutionLayer::create(1); }, "4 3 2 1" },
+                      // The evolution list holds the base's other copies: three more of kind 1.
+                      CallerCase { "EvolutionLayer", [] {
+                                      for (int i = 0; i < 3; ++i)
+                                          WXSqlite::getInstance()->insertData("user_character", "chara_id", "1");
+                                      return EvolutionLayer::create(1);
+                                  }, "7 6 5" },
                       // The sale list keeps the characters outside the party.
                       CallerCase { "SaleLayer", [] { return SaleLayer::create(); }, "3 2 1" }),
     [](const auto& info) { return std::string(info.param.word); });

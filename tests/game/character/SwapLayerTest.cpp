@@ -16,7 +16,7 @@ TEST_F(SwapScenario, ReplaceGivesTheLastCandidateTheMembersPlaceAndRebuildsTheFo
 {
     SwapLayer* swap = openSwap(0); // the leader's slot
     ASSERT_NE(swap, nullptr) << dumpTree();
-    engine::Node* oldFormation = find(kFormation);
+    ASSERT_NE(find(kFormation), nullptr) << "the formation stands under the swap";
     EXPECT_EQ(swap->mMemberID, 1);
     const Places before = allPlaces();
 

@@ -9,6 +9,7 @@
 #include "ResManage.h"
 #include "ResServer.h"
 #include "Splash.h"
+#include "WXSqlite.h"
 #include "Town/AlertLayer.h"
 #include "Town/Common/GameData.h"
 #include "Town/BootScene.h"
@@ -111,6 +112,15 @@ template <class Make> engine::Node* inTown(Make make)
     return make();
 }
 
+// The evolution screen over an owned character, with a copy to pick and a material to count.
+engine::Node* evolutionOverACopy()
+{
+    WXSqlite* db = WXSqlite::getInstance();
+    for (const char* kind : { "1", "1", "5" })
+        db->insertData("user_character", "chara_id", kind);
+    return EvolutionLayer::create(db->selectMax("id", "user_character") - 2);
+}
+
 const std::vector<Screen>& screens()
 {
     static const std::vector<Screen> table {
@@ -209,7 +219,7 @@ const std::vector<Screen>& screens()
         { "BuildupLayer::create", [] { return BuildupLayer::create(); } },
         { "SynthesisLayer::create", [] { return SynthesisLayer::create(0); } },
         { "SaleLayer::create", [] { return SaleLayer::create(); } },
-        { "EvolutionLayer::create", [] { return EvolutionLayer::create(1); } },
+        { "EvolutionLayer::create", [] { return evolutionOverACopy(); } },
         { "LoadingLayer::create", [] { return LoadingLayer::create(); } },
         // The sort popup of the character lists.
         { "SortLayer::create", [] { return SortLayer::create("BuildupLayer"); } },

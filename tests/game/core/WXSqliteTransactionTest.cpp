@@ -4,6 +4,9 @@
 #include "CoreFixture.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -101,6 +104,46 @@ TEST_F(WXSqliteTransaction, OneFailedCheckLeavesEveryFileAsItWas)
         EXPECT_EQ(count("character_book"), 1u) << c.what;
         EXPECT_EQ(diamonds(), 30) << c.what;
     }
+}
+
+// The evolution count lives in data3.sqlite: attached under the same key, one commit covers both.
+TEST_F(WXSqliteTransaction, AcrossFilesEverythingLandsOrNothing)
+{
+    const std::vector<std::string> files { "user_parameter", "character_evolution" };
+    auto step = [](int owner) {
+        return std::vector<Statement> {
+            { "UPDATE user_parameter SET diamond = diamond - 10 WHERE id = 1 AND diamond >= 10", Check::ChangesRow },
+            { "INSERT INTO character_evolution (user_character_id, count) VALUES (" + std::to_string(owner) + ", 1)",
+                Check::Runs },
+        };
+    };
+    ASSERT_TRUE(db()->runAcrossFiles(files, step(4)));
+    EXPECT_EQ(diamonds(), 20);
+    EXPECT_EQ(count("character_evolution"), 1u) << "read back through its own file and key";
+
+    // The second file's statement fails (owner 4 again): the first file's charge goes back too.
+    engine::LogCapture log;
+    EXPECT_FALSE(db()->runAcrossFiles(files, step(4)));
+    EXPECT_TRUE(log.contains("UNIQUE constraint failed: character_evolution.user_character_id"));
+    EXPECT_EQ(diamonds(), 20);
+    // The first file's statement fails: nothing lands in the second.
+    std::vector<Statement> unaffordable = step(5);
+    unaffordable[0].sql = "UPDATE user_parameter SET diamond = diamond - 99 WHERE id = 1 AND diamond >= 99";
+    EXPECT_FALSE(db()->runAcrossFiles(files, unaffordable));
+    EXPECT_EQ(count("character_evolution"), 1u);
+    EXPECT_EQ(diamonds(), 20);
+}
+
+TEST_F(WXSqliteTransaction, AcrossFilesAMissingFileIsNotMadeAnew)
+{
+    const std::string path = db()->getDBPath3();
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    engine::LogCapture log;
+    EXPECT_FALSE(db()->runAcrossFiles({ "user_parameter", "character_evolution" },
+        { { "UPDATE user_parameter SET diamond = 0 WHERE id = 1", Check::ChangesRow } }));
+    EXPECT_TRUE(log.contains("is missing"));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(path));
+    EXPECT_EQ(diamonds(), 30);
 }
 
 TEST_F(WXSqliteTransaction, AFailureThatIsNoKeyClashIsNeverSkipped)

@@ -7,6 +7,7 @@
 #include "home/MainSub.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/NodePath.h"
 
 namespace {
@@ -147,7 +148,9 @@ TEST_P(ShopBack, LeadsWhereTheRoadSays)
     EvolutionLayer* evolution = nullptr;
     if (c.evolutionParent) {
         show([] { return Main::createScene(); });
-        evolution = EvolutionLayer::create(1);
+        // A base of kind 1, whose preview counts the owned materials.
+        ASSERT_TRUE(WXSqlite::getInstance()->insertData("user_character", "chara_id", "1"));
+        evolution = EvolutionLayer::create(WXSqlite::getInstance()->selectMax("id", "user_character"));
         findAll("Main").front()->addChild(evolution, ShopLayer::OVERLAY_Z);
         opened = addShop(evolution, 4, ShopLayer::EVOLUTION_SHOP_TAG);
     } else {
@@ -156,22 +159,32 @@ TEST_P(ShopBack, LeadsWhereTheRoadSays)
     ASSERT_NE(opened, nullptr);
     UD::saveInt("ShopReloadScene", c.reloadScene);
     clearLog();
-    // Marks the evolution screen's character list as it stands, to see whether it is rebuilt.
+    // Marks the evolution screen's partner list and material count as they stand, to see
+    // whether they are rebuilt and counted again.
     constexpr int kShownList = 4242;
-    if (evolution)
-        evolution->getChildByName("charaList")->setTag(kShownList);
+    engine::Label* materials = nullptr;
+    if (evolution) {
+        evolution->getChildByName("evolutionListView")->setTag(kShownList);
+        materials = dynamic_cast<engine::Label*>(evolution->getChildByName("frameAfterEvolution")
+                                                     ->getChildByName("frameAfterEvolutionLayer")
+                                                     ->getChildByTag(EvolutionLayer::MATERIAL_COUNT_TAG));
+        ASSERT_NE(materials, nullptr);
+        materials->setString("stale");
+    }
     engine::Scene* before = getRunningScene();
     ASSERT_TRUE(tap(back()));
     frames(1);
     EXPECT_EQ(findAll("ShopLayer").size(), c.stays ? 1u : 0u);
     EXPECT_EQ(UD::loadInt("ShopReloadScene"), 0) << "a left-over 10 is cleared";
-    EXPECT_EQ(logContains("EvolutionLayer: no material count yet"), c.evolutionParent && c.reloadScene == 10);
-    if (evolution)
-        EXPECT_EQ(evolution->getChildByName("charaList")->getTag() != kShownList, c.reloadScene == 10);
+    if (evolution) {
+        EXPECT_EQ(evolution->getChildByName("evolutionListView")->getTag() != kShownList, c.reloadScene == 10);
+        EXPECT_EQ(materials->getString(), c.reloadScene == 10 ? "0" : "stale");
+    }
     EXPECT_TRUE(waitFor([&] { return getRunningScene() && getRunningScene()->getName() == c.landsOn; }, 1))
         << dumpTree();
-    if (std::string(c.landsOn) == c.scene)
+    if (std::string(c.landsOn) == c.scene) {
         EXPECT_EQ(getRunningScene(), before) << "not replaced";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ShopBack,
