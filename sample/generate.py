@@ -26,6 +26,7 @@ import catalog  # noqa: E402
 import enemies  # noqa: E402
 import evolution  # noqa: E402
 import extras  # noqa: E402
+import fullbattle  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
 import growth  # noqa: E402
@@ -112,6 +113,7 @@ def build_tree():
     files.update(town.build())
     files.update(older.pictures())
     files.update(olderskills.files())
+    files.update(fullbattle.pictures())
     return t, files
 
 
