@@ -349,13 +349,15 @@ def pictures(t):
         files["ui/puzzle/puzzle_line%d.png" % kind] = line(kind)
     files["ui/puzzle/bg_masu1.png"] = board_picture(640, 660, (30, 26, 40), (90, 80, 110))
     files["ui/puzzle/bg_masu2.png"] = board_picture(600, 560, (48, 44, 66), (110, 100, 140))
-    # Gauges sized to their places: party gauges 112 apart, the super-time bar under its button.
-    for name, (w, h) in (("bar_frame_back", (100, 20)), ("bar_frame_supertime_back", (160, 20))):
+    # Gauges sized to their places: party gauges 112 apart, each leaving the room on its left
+    # where its member's HP number stands (the gauge on that side is drawn over it); the
+    # super-time bar under its button.
+    for name, (w, h) in (("bar_frame_back", (64, 20)), ("bar_frame_supertime_back", (160, 20))):
         files["ui/puzzle/%s.png" % name] = board_picture(w, h, (30, 26, 40), (30, 26, 40))
-    files["ui/puzzle/bar_frame.png"] = bar_frame(100, 20)
+    files["ui/puzzle/bar_frame.png"] = bar_frame(64, 20)
     files["ui/puzzle/bar_supertime_frame.png"] = bar_frame(160, 20)
-    files["ui/puzzle/bar_color1.png"] = bar(96, 16, (70, 200, 90))
-    files["ui/puzzle/bar_color2.png"] = bar(96, 16, (70, 140, 230))
+    files["ui/puzzle/bar_color1.png"] = bar(60, 16, (70, 200, 90))
+    files["ui/puzzle/bar_color2.png"] = bar(60, 16, (70, 140, 230))
     files["ui/puzzle/bar_supertime.png"] = bar(156, 16, (250, 200, 60))
     files["ui/puzzle/btn_feaver.png"] = placeholder.render(120, 56, "SUPER")
     # Frames laid over or beside icons and text: only their edges are drawn.

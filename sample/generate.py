@@ -20,11 +20,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import arena  # noqa: E402
 import arenafight  # noqa: E402
+import arenaview  # noqa: E402
 import battle  # noqa: E402
 import catalog  # noqa: E402
 import enemies  # noqa: E402
 import evolution  # noqa: E402
 import extras  # noqa: E402
+import fullbattle  # noqa: E402
 import formation  # noqa: E402
 import gacha  # noqa: E402
 import growth  # noqa: E402
@@ -67,6 +69,7 @@ def build_tables():
     formation.add_tables(t)
     outcome.add_tables(t)
     growth.add_tables(t)
+    arenaview.add_tables(t)
     evolution.add_tables(t)
     synthesis.add_tables(t)
     return t
@@ -82,6 +85,7 @@ def build_tree():
         files["ui/" + path] = placeholder.render(w, h, os.path.basename(path))
     files.update(arena.pictures())
     files.update(arenafight.pictures())
+    files.update(arenaview.pictures())
     for path, _is_music in catalog.sounds(t):
         files["sound/" + path] = media.tone_wav(path)
     for ssbp_path, anims, (w, h) in catalog.animations(t):
@@ -109,6 +113,7 @@ def build_tree():
     files.update(town.build())
     files.update(older.pictures())
     files.update(olderskills.files())
+    files.update(fullbattle.pictures())
     return t, files
 
 

@@ -66,7 +66,7 @@ public:
     void setBattleButtons(int stamina);
     void setRestartConfirmationPopup(int charaID);
 
-    // Header and line-ups (ArenaLineUp.cpp).
+    // Header (ArenaHeader.cpp), line-ups (ArenaLineUp.cpp) and party (ArenaPartyIcons.cpp).
     void setHeader();
     void setEnemyCharacters();
     void setVsIcon();
@@ -92,6 +92,17 @@ private:
     static int userParameter(const char* column);
 
     void recoverTickets();
+
+    // The PVP header's change button: the other opponent, in a new arena.
+    void changeOpponent();
+    // The HP rows of the kind's current line-up set full, ids 1 up, in one transaction; an
+    // entry whose HP cannot be found is logged and left out. False when the write failed.
+    static bool fillEnemyHp();
+    // From a round whose enemies are all down to the next one, then a new arena; false (the
+    // round as it was) when that could not be written.
+    bool advanceRound(int round);
+    // A character's standing figure at half size on the screen.
+    engine::Node* addCharacter(const std::string& animationId, const engine::Vec2& position, const std::string& name);
     // The PVP board in the auto button's place: name, name box and record.
     void addPVPBoard(engine::Node* layer, const engine::Vec2& position);
     void startBattle();

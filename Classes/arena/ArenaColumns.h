@@ -5,6 +5,7 @@ namespace ArenaColumns {
 // "chara_master" (row id - 1).
 constexpr int CharaId = 0;
 constexpr int CharaIcon = 3;
+constexpr int CharaAnimation = 4;
 constexpr int CharaAttribute = 5;
 constexpr int CharaRarity = 6;
 // "chara/chara_<id>" (row level - 1).

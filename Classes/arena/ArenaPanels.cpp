@@ -3,6 +3,7 @@
 #include "arena/ArenaColumns.h"
 #include "arena/ArenaWidgets.h"
 #include "arena/HttpHandler.h"
+#include "arena/rules/LineUpRules.h"
 
 #include "CharaMasterColumns.h"
 #include "Popup.h"
@@ -169,10 +170,7 @@ void Arena::setPVPRankingLayer()
                 int evolution = UD::loadInt(key("PVPRanking%dChara%dEvolutionCount", i, j).c_str());
                 if (id == 0 || level == 0)
                     continue;
-                int found = -1;
-                for (int r = 0; r < static_cast<int>(master.size()) && found < 0; ++r)
-                    if (common->cellInt(master, r, ArenaColumns::CharaId) == id)
-                        found = r;
+                const int found = LineUpRules::masterRow(master, id);
                 if (found < 0) {
                     layer->removeFromParent();
                     arena->setRestartConfirmationPopup(id);

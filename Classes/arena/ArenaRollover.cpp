@@ -1,6 +1,5 @@
 #include "arena/Arena.h"
 
-#include "arena/ArenaColumns.h"
 #include "arena/ArenaWidgets.h"
 #include "arena/rules/ArenaPeriod.h"
 #include "arena/rules/ArenaReward.h"
@@ -201,21 +200,7 @@ void Arena::resetArena()
     if (!WXSqlite::getInstance()->updateData(tablesOf(kind).table, set, "id = 1"))
         return;
 
-    if (kind != 3) {
-        auto lineUp = common->getCurrentArenaEnemyCharacters();
-        auto stats = common->getCurrentArenaEnemyCharactersFloat();
-        const char* enemyTable = kind == 1 ? "arena_daily_enemy" : "arena_enemy";
-        for (std::size_t i = 0; i < lineUp.size() && i < stats.size(); ++i) {
-            float hp = stats[i]["HP"];
-            if (hp == -1.0f) {
-                auto levels = common->getCSV("chara/chara_" + std::to_string(lineUp[i]["charaID"]));
-                hp = common->cellFloat(levels, lineUp[i]["charaLevel"] - 1, ArenaColumns::LevelHp);
-            }
-            char hpSet[96];
-            std::snprintf(hpSet, sizeof hpSet, "max_hp = %i, current_hp = %i", static_cast<int>(hp),
-                          static_cast<int>(hp));
-            WXSqlite::getInstance()->updateData(enemyTable, hpSet, "id = " + std::to_string(i + 1));
-        }
-    }
+    if (kind != 3 && !fillEnemyHp())
+        engine::log("Arena: the new period's HP rows were not written");
     reload();
 }

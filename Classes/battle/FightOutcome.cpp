@@ -65,6 +65,7 @@ void Fight::setVictoryOrDefeat(bool victory, bool escaped)
         return;
     }
     mEnding = Ending::Shown;
+    log("setVictoryOrDefeat : %d %d", mEndingVictory ? 1 : 0, mEndingEscaped ? 1 : 0);
     mWaveActive = false;
     mPuzzleRunning = false;
     hideIcon();

@@ -79,7 +79,10 @@ void Fight::runTurnSteps(float dt)
     if (currentTurnType == 1 && !mWaveCleared && !isAnyMemberBusy())
         runEnemyPhase();
 
-    if (mPuzzleAutoMode && currentTurnType == 0 && !mAutoFightDoing && !mAutoFightIgnore && !isAnyMemberBusy()) {
+    // A touch that has just ended keeps its state until its reset 0.2 s later; a move traced
+    // before that would never be erased and auto play would wait for it forever.
+    if (mPuzzleAutoMode && currentTurnType == 0 && !mAutoFightDoing && !mAutoFightIgnore && !isAnyMemberBusy()
+        && !mIsTouching && !mIsTouchDone) {
         mAutoFightIgnore = true;
         mAutoFightDoing = true;
         if (!tryAutoPlaySkill())

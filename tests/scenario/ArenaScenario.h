@@ -11,6 +11,8 @@
 #include "arena/Arena.h"
 #include "arena/rules/ArenaPeriod.h"
 
+#include "sskit/SS5Player.h"
+
 #include "engine/base/Seams.h"
 #include "engine/scene/Label.h"
 #include "engine/testing/TempDir.h"
@@ -45,9 +47,14 @@ protected:
         engine::setClock([] { return kNow; });
         Common::getInstance()->mArenaMode = startKind();
         Common::getInstance()->mPVPEnemyNo = 1;
-        if (currentPeriods())
+        if (currentPeriods()) {
             for (int kind : {1, 2, 3})
                 setRowStart(kind, ArenaPeriod::startOf(kind, kNow));
+            // The round's enemies stand, as the period's reset left them: the line-up lowers
+            // these to its own HP when it is drawn.
+            for (const char* table : {"arena_enemy", "arena_daily_enemy"})
+                ASSERT_TRUE(WXSqlite::getInstance()->updateData(table, "max_hp = 100000, current_hp = 100000", "id > 0"));
+        }
     }
 
     void TearDown() override
@@ -113,6 +120,19 @@ protected:
         return found.empty() ? nullptr : static_cast<Arena*>(found.front());
     }
     bool covered() const { return tryFind("Arena[0]/loading") != nullptr; }
+    // Figure i of the line-up standing on the arena, null when there is none.
+    ss::Player* figure(int i) const
+    {
+        return dynamic_cast<ss::Player*>(tryFind("Arena[0]/enemyCharacter" + std::to_string(i)));
+    }
+    // The figures in a row from the first.
+    int figures() const
+    {
+        int count = 0;
+        while (figure(count))
+            ++count;
+        return count;
+    }
     bool tabEnabled(const std::string& name) const
     {
         auto* tab = dynamic_cast<engine::ui::Button*>(tryFind("Arena[0]/" + name));
