@@ -33,7 +33,7 @@ WORDS = {
     "ui/btn_tab3.png": "ガチャ",
     "ui/btn_tab5.png": "その他",
     "ui/btn_tab6.png": "タウン",
-    "ui/puzzle/btn_main_kyouka.png": "強化",
+    "ui/puzzle/btn_main_kyouka.png": "ガチャ",  # opens the gacha, whatever its file says
     "ui/puzzle/btn_main_change.png": "編成",
     "ui/puzzle/btn_main_arena.png": "アリーナ",
     "ui/puzzle/btn_gonextstage.png": "次のステージへ",
