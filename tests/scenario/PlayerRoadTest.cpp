@@ -1,9 +1,9 @@
 // A new player's road over the real program: a fresh install against the dev server, the
 // tutorial, stage 1 won by auto play with the first party, a gacha draw, the sale of the drawn
-// character, a level-up, and a restart of the program itself on the next server day with its
-// login bonus. After each step every currency
-// is checked against what the step must cost or pay. Each step keeps a screenshot; together
-// they make the road's contact sheet.
+// character, a level-up, a mission claimed, and a restart of the program itself on the next
+// server day with its login bonus. After each step every currency is checked against what the
+// step must cost or pay. Each step keeps a screenshot; together they make the road's contact
+// sheet.
 #include "NewPlayerScenario.h"
 
 #include "window/ChildProcess.h"
@@ -241,7 +241,45 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     EXPECT_EQ(value("level", "user_character", "id = " + std::to_string(member)), memberLevel + 1);
     ASSERT_TRUE(tap(kMenu + "/buildupLayer/footer/backButton"));
     ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
-    const Purse afterDraw = purse();
+
+    // A mission claimed pays its level's diamonds.
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(waitFor([&] { return named("missionButton") && isPressable(pathOf(named("missionButton"))); }, 3))
+        << dumpTree();
+    tap(pathOf(named("missionButton")));
+    ASSERT_TRUE(waitFor([&] { return sceneName() == "Mission" && !engine::Director::getInstance()->isInTransition(); }, 3))
+        << dumpTree();
+    auto* missions = dynamic_cast<engine::ui::ListView*>(named("missionListView"));
+    ASSERT_NE(missions, nullptr) << dumpTree();
+    const Common::Table master = Common::getInstance()->getCSV("mission_master");
+    int claimed = 0, claimedLevel = 0, reward = 0;
+    std::string claimPath;
+    for (int row = 0; row < static_cast<int>(master.size()) && claimPath.empty(); ++row) {
+        const int id = Common::getInstance()->cellInt(master, row, 0);
+        const int level = value("level", "mission", "id = " + std::to_string(id));
+        const std::string levels = "mission/mission_" + std::to_string(id);
+        if (value("progress", "mission", "id = " + std::to_string(id)) < table(levels, level - 1, 1))
+            continue;
+        const std::string path = pathOf(missions->getItem(static_cast<std::size_t>(row))) + "/claim";
+        if (!isPressable(path))
+            continue;
+        claimPath = path;
+        claimed = id;
+        claimedLevel = level;
+        reward = table(levels, level - 1, 2);
+    }
+    ASSERT_FALSE(claimPath.empty()) << "the road so far completes a mission level\n" << dumpTree();
+    shot("11-missions");
+    const Purse beforeClaim = purse();
+    ASSERT_TRUE(tap(claimPath));
+    advance(0.2);
+    EXPECT_EQ(purse(), (Purse { beforeClaim.coin, beforeClaim.diamond + reward, beforeClaim.crystal }))
+        << "after claiming mission " << claimed;
+    EXPECT_EQ(value("level", "mission", "id = " + std::to_string(claimed)), claimedLevel + 1);
+    ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+    const Purse beforeRestart = purse();
 
     // A restart of the program itself on the next server day: the login bonus board, its
     // claim paying the next day's reward of the "loginbonus" table, and home.
@@ -258,9 +296,9 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const std::string artefacts = buildDir() + "/test-artefacts/scenario/PlayerRoad."
         + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string script = writablePath() + "restart.script";
-    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/11-restart-bonus.png\n"
+    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/12-restart-bonus.png\n"
                           << "tap-node ResManage[0]/btnClaim\nwait 4\nscreenshot " << artefacts
-                          << "/12-home-next-day.png\n";
+                          << "/13-home-next-day.png\n";
     ASSERT_TRUE(mProgram.start({ BRIGHTMOOR_PROGRAM, "--headless", "--writable", writablePath(), "--config", config,
                                    "--script", script },
         ChildProcess::environment({ "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" }), true));
@@ -276,8 +314,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const int kind = Common::getInstance()->cellInt(bonusRows, day - 1, 1);
     const int amount = Common::getInstance()->cellInt(bonusRows, day - 1, 2);
     EXPECT_EQ(purse(),
-        (Purse { afterDraw.coin + (kind == 1 ? amount : 0), afterDraw.diamond + (kind == 2 ? amount : 0),
-            afterDraw.crystal + (kind == 3 ? amount : 0) }))
+        (Purse { beforeRestart.coin + (kind == 1 ? amount : 0), beforeRestart.diamond + (kind == 2 ? amount : 0),
+            beforeRestart.crystal + (kind == 3 ? amount : 0) }))
         << "after the next day's bonus";
 #endif
 }
