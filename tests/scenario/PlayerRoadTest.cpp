@@ -1,18 +1,20 @@
 // A new player's road over the real program: a fresh install against the dev server, the
 // tutorial, stage 1 won by auto play with the first party, a gacha draw, the sale of the drawn
-// character, a level-up, a mission claimed, and a restart of the program itself on the next
-// server day with its login bonus. After each step every currency is checked against what the
-// step must cost or pay. Each step keeps a screenshot; together they make the road's contact
-// sheet.
+// character, a level-up, a mission claimed, a diamond pack bought, and a restart of the program
+// itself on the next server day with its login bonus. After each step every currency is checked
+// against what the step must cost or pay. Each step keeps a screenshot; together they make the
+// road's contact sheet.
 #include "NewPlayerScenario.h"
 
 #include "window/ChildProcess.h"
 
 #include "home/EventLayer.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -36,6 +38,10 @@ bool operator==(const Purse& a, const Purse& b)
 constexpr int kLevelUpCoinColumn = 4;
 constexpr int kSellCoinColumn = 5;
 const std::string kMenu = "MainSub[0]/formationLayer/menu";
+// Columns of "shop_kakin", and the desktop store's answer for a bought pack.
+constexpr int kPackDiamondColumn = 1;
+constexpr int kPackCrystalColumn = 5;
+constexpr int kStoreBought = 1;
 
 class PlayerRoad : public NewPlayerScenario {
 protected:
@@ -134,6 +140,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
 {
     // The tutorial: the campaign pays 10 diamonds and the winning box 20 more, the first launch
     // 100 coins.
+    std::filesystem::remove_all(buildDir() + "/test-artefacts/scenario/PlayerRoad."
+        + ::testing::UnitTest::GetInstance()->current_test_info()->name()); // pictures of an earlier run
     reachOpening();
     if (HasFatalFailure())
         return;
@@ -279,6 +287,49 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     EXPECT_EQ(value("level", "mission", "id = " + std::to_string(claimed)), claimedLevel + 1);
     ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
     ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+
+    // A diamond pack bought in the shop: its diamonds and its crystal present, once; closing
+    // the result popup buys nothing more.
+    advance(1.1);
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(named("othersTab") && tap(pathOf(named("othersTab")))) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return sceneName() == "Others" && !engine::Director::getInstance()->isInTransition(); }, 3))
+        << dumpTree();
+    engine::Node* diamondShop = named("row0");
+    ASSERT_NE(diamondShop, nullptr) << dumpTree();
+    // Beside the row's texts, where a finger presses the row.
+    const engine::Vec2 rowAt = diamondShop->convertToWorldSpace(
+        engine::Vec2(diamondShop->getContentSize().width * 0.9f, diamondShop->getContentSize().height * 0.5f));
+    tapAt(rowAt.x, rowAt.y);
+    ASSERT_TRUE(waitFor([&] { return !findAll("ShopLayer").empty(); }, 2)) << dumpTree();
+    const std::string shop = pathOf(findAll("ShopLayer").front());
+    auto* packs = dynamic_cast<engine::ui::ListView*>(tryFind(shop + "/shopLayerListView"));
+    ASSERT_NE(packs, nullptr) << dumpTree();
+    engine::Node* firstPack = packs->getInnerContainer()->getChildByName("shopList1");
+    ASSERT_NE(firstPack, nullptr) << dumpTree();
+    const Common::Table kakin = Common::getInstance()->getCSV("shop_kakin");
+    const int packDiamonds = Common::getInstance()->cellInt(kakin, 0, kPackDiamondColumn);
+    const int packCrystals = Common::getInstance()->cellInt(kakin, 0, kPackCrystalColumn);
+    const Purse beforePack = purse();
+    shot("12-shop");
+    ASSERT_TRUE(tap(pathOf(firstPack) + "/buyButton"));
+    // The desktop store answers on a thread of its own, in real time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (hosttest::callHost<int>("getPurchaseState", "()I") != kStoreBought && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitFor([&] { return tryFind(shop + "/resManagePopup/close") != nullptr; }, 3)) << dumpTree();
+    shot("13-pack-bought");
+    const Purse bought { beforePack.coin, beforePack.diamond + packDiamonds, beforePack.crystal + packCrystals };
+    EXPECT_EQ(purse(), bought) << "after the pack";
+    ASSERT_TRUE(tap(shop + "/resManagePopup/close"));
+    advance(1.0);
+    EXPECT_EQ(purse(), bought) << "after closing the result popup";
+    EXPECT_EQ(hosttest::callHost<int>("getPurchaseState", "()I"), kStoreBought);
+    ASSERT_TRUE(tap(shop + "/LayerColor[0]/footerBG/back"));
+    ASSERT_TRUE(waitFor([&] { return findAll("ShopLayer").empty(); }, 2)) << dumpTree();
+    ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
     const Purse beforeRestart = purse();
 
     // A restart of the program itself on the next server day: the login bonus board, its
@@ -296,9 +347,9 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const std::string artefacts = buildDir() + "/test-artefacts/scenario/PlayerRoad."
         + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string script = writablePath() + "restart.script";
-    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/12-restart-bonus.png\n"
+    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/14-restart-bonus.png\n"
                           << "tap-node ResManage[0]/btnClaim\nwait 4\nscreenshot " << artefacts
-                          << "/13-home-next-day.png\n";
+                          << "/15-home-next-day.png\n";
     ASSERT_TRUE(mProgram.start({ BRIGHTMOOR_PROGRAM, "--headless", "--writable", writablePath(), "--config", config,
                                    "--script", script },
         ChildProcess::environment({ "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" }), true));
