@@ -1,9 +1,9 @@
 // A new player's road over the real program: a fresh install against the dev server, the
 // tutorial, stage 1 won by auto play with the first party, a gacha draw, the sale of the drawn
-// character, a level-up, a mission claimed, a diamond pack bought, and a restart of the program
-// itself on the next server day with its login bonus. After each step every currency is checked
-// against what the step must cost or pay. Each step keeps a screenshot; together they make the
-// road's contact sheet.
+// character, a level-up, a mission claimed, a diamond pack bought, an arena battle, and a restart
+// of the program itself on the next server day with its login bonus. After each step every
+// currency is checked against what the step must cost or pay. Each step keeps a screenshot;
+// together they make the road's contact sheet.
 #include "NewPlayerScenario.h"
 
 #include "window/ChildProcess.h"
@@ -330,6 +330,43 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(waitFor([&] { return findAll("ShopLayer").empty(); }, 2)) << dumpTree();
     ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
     ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+
+    // An arena battle, fought by auto play, costs one ticket; whatever it ends in, the coins
+    // follow what the coin mission counted and no diamond goes.
+    advance(1.1);
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(tap("Main[0]/arenaButton"));
+    const std::string arenaBattle = "Arena[0]/battleButtonsLayer/normalBattleButton";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            closeGuide();
+            return sceneName() == "Arena" && !engine::Director::getInstance()->isInTransition() && isPressable(arenaBattle);
+        },
+        10))
+        << dumpTree();
+    shot("14-arena");
+    const Purse beforeArena = purse();
+    const int tickets = value("stamina", "user_parameter");
+    const int arenaCoins = value("progress", "mission", "id = 2");
+    ASSERT_TRUE(tap(arenaBattle));
+    ASSERT_TRUE(waitForScene("Fight", 3)) << dumpTree();
+    EXPECT_EQ(value("stamina", "user_parameter"), tickets - 1) << "one ticket";
+    ASSERT_TRUE(UD::loadBool("PuzzleAutoMode"));
+    const StageResult arena = watchStage();
+    ASSERT_TRUE(arena.ended || arena.continueOffered) << dumpTree();
+    shot("15-arena-end");
+    if (arena.continueOffered || tryFind("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE))) {
+        ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE) + "/frame/no"));
+    }
+    ASSERT_TRUE(waitFor([&] { return sceneName() == "Arena" && !engine::Director::getInstance()->isInTransition(); }, 15))
+        << dumpTree();
+    EXPECT_EQ(purse(),
+        (Purse { beforeArena.coin + value("progress", "mission", "id = 2") - arenaCoins, beforeArena.diamond,
+            beforeArena.crystal }))
+        << "after the arena battle";
+    ASSERT_TRUE(tap("Arena[0]/footerBG/backButton"));
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
     const Purse beforeRestart = purse();
 
     // A restart of the program itself on the next server day: the login bonus board, its
@@ -347,9 +384,9 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const std::string artefacts = buildDir() + "/test-artefacts/scenario/PlayerRoad."
         + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string script = writablePath() + "restart.script";
-    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/14-restart-bonus.png\n"
+    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/16-restart-bonus.png\n"
                           << "tap-node ResManage[0]/btnClaim\nwait 4\nscreenshot " << artefacts
-                          << "/15-home-next-day.png\n";
+                          << "/17-home-next-day.png\n";
     ASSERT_TRUE(mProgram.start({ BRIGHTMOOR_PROGRAM, "--headless", "--writable", writablePath(), "--config", config,
                                    "--script", script },
         ChildProcess::environment({ "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" }), true));
