@@ -1,7 +1,7 @@
 """The word each button and tab of the main game shows, in one table, and the pictures drawn
 with it: a placeholder button reads what pressing it does, never its own file name.
 
-"\n" breaks a word over two lines. The auto buttons' two pictures read differently, since
+"$" breaks a word over two lines, as in the game's texts. The auto buttons' two pictures read differently, since
 auto play stays on from one battle to the next and with it on a trace does nothing: the
 picture shown while it is on ("_no") says so and is lit; the one shown while it is off is grey.
 """
@@ -135,7 +135,7 @@ def login_days(t):
     """{picture path: word} of the login bonus days, from the "loginbonus" table."""
     out = {}
     for day, kind, amount in t["loginbonus"]["rows"]:
-        reward = LOGIN_REWARDS.get(int(kind), "?") % int(amount)
+        reward = LOGIN_REWARDS.get(int(kind), "?%d") % int(amount)
         out["ui/login/loginbonus_%d.png" % int(day)] = "%d日目\n%s" % (int(day), reward)
     return out
 
