@@ -1,9 +1,10 @@
 """The word each button and tab of the main game shows, in one table, and the pictures drawn
 with it: a placeholder button reads what pressing it does, never its own file name.
 
-"$" breaks a word over two lines, as in the game's texts. The auto buttons' two pictures read differently, since
-auto play stays on from one battle to the next and with it on a trace does nothing: the
-picture shown while it is on ("_no") says so and is lit; the one shown while it is off is grey.
+"$" breaks a word over two lines, as in the game's texts. The auto buttons' two pictures read
+differently, since auto play stays on from one battle to the next and with it on a trace does
+nothing: the picture shown while it is on ("_no") says so and is lit; the one shown while it is
+off is grey.
 """
 
 import os
