@@ -1,9 +1,9 @@
 // A new player's road over the real program: a fresh install against the dev server, the
 // tutorial, stage 1 won by auto play with the first party, a gacha draw, the sale of the drawn
-// character, a level-up, a mission claimed, a diamond pack bought, an arena battle, and a restart
-// of the program itself on the next server day with its login bonus. After each step every
-// currency is checked against what the step must cost or pay. Each step keeps a screenshot;
-// together they make the road's contact sheet.
+// character, a level-up, a swap, a mission claimed, a diamond pack bought, an arena battle, and
+// a restart of the program itself on the next server day with its login bonus. After each step
+// every currency is checked against what the step must cost or pay. Each step keeps a
+// screenshot; together they make the road's contact sheet.
 #include "NewPlayerScenario.h"
 
 #include "window/ChildProcess.h"
@@ -66,11 +66,11 @@ protected:
             3);
     }
     // The path of a character's cell in a grid of character rows, or "".
-    std::string gridCellPath(const std::string& gridPath, int userCharaId) const
+    std::string gridCellPath(const std::string& gridPath, int userCharaId, const std::string& cell = "chara") const
     {
         auto* grid = dynamic_cast<engine::ui::ListView*>(tryFind(gridPath));
         for (engine::ui::Widget* row : grid ? grid->getItems() : std::vector<engine::ui::Widget*> {})
-            if (engine::Node* found = row->getChildByName("chara" + std::to_string(userCharaId)))
+            if (engine::Node* found = row->getChildByName(cell + std::to_string(userCharaId)))
                 return pathOf(found);
         return "";
     }
@@ -250,6 +250,33 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(tap(kMenu + "/buildupLayer/footer/backButton"));
     ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
 
+    // A swap: the second member leaves the party for a character outside it, in its place;
+    // nothing is paid.
+    const auto outside = WXSqlite::getInstance()->selectData("id", "user_character", "deck_number = 0");
+    ASSERT_FALSE(outside.empty()) << "the stage's drops stand outside the party";
+    const int candidate = outside[0].at("id");
+    const auto second = WXSqlite::getInstance()->selectData("id", "user_character", "deck_number = 2");
+    ASSERT_EQ(second.size(), 1u);
+    const int leaving = second[0].at("id");
+    const Purse beforeSwap = purse();
+    ASSERT_TRUE(openFormationFromHome()) << sceneName() << "\n" << dumpTree();
+    const std::string formationList = "MainSub[0]/formationLayer/LayerColor[0]/list/ClippingNode[0]/Node[0]/";
+    ASSERT_TRUE(tap(formationList + "member" + std::to_string(leaving) + "/swapButton"));
+    ASSERT_TRUE(waitFor([&] { return !gridCellPath("MainSub[0]/SwapLayer[0]/swaplistView", candidate, "candidate").empty(); }, 2))
+        << dumpTree();
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(tap(gridCellPath("MainSub[0]/SwapLayer[0]/swaplistView", candidate, "candidate")));
+    advance(0.2);
+    shot("11-swap");
+    ASSERT_TRUE(tap("MainSub[0]/SwapLayer[0]/footer/swapButton"));
+    ASSERT_TRUE(waitFor([&] { return findAll("SwapLayer").empty(); }, 3)) << dumpTree();
+    EXPECT_EQ(value("deck_number", "user_character", "id = " + std::to_string(candidate)), 2);
+    EXPECT_EQ(value("deck_number", "user_character", "id = " + std::to_string(leaving)), 0);
+    EXPECT_EQ(purse(), beforeSwap) << "after the swap";
+    ASSERT_TRUE(tap("MainSub[0]/formationLayer/LayerColor[0]/footer/backButton"));
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+
     // A mission claimed pays its level's diamonds.
     while (closeGuide()) {
     }
@@ -278,7 +305,7 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
         reward = table(levels, level - 1, 2);
     }
     ASSERT_FALSE(claimPath.empty()) << "the road so far completes a mission level\n" << dumpTree();
-    shot("11-missions");
+    shot("12-missions");
     const Purse beforeClaim = purse();
     ASSERT_TRUE(tap(claimPath));
     advance(0.2);
@@ -312,14 +339,14 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const int packDiamonds = Common::getInstance()->cellInt(kakin, 0, kPackDiamondColumn);
     const int packCrystals = Common::getInstance()->cellInt(kakin, 0, kPackCrystalColumn);
     const Purse beforePack = purse();
-    shot("12-shop");
+    shot("13-shop");
     ASSERT_TRUE(tap(pathOf(firstPack) + "/buyButton"));
     // The desktop store answers on a thread of its own, in real time.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (hosttest::callHost<int>("getPurchaseState", "()I") != kStoreBought && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(waitFor([&] { return tryFind(shop + "/resManagePopup/close") != nullptr; }, 3)) << dumpTree();
-    shot("13-pack-bought");
+    shot("14-pack-bought");
     const Purse bought { beforePack.coin, beforePack.diamond + packDiamonds, beforePack.crystal + packCrystals };
     EXPECT_EQ(purse(), bought) << "after the pack";
     ASSERT_TRUE(tap(shop + "/resManagePopup/close"));
@@ -345,7 +372,7 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
         },
         10))
         << dumpTree();
-    shot("14-arena");
+    shot("15-arena");
     const Purse beforeArena = purse();
     const int tickets = value("stamina", "user_parameter");
     const int arenaCoins = value("progress", "mission", "id = 2");
@@ -355,7 +382,7 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(UD::loadBool("PuzzleAutoMode"));
     const StageResult arena = watchStage();
     ASSERT_TRUE(arena.ended || arena.continueOffered) << dumpTree();
-    shot("15-arena-end");
+    shot("16-arena-end");
     if (arena.continueOffered || tryFind("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE))) {
         ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE) + "/frame/no"));
     }
@@ -384,9 +411,9 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const std::string artefacts = buildDir() + "/test-artefacts/scenario/PlayerRoad."
         + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string script = writablePath() + "restart.script";
-    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/16-restart-bonus.png\n"
+    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/17-restart-bonus.png\n"
                           << "tap-node ResManage[0]/btnClaim\nwait 4\nscreenshot " << artefacts
-                          << "/17-home-next-day.png\n";
+                          << "/18-home-next-day.png\n";
     ASSERT_TRUE(mProgram.start({ BRIGHTMOOR_PROGRAM, "--headless", "--writable", writablePath(), "--config", config,
                                    "--script", script },
         ChildProcess::environment({ "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" }), true));
