@@ -1,11 +1,11 @@
 #include "gacha_shop/PurchaseLedger.h"
 
 #include "WXSqlite.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 
 #include <cctype>
-#include <climits>
 #include <vector>
 
 namespace {
@@ -74,9 +74,8 @@ PurchaseLedger::Credit PurchaseLedger::credit(int requestId, int alsoClose)
     // Marked first: a request already credited changes no row and stops the whole credit.
     std::vector<WXSqlite::Statement> statements = {
         { "UPDATE purchase_request SET state = 1 WHERE id = " + id(requestId) + " AND state = 0", Check::ChangesRow },
-        { "UPDATE user_parameter SET diamond = MIN(diamond + " + std::to_string(diamonds) + ", "
-                + std::to_string(INT_MAX) + "), crystal = MIN(crystal + " + std::to_string(crystals) + ", "
-                + std::to_string(INT_MAX) + ") WHERE id = 1",
+        { "UPDATE user_parameter SET " + Wallet::sqlAdd("diamond", diamonds) + ", "
+                + Wallet::sqlAdd("crystal", crystals) + " WHERE id = 1",
             Check::ChangesRow },
     };
     if (alsoClose > 0)
