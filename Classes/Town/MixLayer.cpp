@@ -208,36 +208,40 @@ void MixLayer::mix(const std::vector<std::string>& ids, int methodId)
     int coins = user->getCoin();
     mPrice = kesh::Row::getInt(data->getMixInfo(methodId), "price");
     auto found = candidates(data->getItems(), ids, methodId);
-    for (const auto& id : ids) {
-        if (id.empty())
-            continue;
-        int count = user->getNumberOf(id);
-        if (count <= 0) {
-            engine::log("mix: %s is not owned, its count stays %d", id.c_str(), count);
-            continue;
-        }
-        user->setNumberFor(id, count - 1);
-    }
-    int num = 0;
-    if (coins >= mPrice) {
-        user->setCoin(coins - mPrice);
-        num = static_cast<int>(found.size());
-    }
+    // Without the price the materials still go, nothing is charged and nothing is made.
+    const int price = coins >= mPrice ? mPrice : 0;
+    const int num = coins >= mPrice ? static_cast<int>(found.size()) : 0;
     engine::log("num = %d", num);
-    if (num == 0) {
+    const engine::ValueMap* made
+        = num == 0 ? nullptr : &found[engine::arc4random() % static_cast<uint32_t>(num)].asValueMap();
+    // The materials, the item and the coins land together.
+    user->commitCharged(price, [&] {
+        for (const auto& id : ids) {
+            if (id.empty())
+                continue;
+            int count = user->getNumberOf(id);
+            if (count <= 0) {
+                engine::log("mix: %s is not owned, its count stays %d", id.c_str(), count);
+                continue;
+            }
+            user->setNumberFor(id, count - 1);
+        }
+        if (made) {
+            std::string id = kesh::Row::getString(*made, "id");
+            user->setNumberForItem(id, user->getNumberOfItem(id) + 1);
+            user->setItemMade(id);
+        }
+    });
+    if (!made) {
         if (auto* failure = MixFailureLayer::create()) {
             failure->setCallback([this] { onFinish(); });
             addChild(failure);
         }
         return;
     }
-    const auto& made = found[engine::arc4random() % static_cast<uint32_t>(num)].asValueMap();
-    std::string id = kesh::Row::getString(made, "id");
-    user->setNumberForItem(id, user->getNumberOfItem(id) + 1);
-    user->setItemMade(id);
     if (auto* success = MixSuccessLayer::create()) {
         success->setCallback([this] { onFinish(); });
-        success->showItem(made);
+        success->showItem(*made);
         addChild(success);
     }
 }
