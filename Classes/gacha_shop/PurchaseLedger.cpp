@@ -99,22 +99,19 @@ PurchaseLedger::Credit PurchaseLedger::creditBought(int requestId)
     return done;
 }
 
-PurchaseLedger::Credit PurchaseLedger::creditRestored(int requestId, const std::string& productId)
+PurchaseLedger::Credit PurchaseLedger::creditRestored(int requestId)
 {
-    if (!isSafeProductId(productId)) {
-        close(requestId);
-        return {};
-    }
+    // A restore is paid for like a purchase. An earlier request of the same product that the
+    // app never saw answered is what the store restores: that one is credited and this one
+    // closed. Without one, this request is credited itself.
     auto rows = WXSqlite::getInstance()->selectData("id", kTable,
-        "product = '" + productId + "' AND state = 0 AND id < " + id(requestId) + " ORDER BY id ASC LIMIT 1");
-    if (rows.empty() || !rows.front().count("id")) {
-        engine::log("purchase: restore of %s matches no unanswered request; nothing credited", productId.c_str());
-        close(requestId);
-        return {};
-    }
-    Credit done = credit(rows.front().at("id"), requestId);
+        "state = 0 AND id < " + id(requestId) + " AND product = (SELECT product FROM purchase_request WHERE id = "
+            + id(requestId) + ") ORDER BY id ASC LIMIT 1");
+    const bool earlier = !rows.empty() && rows.front().count("id");
+    Credit done = earlier ? credit(rows.front().at("id"), requestId) : credit(requestId, 0);
+    // A credit that failed leaves every request open, for a later answer of the store.
     if (!done.requestId)
-        close(requestId);
+        engine::log("purchase: restore of request %d not credited", requestId);
     return done;
 }
 
