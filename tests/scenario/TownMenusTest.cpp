@@ -411,6 +411,44 @@ TEST_F(MixTown, ALockedRecipeIsGuessedRightThenWrongAndMixedAgainFromItsRow)
     EXPECT_EQ(UD::loadInt("item_i_3_number"), 2);
 }
 
+// Every list's close button stands below its rows: none passes under it, and the shop's
+// fourth row shows its price where the list opens.
+TEST_F(TownMenus, NoListRowLiesUnderItsCloseButton)
+{
+    enterIsland();
+    struct Case {
+        const char* button;
+        const char* screen;
+        bool turnsHelpPage;
+    };
+    const Case cases[] = { { "ShopButton", "ShopTownLayer", true }, { "ItemButton", "ItemLayer", false },
+        { "StoryButton", "StoryLayer", false }, { "MixButton", "MixLayer", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(tap(kTown + "Footer/" + c.button));
+        advance(0.1);
+        auto* screen = list(c.screen);
+        ASSERT_NE(screen, nullptr) << dumpTree();
+        closeHelp(screen, c.turnsHelpPage);
+        auto* close = tryFind(pathOf(screen) + "/Content/CloseMenu/CloseButton");
+        auto* table = screen->getTableView();
+        auto closeBox = worldBox(close, close->getContentSize());
+        auto tableBox = worldBox(table, table->getViewSize());
+        EXPECT_LE(closeBox.getMaxY(), tableBox.getMinY())
+            << "close button up to " << closeBox.getMaxY() << ", rows from " << tableBox.getMinY();
+        if (std::string(c.screen) == "ShopTownLayer") {
+            auto* price = tryFind(pathOf(row(screen, 22)->getLayout()) + "/PriceLabel");
+            ASSERT_NE(price, nullptr);
+            auto priceBox = worldBox(price, price->getContentSize());
+            EXPECT_GE(priceBox.getMinY(), tableBox.getMinY()) << "the price of row 4 is in the list";
+            EXPECT_FALSE(priceBox.intersectsRect(closeBox)) << "and not under the close button";
+            shot("shop-row-4");
+        }
+        closeList(screen);
+        advance(0.1);
+    }
+}
+
 class HelpTown : public TownMenus {
 protected:
     void seedTown() override { }
