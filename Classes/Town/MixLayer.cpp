@@ -98,7 +98,6 @@ void MixLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
         return;
     }
     if (!user->hasItemBeenMade(id)) {
-        mContentLayer->setVisible(false);
         showMixStepOne();
         return;
     }
@@ -112,13 +111,17 @@ void MixLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
 
 void MixLayer::showMixStepOne()
 {
+    // The list goes only once the step stands in its place: without it the list stays.
     auto* step = MixStepOneLayer::create();
-    if (!step)
+    if (!step) {
+        engine::log("mix: step one could not be made, the list stays");
         return;
+    }
     step->setName("StepOne");
     step->setBackCallback([this] { onStepOneClose(); });
     step->setGoCallback([this] { goStepTwo(); });
     addChild(step);
+    mContentLayer->setVisible(false);
 }
 
 void MixLayer::onStepOneClose()
@@ -132,10 +135,12 @@ void MixLayer::goStepTwo()
     if (!one)
         return;
     auto ids = one->getSelectedMaterials();
-    one->setVisible(false);
     auto* two = MixStepTwoLayer::create();
-    if (!two)
+    if (!two) {
+        engine::log("mix: step two could not be made, step one stays");
         return;
+    }
+    one->setVisible(false);
     two->setName("StepTwo");
     two->setBackCallback([this] { onStepTwoClose(); });
     two->setGoCallback([this] { goMix(); });
@@ -233,17 +238,27 @@ void MixLayer::mix(const std::vector<std::string>& ids, int methodId)
         }
     });
     if (!made) {
-        if (auto* failure = MixFailureLayer::create()) {
-            failure->setCallback([this] { onFinish(); });
-            addChild(failure);
+        auto* failure = MixFailureLayer::create();
+        if (!failure) {
+            // Nothing is made; without its popup the list comes back at once.
+            engine::log("mix: the failure could not be shown");
+            onFinish();
+            return;
         }
+        failure->setCallback([this] { onFinish(); });
+        addChild(failure);
         return;
     }
-    if (auto* success = MixSuccessLayer::create()) {
-        success->setCallback([this] { onFinish(); });
-        success->showItem(*made);
-        addChild(success);
+    auto* success = MixSuccessLayer::create();
+    if (!success) {
+        // The item is made; without its popup the list comes back at once.
+        engine::log("mix: the result could not be shown");
+        onFinish();
+        return;
     }
+    success->setCallback([this] { onFinish(); });
+    success->showItem(*made);
+    addChild(success);
 }
 
 void MixLayer::onFinish()

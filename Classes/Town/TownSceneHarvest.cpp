@@ -233,6 +233,11 @@ void TownScene::onCharacterTouched(CharacterSprite* cat, engine::Vec2 worldPosit
 void TownScene::onSerifFinishBeforeMission(int missionId)
 {
     auto* popup = MissionLayer::create();
+    if (!popup) {
+        // The cat has spoken; the town stays as it was and the cat can be asked again.
+        engine::log("mission %d: its popup could not be made", missionId);
+        return;
+    }
     popup->setName("MissionLayer");
     addChild(popup, 5);
     popup->showMission(missionId);
@@ -304,5 +309,7 @@ void TownScene::centeringCharacter(CharacterSprite* cat)
     float zoom = mScrollView->getZoomScale();
     engine::Vec2 centre = kesh::VisibleUtils::getPositionCenter();
     const auto& at = cat->getPosition();
-    mScrollView->setContentOffset(engine::Vec2(-at.x * zoom + centre.x, -at.y * zoom + centre.y - 150), true);
+    // Just below the middle of the screen, wherever the view's strip begins.
+    auto target = mScrollView->convertToNodeSpace(engine::Vec2(centre.x, centre.y - 50));
+    mScrollView->setContentOffset(engine::Vec2(target.x - at.x * zoom, target.y - at.y * zoom), true);
 }
