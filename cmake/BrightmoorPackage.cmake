@@ -79,9 +79,14 @@ set(generator ${CMAKE_SOURCE_DIR}/sample/generate.py)
 if(EXISTS ${generator})
   file(GLOB sample_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sample/*.py)
   set(sample_stamp ${CMAKE_BINARY_DIR}/CMakeFiles/app_package_sample.stamp)
+  # The buttons' words are drawn in the game's own font.
+  set(sample_font)
+  if(BRIGHTMOOR_FONT_SOURCE)
+    set(sample_font --font ${BRIGHTMOOR_FONT_SOURCE})
+  endif()
   add_custom_command(OUTPUT ${sample_stamp}
     COMMAND ${Python3_EXECUTABLE} ${generator} --assets ${BRIGHTMOOR_PACKAGE_ASSETS}
-            --out ${BRIGHTMOOR_SAMPLE_DIR}
+            --out ${BRIGHTMOOR_SAMPLE_DIR} ${sample_font}
     COMMAND ${CMAKE_COMMAND} -E touch ${sample_stamp}
     DEPENDS ${sample_sources} ${assets_stamp}
     COMMENT "Generating the sample resource set"

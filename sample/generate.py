@@ -42,6 +42,7 @@ import tables  # noqa: E402
 import strike  # noqa: E402
 import synthesis  # noqa: E402
 import town  # noqa: E402
+import words  # noqa: E402
 
 APP = "brask_android"
 BANNER_FOLDER = "copperlantern"
@@ -75,8 +76,8 @@ def build_tables():
     return t
 
 
-def build_tree():
-    """The resource tree as {relative path: bytes}."""
+def build_tree(font=None):
+    """The resource tree as {relative path: bytes}; buttons carry their words in `font`."""
     t = build_tables()
     files = {}
     for name, table in t.items():
@@ -114,6 +115,9 @@ def build_tree():
     files.update(older.pictures())
     files.update(olderskills.files())
     files.update(fullbattle.pictures())
+    if font is None:
+        sys.stderr.write("generate: no Japanese font; the buttons show their file names\n")
+    words.apply(files, font, t)
     return t, files
 
 
@@ -200,8 +204,8 @@ def help_page(page, title):
 """ % (page, title, title)).encode("utf-8")
 
 
-def generate(out, assets=None, date=DEFAULT_DATE):
-    t, files = build_tree()
+def generate(out, assets=None, date=DEFAULT_DATE, font_path=None):
+    t, files = build_tree(words.find_font(font_path))
     digest = hashlib.sha1()
     for path in sorted(files):
         digest.update(path.encode("utf-8") + b"\0" + hashlib.sha1(files[path]).digest())
@@ -242,12 +246,15 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="root folder of the dev server")
     parser.add_argument("--assets", help="app package folder for the first-run pictures and music")
+    parser.add_argument("--font", help="TrueType font for the buttons' words (default: IPA Gothic)")
     parser.add_argument("--date", default=DEFAULT_DATE,
                         help="Unix time written as the server date (default %(default)s)")
     args = parser.parse_args(argv)
     if not args.date.isdigit():
         parser.error("--date must be a decimal Unix time")
-    answer = generate(args.out, args.assets, args.date)
+    if args.font and not os.path.isfile(args.font):
+        parser.error("--font: no file %s" % args.font)
+    answer = generate(args.out, args.assets, args.date, args.font)
     print("sample resource set %s: %s" % (answer["version"], ", ".join(answer["resource"])))
     return 0
 

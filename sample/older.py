@@ -1,8 +1,8 @@
 """What the older battle screen shows beyond the other screens' pictures: its HP bar fill, the
 auto button on and off, the retreat button and the two frames of the skill window.
 
-The HP fill is red beside the gauges' green; the auto button reads AUTO, lit when off and grey
-when on; the retreat reads ESCAPE.
+The HP fill is red beside the gauges' green. The buttons' words (auto on and off, the retreat)
+come from the words table, which redraws these pictures.
 """
 
 import battle

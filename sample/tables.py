@@ -142,16 +142,33 @@ def _chara_level_table(cid):
               ["int", "int", "int", "int", "int", "int", "float", "float", "float", "float"], rows)
 
 
+# The first story stages are a new party's (the tutorial draw and the first-launch characters,
+# level 1, about 100-145 HP, attack 25-32, defense 18): stage number -> (HP, attack and defense
+# of the three ordinary kinds, and of the boss). Their attacks stay near the damage floor and
+# their defense low, so auto play wins them while a run of traces in colours nobody has still
+# costs the party; from stage 3 on the enemies keep their own level values and the boss grows.
+EARLY_STAGES = {
+    1: ([(30, 14, 8), (35, 15, 8), (40, 16, 8)], (120, 20, 10)),
+    2: ([(40, 15, 10), (45, 16, 10), (50, 17, 10)], (160, 22, 12)),
+}
+
+
+def _stats(values):
+    """Wave table fields hp, attack, defense: the given values, or the character's own."""
+    return ["%.1f" % v for v in values] if values else ["-1.0"] * 3
+
+
 def _wave_table(stage_no, special):
     """Enemy kinds of a stage: three ordinary kinds and one boss row."""
+    early = None if special else EARLY_STAGES.get(stage_no)
     rows = []
     for k in range(3):
         cid = (stage_no * 3 + k + (5 if special else 0)) % CHARA_COUNT + 1
-        rows.append([cid, stage_no + k, 10 * (3 - k), 0, "%.1f" % (5.0 + k), "-1.0", "-1.0",
-                     "-1.0", "-1.0"])
+        rows.append([cid, stage_no + k, 10 * (3 - k), 0, "%.1f" % (5.0 + k)]
+                    + _stats(early and early[0][k]) + ["-1.0"])
     boss = (stage_no * 5 + (7 if special else 2)) % CHARA_COUNT + 1
-    rows.append([boss, stage_no + 5, 0, 1, "0.0", "%.1f" % (400.0 + 60 * stage_no), "-1.0",
-                 "-1.0", "-1.0"])
+    boss_stats = _stats(early[1]) if early else ["%.1f" % (400.0 + 60 * stage_no), "-1.0", "-1.0"]
+    rows.append([boss, stage_no + 5, 0, 1, "0.0"] + boss_stats + ["-1.0"])
     return _t(["chara_id", "level", "weight", "boss", "drop_rate", "hp", "attack", "defense",
                "speed"], ["int", "int", "int", "int", "float", "float", "float", "float", "float"],
               rows)

@@ -40,11 +40,13 @@ struct Tab {
     const char* screen; // analytics path
 };
 
+// Each title is the name the "other" menu gives the same shop; text 105 is the battle's
+// retreat line, not the character shop's name.
 constexpr Tab kTabs[] = {
     { 1, 43, 24, "/other/jewel" },
     { 2, 96, 24, "/other/gold" },
     { 3, 98, 24, "/other/item" },
-    { 4, 105, 16, "/other/chara" },
+    { 4, 107, 16, "/other/chara" },
 };
 
 const Tab* tabOf(int mode)

@@ -18,6 +18,7 @@ import catalog  # noqa: E402
 import generate  # noqa: E402
 import placeholder  # noqa: E402
 import tables  # noqa: E402
+import words  # noqa: E402
 
 
 def read_tree(top):
@@ -276,6 +277,78 @@ class GeneratedSet(unittest.TestCase):
             self.assertTrue(by_id.get(i), i)
         self.assertEqual(by_id[106].count("%d"), 2)
         self.assertEqual(by_id[5].count("%d"), 1)
+
+
+    # Every button and tab picture of the main game: what the game names below "ui/" with
+    # "btn_" (the town's own pictures are its own).
+    def button_pictures(self):
+        return sorted(p for p in self.tree if p.startswith("ui/") and os.path.basename(p).startswith("btn_"))
+
+    def assertShowsNoFileName(self, path):
+        data = self.tree[path]
+        w, h = png_size(data)
+        for label in (os.path.basename(path), path[len("ui/"):]):
+            self.assertNotEqual(data, placeholder.render(w, h, label), "%s shows its file name" % path)
+        self.assertGreater(ink(data), 0, "%s shows no word" % path)
+
+    def test_every_button_picture_has_a_word_not_a_file_name(self):
+        self.assertIsNotNone(words.find_font(), "no Japanese font: install fonts-ipafont-gothic")
+        buttons = self.button_pictures()
+        self.assertIn("ui/puzzle/btn_main_kyouka.png", buttons)
+        self.assertIn("ui/btn_tab1.png", buttons)
+        for path in buttons:
+            self.assertIn(path, words.WORDS, "%s has no word" % path)
+            word, _background = words.word_of(path)
+            self.assertNotRegex(word, r"\.png|btn_|/", path)
+            self.assertShowsNoFileName(path)
+
+    def test_auto_pictures_on_and_off_read_differently(self):
+        for off, on in (("ui/puzzle/btn_auto.png", "ui/puzzle/btn_auto_no.png"),
+                        ("ui/btn_auto.png", "ui/btn_auto_no.png")):
+            self.assertNotEqual(words.word_of(off)[0], words.word_of(on)[0], off)
+            self.assertNotEqual(self.tree[off], self.tree[on], off)
+            # Lit while auto play is on, grey while it is off.
+            self.assertGreater(brightness(self.tree[on]), brightness(self.tree[off]) + 20, on)
+
+    def test_login_bonus_board_and_days_carry_their_text(self):
+        self.assertShowsNoFileName(words.LOGIN_BOARD)
+        t = generate.build_tables()
+        days = words.login_days(t)
+        self.assertEqual(len(days), len(t["loginbonus"]["rows"]))
+        for day, _kind, amount in t["loginbonus"]["rows"]:
+            path = "ui/login/loginbonus_%d.png" % int(day)
+            self.assertShowsNoFileName(path)
+            self.assertIn("%d日目" % int(day), days[path])
+            self.assertIn(str(amount), days[path])
+        # The board's title stands in its top band, clear of the days laid over the frame.
+        w, h = png_size(self.tree[words.LOGIN_BOARD])
+        self.assertGreater(ink(self.tree[words.LOGIN_BOARD], 0, words.LOGIN_TITLE_BAND), 0)
+        self.assertEqual(ink(self.tree[words.LOGIN_BOARD], words.LOGIN_TITLE_BAND, h), 0)
+
+
+def rgb_rows(data):
+    """Rows of (r, g, b) of an unfiltered 8-bit RGB PNG as the sample writes them."""
+    w, h = png_size(data)
+    if data[25] != 2:
+        raise ValueError("not RGB")
+    idat = data.index(b"IDAT")
+    length = struct.unpack(">I", data[idat - 4:idat])[0]
+    raw = zlib.decompress(data[idat + 4:idat + 4 + length])
+    stride = 1 + 3 * w
+    return [[tuple(raw[y * stride + 1 + 3 * x:y * stride + 4 + 3 * x]) for x in range(w)] for y in range(h)]
+
+
+def ink(data, top=0, bottom=None):
+    """White-ish pixels inside the 2-pixel border, between rows top and bottom."""
+    rows = rgb_rows(data)
+    bottom = len(rows) if bottom is None else bottom
+    return sum(1 for row in rows[max(top, 3):min(bottom, len(rows) - 3)]
+               for px in row[3:-3] if min(px) > 200)
+
+
+def brightness(data):
+    rows = rgb_rows(data)
+    return sum(sum(px) for row in rows for px in row) / (3.0 * len(rows) * len(rows[0]))
 
 
 def rgba_pixel(data, x, y):

@@ -1,8 +1,9 @@
 // The real program in its SDL window on a virtual X display (Xvfb), against the dev server,
 // played with the X mouse as a player plays it: from home through the stage select into stage
-// 1, a stroke over the board, the auto button, the boss alert, the victory and back home, with a
-// picture of the window at each phase. Where the button and the row lie is read from the same
-// screens built here in the harness; the program is watched through what it prints.
+// 1 with a new player's party, a stroke over the board, the auto button, the boss alert, the
+// victory and back home, with a picture of the window at each phase. Where the button and the
+// row lie is read from the same screens built here in the harness; the program is watched
+// through what it prints.
 #include "scenario/StartupScenario.h"
 
 #include "window/ChildProcess.h"
@@ -11,12 +12,14 @@
 #include "WXSqlite.h"
 #include "battle/Fight.h"
 #include "battle/board/HexCell.h"
+#include "gacha_shop/CharacterStore.h"
 
 #include "engine/render/PressCheck.h"
 #include "engine/scene/NodePath.h"
 #include "engine/ui/ListView.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,14 +44,48 @@ protected:
         UD::saveInt("LoginBonusNum", 1);
         auto* db = WXSqlite::getInstance();
         ASSERT_TRUE(db->insertData("campaign", "id", "1"));
-        // A party strong enough to clear stage 1 by auto play.
-        for (int chara = 1; chara <= 4; ++chara)
+        // The party a new player has: the tutorial draw's first character leading the three
+        // first-launch characters, all at level 1 with the skills of that level.
+        const std::string csv = sampleDir() + "/tree/csv/";
+        const auto drawn = readTable(csv + "first_gacha.csv");
+        const auto granted = readTable(csv + "first_chara.csv");
+        ASSERT_FALSE(drawn.empty());
+        ASSERT_EQ(granted.size(), 3u);
+        std::vector<std::string> party { drawn[0][0] };
+        for (const auto& row : granted)
+            party.push_back(row[0]);
+        for (std::size_t slot = 0; slot < party.size(); ++slot) {
             ASSERT_TRUE(db->insertData("user_character", "chara_id, level, deck_number, leader_flag",
-                std::to_string(chara) + ", 30, " + std::to_string(chara) + ", " + (chara == 1 ? "1" : "0")));
+                party[slot] + ", 1, " + std::to_string(slot + 1) + ", " + (slot == 0 ? "1" : "0")));
+            const int id = db->selectMax("id", "user_character");
+            const auto levels = readTable(csv + "chara/chara_" + party[slot] + ".csv");
+            for (const auto& [skill, count] : CharacterStore::learnedSkills(levels, 1, toInt))
+                ASSERT_TRUE(db->insertData("character_skill", "user_character_id, skill_id, count",
+                    std::to_string(id) + ", " + std::to_string(skill) + ", " + std::to_string(count)));
+        }
         // The program plays on a copy: this test's own start keeps the original.
         mProgramDir = dir.substr(0, dir.size() - 1) + "-program/";
         std::filesystem::copy(dir, mProgramDir, std::filesystem::copy_options::recursive);
     }
+
+    // A table of the sample set: its rows after the two header lines, split on commas.
+    static CharacterStore::Table readTable(const std::string& path)
+    {
+        std::ifstream in(path);
+        CharacterStore::Table rows;
+        std::string line;
+        for (int n = 0; std::getline(in, line); ++n) {
+            if (n < 2 || line.empty())
+                continue;
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string field; std::getline(split, field, ',');)
+                fields.push_back(field);
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+    static int toInt(const std::string& text) { return std::atoi(text.c_str()); }
 
     void TearDown() override
     {

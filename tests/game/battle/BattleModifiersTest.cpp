@@ -1,6 +1,7 @@
 // Items and abilities on the older battle screen: whom a row reaches, and the owned items and
 // learned abilities of both sides applied once the line-ups stand.
 #include "game/battle/BattleScenario.h"
+#include "game/battle/OwnValueStage.h"
 #include "game/battle/RulesSupport.h"
 
 #include "battle/Modifier.h"
@@ -48,7 +49,14 @@ float percentOf(float value, int percent)
     return static_cast<float>(static_cast<double>(value) * (percent * 0.01));
 }
 
-class BattleModifiers : public BattleScenario { };
+class BattleModifiers : public BattleScenario {
+protected:
+    void seed(const std::string& dir) override
+    {
+        BattleScenario::seed(dir);
+        writeOwnValueStageOne(dir);
+    }
+};
 
 TEST_F(BattleModifiers, OwnedItemsThenLearnedAbilitiesChangeBothSides)
 {

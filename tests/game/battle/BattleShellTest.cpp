@@ -1,6 +1,7 @@
 // The older battle screen: what a story opening shows, the gauge clock that decides who acts,
 // the target mark, the auto button and the retreat.
 #include "game/battle/BattleScenario.h"
+#include "game/battle/OwnValueStage.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,11 @@ const std::vector<uint32_t> kStoryDraws = { 0, 0, 95, 0x80000000u, 0xFFFFFFFFu, 
 
 class BattleShell : public BattleScenario {
 protected:
+    void seed(const std::string& dir) override
+    {
+        BattleScenario::seed(dir);
+        writeOwnValueStageOne(dir);
+    }
     Vec2 stand(float x, float y) const
     {
         const auto visible = engine::Director::getInstance()->getVisibleSize();

@@ -3,6 +3,7 @@
 // as the wave end calls them; the arena's saved HP and the PVP handicap; ability names; and
 // line-ups that leave nobody to fight.
 #include "game/battle/FightScenario.h"
+#include "game/battle/OwnValueStage.h"
 
 #include "battle/EnemyDraw.h"
 #include "battle/SettingLayer.h"
@@ -26,6 +27,11 @@ const char* const kWaveHeader = "chara_id,level,weight,boss,drop_rate,hp,attack,
 
 class FightEnemies : public FightScenario {
 protected:
+    void seed(const std::string& dir) override
+    {
+        FightScenario::seed(dir);
+        writeOwnValueStageOne(dir);
+    }
     engine::Vec2 place(int index) { return find("Fight[0]/#" + std::to_string(Fight::TAG_ENEMY_TAP + index))->getPosition(); }
     void tapEnemy(int index, float dx = 0)
     {

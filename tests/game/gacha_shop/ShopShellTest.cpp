@@ -54,7 +54,7 @@ TEST_P(ShopOpeners, OpenOnTheirTabWithItsTitleAndScreenPath)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShopOpeners,
     ::testing::Values(OpenerCase { 1, 43, 24, "/other/jewel" }, OpenerCase { 2, 96, 24, "/other/gold" },
-        OpenerCase { 3, 98, 24, "/other/item" }, OpenerCase { 4, 105, 16, "/other/chara" }),
+        OpenerCase { 3, 98, 24, "/other/item" }, OpenerCase { 4, 107, 16, "/other/chara" }),
     [](const auto& info) { return std::to_string(info.param.mode); });
 
 class ShopShell : public ShopScenario { };
@@ -225,7 +225,7 @@ TEST_P(ShopDetour, BackReturnsToTheStoredListFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ShopDetour,
-    ::testing::Values(DetourCase { 1, 43 }, DetourCase { 2, 96 }, DetourCase { 3, 98 }, DetourCase { 4, 105 }),
+    ::testing::Values(DetourCase { 1, 43 }, DetourCase { 2, 96 }, DetourCase { 3, 98 }, DetourCase { 4, 107 }),
     [](const auto& info) { return std::to_string(info.param.backMode); });
 
 // The boost shortage detour as a player walks it: yes to the diamond list, a tab switch in
