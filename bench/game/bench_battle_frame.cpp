@@ -4,6 +4,7 @@
 // after it (effect players, numbers, bars on screen), each reported against the 16.7 ms frame,
 // and the draw beside that of the same screen with nothing playing.
 #include "../SameRunRatios.h"
+#include "../SampleFolder.h"
 
 #include "Common.h"
 #include "UD.h"
@@ -31,14 +32,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-std::filesystem::path buildDir()
-{
-    const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
-    if (package && *package)
-        return std::filesystem::path(package).parent_path();
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build";
-}
 
 // The draws of the opening: a board where nothing chains, the members' gauges, then a wave of
 // four (as the enemy line-up draws it from the first stage's table); a fixed sequence after.
@@ -72,9 +65,9 @@ struct Battle {
         dir = ::mkdtemp(pattern.data());
         auto* files = engine::FileUtils::getInstance();
         files->setWritablePath(dir + "/");
-        files->setPackageRoot((buildDir() / "package" / "assets").string() + "/");
+        files->setPackageRoot((SampleFolder::buildDir() / "package" / "assets").string() + "/");
         engine::UserDefault::getInstance()->reload();
-        std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree", dir + "/resource");
+        std::filesystem::create_directory_symlink(SampleFolder::buildDir() / "sample" / "tree", dir + "/resource");
         files->setSearchPaths({ "ui", dir + "/resource/ui" });
         UD::saveString("EffectMode", "1");
         UD::saveInt("TutorialID", 1);
