@@ -214,5 +214,9 @@ int main(int argc, char** argv)
             loop * 1e3, loop / frame * 100, draw * 1e3, draw / frame * 100);
         ratios.printRatio("draw of the four attacks' frame over the quiet screen's", "BM_BattleFrameDraw",
             "BM_BattleFrameDrawQuiet", "none (what the effects, numbers and bars add)");
+        const double quiet = ratios.getSeconds("BM_BattleFrameDrawQuiet");
+        std::printf("battle screen draw: quiet %.3f ms (%.3f frame), four attacks %.3f ms (%.3f frame), goal <= 4 ms "
+                    "(<= 0.25 frame) each\n",
+            quiet * 1e3, quiet / frame, draw * 1e3, draw / frame);
     });
 }
