@@ -82,11 +82,11 @@ protected:
             auto* sprite = building(id);
             ASSERT_NE(sprite, nullptr) << id;
             auto box = worldBox(sprite);
-            EXPECT_TRUE(fits(box.getMinX(), box.getMaxX(), strip.getMinX(), strip.getMaxX(), lowX - here.x,
-                highX - here.x))
+            EXPECT_TRUE(
+                fits(box.getMinX(), box.getMaxX(), strip.getMinX(), strip.getMaxX(), lowX - here.x, highX - here.x))
                 << "building " << id << " across";
-            EXPECT_TRUE(fits(box.getMinY(), box.getMaxY(), strip.getMinY(), strip.getMaxY(), lowY - here.y,
-                highY - here.y))
+            EXPECT_TRUE(
+                fits(box.getMinY(), box.getMaxY(), strip.getMinY(), strip.getMaxY(), lowY - here.y, highY - here.y))
                 << "building " << id << " up and down";
             ++checked;
         }
