@@ -5,8 +5,8 @@
 // whatever was hidden comes back.
 #include "TownScenario.h"
 
-#include "Town/MiddleLayer.h"
 #include "Town/MainTableViewCell.h"
+#include "Town/MiddleLayer.h"
 
 #include "engine/scene/NodePath.h"
 #include "engine/ui/TableView.h"
@@ -20,11 +20,10 @@ namespace {
 
 const std::string kTown = "TownScene[0]/";
 
-const char* const kLayouts[] = { "AlertLayer", "BackToLayer", "BuildingDetailPopLayer", "FooterLayer",
-    "HeaderLayer", "HelpLayer", "ItemCellLayer", "ItemHeaderLayer", "LevelUpLayer", "MaterialCell",
-    "MissionLayer", "MixCellLayer", "MixHeaderLayer", "MixStepOneLayer", "MixStepTwoLayer",
-    "MixSuccessFooterLayer", "RankUpLayer", "ReviewLayer", "ShopCellLayer", "ShopHeaderLayer",
-    "StoryCellLayer", "StoryHeaderLayer" };
+const char* const kLayouts[] = { "AlertLayer", "BackToLayer", "BuildingDetailPopLayer", "FooterLayer", "HeaderLayer",
+    "HelpLayer", "ItemCellLayer", "ItemHeaderLayer", "LevelUpLayer", "MaterialCell", "MissionLayer", "MixCellLayer",
+    "MixHeaderLayer", "MixStepOneLayer", "MixStepTwoLayer", "MixSuccessFooterLayer", "RankUpLayer", "ReviewLayer",
+    "ShopCellLayer", "ShopHeaderLayer", "StoryCellLayer", "StoryHeaderLayer" };
 
 class TownWithoutLayout : public TownScenario, public ::testing::WithParamInterface<const char*> {
 protected:

@@ -75,6 +75,8 @@ protected:
         float highX = std::max({ topLeft.x, topRight.x, bottomRight.x, bottomLeft.x });
         float lowY = std::min({ topLeft.y, topRight.y, bottomRight.y, bottomLeft.y });
         float highY = std::max({ topLeft.y, topRight.y, bottomRight.y, bottomLeft.y });
+        EXPECT_GT(highX - lowX, 100) << "long drags move the map across";
+        EXPECT_GT(highY - lowY, 100) << "long drags move the map up and down";
         auto here = town()->getScrollView()->getContentOffset();
         int checked = 0;
         for (const auto& row : kesh::GameData::getInstance()->getBuildings()) {
@@ -82,11 +84,11 @@ protected:
             auto* sprite = building(id);
             ASSERT_NE(sprite, nullptr) << id;
             auto box = worldBox(sprite);
-            EXPECT_TRUE(fits(box.getMinX(), box.getMaxX(), strip.getMinX(), strip.getMaxX(), lowX - here.x,
-                highX - here.x))
+            EXPECT_TRUE(
+                fits(box.getMinX(), box.getMaxX(), strip.getMinX(), strip.getMaxX(), lowX - here.x, highX - here.x))
                 << "building " << id << " across";
-            EXPECT_TRUE(fits(box.getMinY(), box.getMaxY(), strip.getMinY(), strip.getMaxY(), lowY - here.y,
-                highY - here.y))
+            EXPECT_TRUE(
+                fits(box.getMinY(), box.getMaxY(), strip.getMinY(), strip.getMaxY(), lowY - here.y, highY - here.y))
                 << "building " << id << " up and down";
             ++checked;
         }

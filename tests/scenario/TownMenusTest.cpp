@@ -18,7 +18,6 @@
 #include "engine/ui/TableView.h"
 
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -491,14 +490,17 @@ TEST_F(HelpTown, EveryHelpPageCarriesItsWords)
     closeHelp(shop, false);
     closeList(shop);
     advance(0.1);
-    const std::pair<const char*, const char*> lists[]
-        = { { "ItemButton", "3" }, { "MixButton", "4" }, { "StoryButton", "5" } };
-    for (const auto& [button, page] : lists) {
+    struct Page {
+        const char* button;
+        const char* screen;
+        const char* page;
+    };
+    const Page pages[] = { { "ItemButton", "ItemLayer", "3" }, { "MixButton", "MixLayer", "4" },
+        { "StoryButton", "StoryLayer", "5" } };
+    for (const auto& [button, className, page] : pages) {
         ASSERT_TRUE(tap(kTown + "Footer/" + button));
         advance(0.1);
-        auto found = findAll(std::string(button) == "ItemButton" ? "ItemLayer"
-                : std::string(button) == "MixButton"              ? "MixLayer"
-                                                                  : "StoryLayer");
+        auto found = findAll(className);
         ASSERT_FALSE(found.empty()) << dumpTree();
         auto* screen = dynamic_cast<MiddleLayer*>(found.front());
         expectWords(pathOf(screen) + "/HelpTownLayer[0]", page, seen);
