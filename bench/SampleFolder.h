@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 class SampleFolder {
@@ -26,7 +27,8 @@ public:
         engine::UserDefault::getInstance()->reload();
         std::filesystem::create_directories(dir + "/resource");
         for (const char* folder : linked)
-            std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree" / folder, dir + "/resource/" + folder);
+            std::filesystem::create_directory_symlink(
+                buildDir() / "sample" / "tree" / folder, dir + "/resource/" + folder);
     }
     ~SampleFolder()
     {
@@ -36,11 +38,22 @@ public:
     SampleFolder(const SampleFolder&) = delete;
     SampleFolder& operator=(const SampleFolder&) = delete;
 
+    // The build tree the benchmark program lies in, found as the program finds its package: the
+    // nearest folder above the executable with "package/assets"; BRIGHTMOOR_PACKAGE_DIR wins.
     static std::filesystem::path buildDir()
     {
         const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
         if (package && *package)
             return std::filesystem::path(package).parent_path();
+        std::error_code error;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error)
+            for (std::filesystem::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+                if (std::filesystem::is_directory(dir / "package" / "assets", error))
+                    return dir;
+                if (dir == dir.parent_path())
+                    break;
+            }
         return std::filesystem::weakly_canonical(__FILE__).parent_path().parent_path() / "build";
     }
 

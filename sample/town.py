@@ -294,6 +294,8 @@ def layouts():
     help_layer = {"size": list(full), "nodes": [
         sprite("BlackSprite", centre, "black.png"),
         sprite("HelpSprite", (320, 640), "help1.png"),
+    ] + [text("HelpText" + page, (320, 640) if page == "1" else (320, 700), (440, 170) if page == "1" else (500, 560),
+              words, 30 if page == "1" else 28) for page, words in HELP_WORDS] + [
         sprite("FingerSprite", (560, 260), "finger.png"),
         button("CloseButton", (320, 240), "btn_close.png"),
         button("NextButton", (320, 240), "btn_next.png"),
@@ -344,6 +346,19 @@ def layouts():
             for name, doc in docs.items()}
 
 
+# The words of each help picture, drawn over it by the help layout.
+HELP_WORDS = [
+    ("1", "ようこそ、ねこの島へ！\nまずはショップで\n建物を買ってみよう。"),
+    ("2_1", "建物ショップ\n\nコインで建物を買うと、\n島の地図に建ちます。\n\n建物はねこを呼び、\n"
+            "時間がたつとコインや木材を\nつくってくれます。"),
+    ("2_2", "集めかた\n\nできあがった建物を\nタップするかなぞると、\nコインや木材が集まります。\n\n"
+            "ねこがふえると島のランクが上がり、\n買える建物がふえます。"),
+    ("3", "アイテム\n\n集めた素材と、\n調合で作ったアイテムです。\n\n売るとコインになります。"),
+    ("4", "調合\n\n素材をえらび、調合のしかたを\nえらぶと、アイテムが\nできるかもしれません。\n\n"
+          "失敗すると、素材とコインは\nなくなります。"),
+    ("5", "ストーリー\n\nねこたちのおねがいです。\n必要なアイテムをそろえて、\nおねがいをかなえよう。"),
+]
+
 # Grounds that carry texts are plain, so the texts on them stay readable.
 BACKGROUNDS = [
     ("town_header.png", 640, 170, (120, 80, 40)), ("header_coin_bg.png", 220, 50, (90, 60, 20)),
@@ -351,7 +366,8 @@ BACKGROUNDS = [
     ("town_backto.png", 640, 100, (60, 40, 20)),
     ("town_popup.png", 560, 400, (250, 235, 200)), ("detail_popup.png", 560, 760, (250, 235, 200)),
     ("levelup_popup.png", 620, 820, (250, 235, 200)), ("item_slot.png", 100, 100, (200, 180, 150)),
-]
+    ("help1.png", 480, 200, (60, 90, 140)),
+] + [("help%s.png" % p, 560, 800, (60, 90, 140)) for p in ("2_1", "2_2", "3", "4", "5")]
 PICTURES = [
     ("town_splash.png", 640, 1136), ("btn_story.png", 140, 100),
     ("btn_item.png", 140, 100), ("btn_mix.png", 140, 100), ("btn_shop.png", 140, 100), ("icon_new.png", 50, 30),
@@ -360,9 +376,8 @@ PICTURES = [
     ("rankup.png", 500, 300), ("finger.png", 80, 100),
     ("btn_levelup.png", 220, 80),
     ("icon_story.png", 60, 60), ("sign.png", 40, 40), ("btn_yes_town.png", 160, 64), ("btn_no_town.png", 160, 64),
-    ("collectable_star.png", 32, 32), ("help1.png", 480, 200),
-] + [("help%s.png" % p, 560, 800) for p in ("2_1", "2_2", "3", "4", "5")] \
-  + [("item/item%d.png" % i, 100, 100) for i in range(1, ITEMS + 1)] \
+    ("collectable_star.png", 32, 32),
+] + [("item/item%d.png" % i, 100, 100) for i in range(1, ITEMS + 1)] \
   + [("material/material%d.png" % i, 100, 100) for i in range(1, MATERIALS + 1)]
 
 

@@ -49,6 +49,7 @@ void HelpTownLayer::showHelpTown(const std::string& page)
     mPage = page;
     if (auto* sprite = CSUtils::getSprite(mLayout, "HelpSprite"))
         sprite->setTexture("help" + page + ".png");
+    showWords(page);
     if (page == "1") {
         setShown(CSUtils::getSprite(mLayout, "BlackSprite"), false);
         setShown(CSUtils::getButton(mLayout, "CloseButton"), false);
@@ -95,6 +96,7 @@ void HelpTownLayer::showNext()
     kesh::Audio::getInstance()->playTapEffect();
     if (auto* sprite = CSUtils::getSprite(mLayout, "HelpSprite"))
         sprite->setTexture("help2_2.png");
+    showWords("2_2");
     setShown(CSUtils::getButton(mLayout, "CloseButton"), true);
     if (auto* next = CSUtils::getButton(mLayout, "NextButton")) {
         next->stopAllActions();
@@ -111,4 +113,13 @@ void HelpTownLayer::close(engine::Ref*, TownButtons::Phase)
 {
     kesh::Audio::getInstance()->playTapEffect();
     closeSelf();
+}
+
+// Each picture's words are a text of the layout named after it ("HelpText2_2"), drawn over it.
+void HelpTownLayer::showWords(const std::string& picture)
+{
+    const std::string prefix = "HelpText";
+    for (auto* child : mLayout->getChildren())
+        if (child->getName().compare(0, prefix.size(), prefix) == 0)
+            child->setVisible(child->getName() == prefix + picture);
 }

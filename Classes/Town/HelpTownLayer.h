@@ -24,6 +24,9 @@ public:
 
 private:
     HelpTownLayer() = default;
+    // Shows the words of one picture ("2_2") and hides those of the others.
+    void showWords(const std::string& picture);
+
     engine::Node* mLayout = nullptr;
     std::string mPage;
 };

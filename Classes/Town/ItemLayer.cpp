@@ -5,6 +5,7 @@
 #include "Town/Common/Row.h"
 #include "Town/Common/UserData.h"
 #include "Town/ItemTableViewCell.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 
@@ -103,7 +104,7 @@ void ItemLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
     if (record.empty())
         return;
     auto* user = kesh::UserData::getInstance();
-    user->setCoin(user->getCoin() + kesh::Row::getInt(record, "sell_price"));
+    user->setCoin(Wallet::add(user->getCoin(), kesh::Row::getInt(record, "sell_price")));
     user->setNumberFor(id, count - 1);
     loadData();
     if (count - 1 > 0) {

@@ -201,14 +201,14 @@ bool LevelUpLayer::levelUp()
         if (owned(Row::getString(need.asValueMap(), "id")) < Row::getInt(need.asValueMap(), "num"))
             return false;
     }
-    save->setLevelForBuilding(mBuildingId, level + 1);
-    // Paid against the balance as it is now.
-    save->setCoin(save->getCoin() - price);
-    save->setWood(save->getWood() - wood);
-    for (const auto& need : needs) {
-        std::string id = Row::getString(need.asValueMap(), "id");
-        setOwned(id, owned(id) - Row::getInt(need.asValueMap(), "num"));
-    }
+    save->commitCharged(price, [&] {
+        save->setLevelForBuilding(mBuildingId, level + 1);
+        save->setWood(save->getWood() - wood);
+        for (const auto& need : needs) {
+            std::string id = Row::getString(need.asValueMap(), "id");
+            setOwned(id, owned(id) - Row::getInt(need.asValueMap(), "num"));
+        }
+    });
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -76,7 +77,9 @@ void MiddleLayer::initUi()
     auto* item = engine::ui::MenuItemImage::create(
         "btn_close_footer.png", "btn_close_footer.png", [this](engine::Ref* sender) { menuClose(sender); });
     item->setName("CloseButton");
-    item->setPosition(kesh::VisibleUtils::getPositionMiddleBottom(item, kBottom));
+    // In the room below the rows: standing over them, it would hide a row's price or button.
+    float below = std::max(0.f, (kBottom - item->getContentSize().height) / 2);
+    item->setPosition(kesh::VisibleUtils::getPositionMiddleBottom(item, below));
     auto* menu = engine::ui::Menu::createWithItem(item);
     menu->setName("CloseMenu");
     menu->setPosition(0, 0);

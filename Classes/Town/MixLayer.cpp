@@ -98,7 +98,6 @@ void MixLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
         return;
     }
     if (!user->hasItemBeenMade(id)) {
-        mContentLayer->setVisible(false);
         showMixStepOne();
         return;
     }
@@ -112,13 +111,17 @@ void MixLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
 
 void MixLayer::showMixStepOne()
 {
+    // The list goes only once the step stands in its place: without it the list stays.
     auto* step = MixStepOneLayer::create();
-    if (!step)
+    if (!step) {
+        engine::log("mix: step one could not be made, the list stays");
         return;
+    }
     step->setName("StepOne");
     step->setBackCallback([this] { onStepOneClose(); });
     step->setGoCallback([this] { goStepTwo(); });
     addChild(step);
+    mContentLayer->setVisible(false);
 }
 
 void MixLayer::onStepOneClose()
@@ -132,10 +135,12 @@ void MixLayer::goStepTwo()
     if (!one)
         return;
     auto ids = one->getSelectedMaterials();
-    one->setVisible(false);
     auto* two = MixStepTwoLayer::create();
-    if (!two)
+    if (!two) {
+        engine::log("mix: step two could not be made, step one stays");
         return;
+    }
+    one->setVisible(false);
     two->setName("StepTwo");
     two->setBackCallback([this] { onStepTwoClose(); });
     two->setGoCallback([this] { goMix(); });
@@ -208,38 +213,52 @@ void MixLayer::mix(const std::vector<std::string>& ids, int methodId)
     int coins = user->getCoin();
     mPrice = kesh::Row::getInt(data->getMixInfo(methodId), "price");
     auto found = candidates(data->getItems(), ids, methodId);
-    for (const auto& id : ids) {
-        if (id.empty())
-            continue;
-        int count = user->getNumberOf(id);
-        if (count <= 0) {
-            engine::log("mix: %s is not owned, its count stays %d", id.c_str(), count);
-            continue;
-        }
-        user->setNumberFor(id, count - 1);
-    }
-    int num = 0;
-    if (coins >= mPrice) {
-        user->setCoin(coins - mPrice);
-        num = static_cast<int>(found.size());
-    }
+    // Without the price the materials still go, nothing is charged and nothing is made.
+    const int price = coins >= mPrice ? mPrice : 0;
+    const int num = coins >= mPrice ? static_cast<int>(found.size()) : 0;
     engine::log("num = %d", num);
-    if (num == 0) {
-        if (auto* failure = MixFailureLayer::create()) {
-            failure->setCallback([this] { onFinish(); });
-            addChild(failure);
+    const engine::ValueMap* made
+        = num == 0 ? nullptr : &found[engine::arc4random() % static_cast<uint32_t>(num)].asValueMap();
+    // The materials, the item and the coins land together.
+    user->commitCharged(price, [&] {
+        for (const auto& id : ids) {
+            if (id.empty())
+                continue;
+            int count = user->getNumberOf(id);
+            if (count <= 0) {
+                engine::log("mix: %s is not owned, its count stays %d", id.c_str(), count);
+                continue;
+            }
+            user->setNumberFor(id, count - 1);
         }
+        if (made) {
+            std::string id = kesh::Row::getString(*made, "id");
+            user->setNumberForItem(id, user->getNumberOfItem(id) + 1);
+            user->setItemMade(id);
+        }
+    });
+    if (!made) {
+        auto* failure = MixFailureLayer::create();
+        if (!failure) {
+            // Nothing is made; without its popup the list comes back at once.
+            engine::log("mix: the failure could not be shown");
+            onFinish();
+            return;
+        }
+        failure->setCallback([this] { onFinish(); });
+        addChild(failure);
         return;
     }
-    const auto& made = found[engine::arc4random() % static_cast<uint32_t>(num)].asValueMap();
-    std::string id = kesh::Row::getString(made, "id");
-    user->setNumberForItem(id, user->getNumberOfItem(id) + 1);
-    user->setItemMade(id);
-    if (auto* success = MixSuccessLayer::create()) {
-        success->setCallback([this] { onFinish(); });
-        success->showItem(made);
-        addChild(success);
+    auto* success = MixSuccessLayer::create();
+    if (!success) {
+        // The item is made; without its popup the list comes back at once.
+        engine::log("mix: the result could not be shown");
+        onFinish();
+        return;
     }
+    success->setCallback([this] { onFinish(); });
+    success->showItem(*made);
+    addChild(success);
 }
 
 void MixLayer::onFinish()

@@ -94,8 +94,7 @@ void ShopTownLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
         }
         return;
     }
-    user->setBoughtBuilding(id);
-    user->setCoin(coins - price);
+    user->commitCharged(price, [user, id] { user->setBoughtBuilding(id); });
     button->setOpacity(120);
     if (mCallback) {
         auto callback = mCallback;

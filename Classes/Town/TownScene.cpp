@@ -27,6 +27,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 
@@ -82,6 +83,7 @@ bool TownScene::init()
     initScrollView();
     initHeader();
     initFooter();
+    fitMapView();
     mEffectLayer = engine::Layer::create();
     addChild(mEffectLayer, 1);
     mHelpShowed = save->didHelpShow("1");
@@ -109,6 +111,26 @@ void TownScene::initScrollView()
     mMapLayer->setCollectingCallback([this](BuildingSprite* b) { onBuildingCollect(b); });
     mMapLayer->setBuildingCallback([this](BuildingSprite* b) { onBuildingTouched(b); });
     mMapLayer->setCharacterCallback([this](CharacterSprite* c, engine::Vec2 p) { onCharacterTouched(c, p); });
+}
+
+// The header and the footer draw over the map: the view's scroll limits are taken from the
+// strip between them, so that every place of the map can be dragged into sight at any zoom.
+void TownScene::fitMapView()
+{
+    auto* header = getChildByName("Header");
+    auto* footer = getChildByName("Footer");
+    if (!header || !footer)
+        return;
+    float bottom = footer->getBoundingBox().getMaxY();
+    float top = header->getBoundingBox().getMinY();
+    if (top - bottom < 1)
+        return;
+    // The map keeps its place on the screen; only the limits change.
+    auto offset = mScrollView->getContentOffset();
+    float raise = bottom - mScrollView->getPositionY();
+    mScrollView->setViewSize(engine::Size(mScrollView->getViewSize().width, top - bottom));
+    mScrollView->setPositionY(bottom);
+    mScrollView->setContentOffset(engine::Vec2(offset.x, offset.y - raise), false);
 }
 
 void TownScene::initHeader()
@@ -141,8 +163,15 @@ void TownScene::initFooter()
     updateShopIcon();
 
     auto* bar = engine::ui::LayoutReader::createNode("csb/BackToLayer.csb");
-    if (!bar)
+    if (!bar) {
+        // The way home stays even without its bar.
         bar = engine::Node::create();
+        auto* home = engine::ui::Button::create("btn_goouttown.png");
+        home->setName("GoouttownButton");
+        const auto& size = home->getContentSize();
+        home->setPosition(10 + size.width / 2, 10 + size.height / 2);
+        bar->addChild(home);
+    }
     bar->setPosition(kesh::VisibleUtils::getPositionBottomLeft(bar, 0, 0));
     bar->setName("BackTo");
     addChild(bar, 2);

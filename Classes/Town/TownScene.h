@@ -78,6 +78,7 @@ private:
     void initScrollView();
     void initHeader();
     void initFooter();
+    void fitMapView();
     void showStory(engine::Ref* sender, TownButtons::Phase phase);
     void showItem(engine::Ref* sender, TownButtons::Phase phase);
     void showMix(engine::Ref* sender, TownButtons::Phase phase);

@@ -16,6 +16,7 @@
 #include "Town/MissionLayer.h"
 #include "Town/MissionSerifLayer.h"
 #include "Town/TouchScrollView.h"
+#include "Wallet.h"
 #include "WXSqlite.h"
 
 #include "engine/base/Log.h"
@@ -65,7 +66,7 @@ engine::Sequence* flight(float wait, const engine::Vec2& from, const engine::Vec
 void TownScene::addCoins(int amount)
 {
     auto* save = kesh::UserData::getInstance();
-    save->setCoin(save->getCoin() + amount);
+    save->setCoin(Wallet::add(save->getCoin(), amount));
     mCoin = save->getCoin();
 }
 
@@ -123,13 +124,13 @@ void TownScene::flyRewards(Reward kind, int icons, float spacing, int step, engi
         engine::Vec2 scatter = getRandomPosition(from, false);
         auto arrived = [this, kind, step] {
             if (kind == Reward::COIN) {
-                mShownCoin = std::min(mShownCoin + step, mCoin);
+                mShownCoin = std::min(Wallet::add(mShownCoin, step), mCoin);
                 updateCoin();
             } else if (kind == Reward::WOOD) {
                 mShownWood = std::min(mShownWood + step, mWood);
                 updateWood();
             } else {
-                mShownDiamond = std::min(mShownDiamond + step, mDiamond);
+                mShownDiamond = std::min(Wallet::add(mShownDiamond, step), mDiamond);
                 updateDiamond();
             }
             kesh::Audio::getInstance()->playEffect("sound/SE_coin.mp3");
@@ -232,6 +233,11 @@ void TownScene::onCharacterTouched(CharacterSprite* cat, engine::Vec2 worldPosit
 void TownScene::onSerifFinishBeforeMission(int missionId)
 {
     auto* popup = MissionLayer::create();
+    if (!popup) {
+        // The cat has spoken; the town stays as it was and the cat can be asked again.
+        engine::log("mission %d: its popup could not be made", missionId);
+        return;
+    }
     popup->setName("MissionLayer");
     addChild(popup, 5);
     popup->showMission(missionId);
@@ -290,7 +296,7 @@ void TownScene::onSerifFinishAfterMission(int missionId)
     if (diamonds > 0) {
         Common::getInstance()->changeDiamond(true, diamonds);
         auto rows = WXSqlite::getInstance()->selectData("coin, diamond", "user_parameter", "id = 1");
-        mDiamond = rows.empty() || !rows[0].count("diamond") ? mDiamond + diamonds : rows[0]["diamond"];
+        mDiamond = rows.empty() || !rows[0].count("diamond") ? Wallet::add(mDiamond, diamonds) : rows[0]["diamond"];
         showDiamondAnimation(diamonds, from);
     }
     save->setMissionClear(missionId);
@@ -303,5 +309,7 @@ void TownScene::centeringCharacter(CharacterSprite* cat)
     float zoom = mScrollView->getZoomScale();
     engine::Vec2 centre = kesh::VisibleUtils::getPositionCenter();
     const auto& at = cat->getPosition();
-    mScrollView->setContentOffset(engine::Vec2(-at.x * zoom + centre.x, -at.y * zoom + centre.y - 150), true);
+    // Just below the middle of the screen, wherever the view's strip begins.
+    auto target = mScrollView->convertToNodeSpace(engine::Vec2(centre.x, centre.y - 50));
+    mScrollView->setContentOffset(engine::Vec2(target.x - at.x * zoom, target.y - at.y * zoom), true);
 }

@@ -7,6 +7,7 @@
 #include "Popup.h"
 #include "UD.h"
 #include "WXSqlite.h"
+#include "Wallet.h"
 #include "home/Main.h"
 
 #include "engine/base/Log.h"
@@ -173,10 +174,23 @@ void Arena::claimReward(const ArenaReward& reward)
     // The period whose result is shown: paid at most once, even when the reset after it fails.
     const std::string period = std::to_string(getStartTime() - static_cast<long>(ArenaPeriod::length(kind)));
     if (UD::loadString(paidKey) != period) {
-        char set[160];
-        std::snprintf(set, sizeof set, "coin = coin + %d, diamond = diamond + %d, crystal = crystal + %d", reward.coin,
-                      reward.diamond, reward.crystal);
-        if (!WXSqlite::getInstance()->updateData("user_parameter", set, "id = 1"))
+        // The record of the periods paid is the database's, written with the reward; the
+        // settings key is its copy (and the record of older installs).
+        using Check = WXSqlite::Statement::Check;
+        const std::string k = std::to_string(kind);
+        const std::string unpaid
+            = " WHERE NOT EXISTS (SELECT 1 FROM arena_reward_paid WHERE kind = " + k + " AND period = " + period + ")";
+        const std::vector<WXSqlite::Statement> statements {
+            { "CREATE TABLE IF NOT EXISTS arena_reward_paid (kind INTEGER PRIMARY KEY, period INTEGER NOT NULL)",
+                Check::Runs },
+            { "UPDATE user_parameter SET " + Wallet::sqlAdd("coin", reward.coin) + ", "
+                    + Wallet::sqlAdd("diamond", reward.diamond) + ", " + Wallet::sqlAdd("crystal", reward.crystal)
+                    + unpaid + " AND id = 1",
+                Check::Runs },
+            { "INSERT OR REPLACE INTO arena_reward_paid (kind, period) VALUES (" + k + ", " + period + ")",
+                Check::Runs },
+        };
+        if (!WXSqlite::getInstance()->runInTransaction("arena_reward_paid", statements))
             return;
         UD::saveString(paidKey, period);
     } else {

@@ -6,6 +6,7 @@
 #include "ActivityAccessor.h"
 #include "Popup.h"
 #include "WXSqlite.h"
+#include "Wallet.h"
 #include "gacha_shop/ShopLayer.h"
 
 #include "engine/base/Log.h"
@@ -129,16 +130,20 @@ void Arena::setStaminaConfirmationPopup()
     frame->addChild(no, 1, "noButton");
 }
 
-// The diamonds are read again: the shop may have been used while the popup stood. The diamond
-// is taken only once the tickets are written.
+// The diamonds are read again: the shop may have been used while the popup stood. The tickets
+// and the diamond land in one statement, which finds no row without a diamond.
 void Arena::recoverTickets()
 {
     if (userParameter("diamond") < 1) {
         engine::log("Arena: no diamond for the ticket recovery");
         return;
     }
-    if (!WXSqlite::getInstance()->updateData("user_parameter", "stamina = 3", "id = 1"))
+    if (!WXSqlite::getInstance()->runInTransaction("user_parameter",
+            { { "UPDATE user_parameter SET stamina = 3, " + Wallet::sqlSubtract("diamond", 1)
+                    + " WHERE id = 1 AND diamond >= 1",
+                WXSqlite::Statement::Check::ChangesRow } }))
         return;
-    Common::getInstance()->changeDiamond(false, 1);
+    // The header shows the new count.
+    Common::getInstance()->changeDiamond(false, 0);
     setStamina();
 }

@@ -38,7 +38,12 @@ void Battle::killStep(int side, int index)
             checkItemDrop(figure->getPosition());
         }
     }
-    if (!HitPoints::anyStanding(party ? common->mUserCharaBattleStatuses : mEnemyCharaBattleStatuses))
+    // Enemies killed in one move empty their bars at different moments: the victory comes
+    // with the last one's kill step, after its count and item roll.
+    const bool beaten = party ? !HitPoints::anyStanding(common->mUserCharaBattleStatuses)
+                              : !HitPoints::anyStanding(mEnemyCharaBattleStatuses)
+            && !HitPointsView::killStepDue(this, mEnemyCharaBattleStatuses, index);
+    if (beaten)
         setVictoryOrDefeat(!party, false);
     if (!figure)
         return;

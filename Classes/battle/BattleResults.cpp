@@ -5,6 +5,7 @@
 #include "Common.h"
 #include "UD.h"
 #include "WXSqlite.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 
@@ -34,6 +35,21 @@ std::string idIs(int id)
     return "id = " + std::to_string(id);
 }
 
+// Whether the last first clear paid its bonus, for the drop box that shows it.
+bool sBonusPaid = false;
+
+// The first-clear diamonds of "shop_kakin"'s first row; -1 without the table.
+int firstClearBonus()
+{
+    auto* common = Common::getInstance();
+    const Common::Table shop = common->getCSV("shop_kakin");
+    if (shop.empty()) {
+        log("Battle results: \"shop_kakin\" has no row; no first-clear bonus");
+        return -1;
+    }
+    return common->cellInt(shop, 0, 1);
+}
+
 } // namespace
 
 bool BattleResults::setNextStage()
@@ -43,6 +59,7 @@ bool BattleResults::setNextStage()
     const Common::Table master = common->getCSV(special ? "spstage_master" : "stage_master");
     const std::string table = special ? "stage_special" : "stage_normal";
     bool nothingNew = true;
+    sBonusPaid = false;
     if (master.empty()) {
         log("Battle results: the stage master has no row; no stage is unlocked");
     } else {
@@ -52,12 +69,28 @@ bool BattleResults::setNextStage()
         if (common->mStageID < last && db->selectData("id", table, idIs(next)).empty()) {
             const std::string columns = special ? "id, progress, clear_flag" : "id, progress";
             const std::string values = std::to_string(next) + (special ? ", 0, 0" : ", 0");
-            // Only a stage really unlocked counts: the insert logs its own failure.
-            if (db->insertData(table, columns, values)) {
-                updateRow("user_parameter", "stage_id = stage_id + 1", "id = 1");
-                common->setMissionProgress(7, 1);
+            // The next stage, stage_id, mission 7 and the bonus land together or not at all.
+            using Check = WXSqlite::Statement::Check;
+            std::vector<WXSqlite::Statement> statements {
+                { "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")", Check::Runs },
+                { "UPDATE user_parameter SET stage_id = stage_id + 1 WHERE id = 1", Check::ChangesRow },
+                { "UPDATE mission SET progress = progress + 1 WHERE id = 7", Check::Runs },
+            };
+            const int bonus = firstClearBonus();
+            if (bonus >= 0)
+                statements.push_back(
+                    { "UPDATE user_parameter SET " + Wallet::sqlAdd("diamond", bonus) + " WHERE id = 1",
+                        Check::ChangesRow });
+            if (special)
+                statements.push_back(
+                    { "UPDATE stage_special SET clear_flag = 1 WHERE " + idIs(common->mStageID), Check::ChangesRow });
+            // Only a stage really unlocked counts.
+            if (db->runInTransaction(table, statements)) {
                 nothingNew = false;
+                sBonusPaid = bonus >= 0;
+                return nothingNew;
             }
+            log("Battle results: the first clear of stage %d was not written", common->mStageID);
         }
     }
     if (special)
@@ -67,17 +100,11 @@ bool BattleResults::setNextStage()
 
 bool BattleResults::payFirstClearBonus()
 {
-    auto* common = Common::getInstance();
-    const Common::Table shop = common->getCSV("shop_kakin");
-    if (shop.empty()) {
-        log("Battle results: \"shop_kakin\" has no row; no first-clear bonus");
+    if (!sBonusPaid)
         return false;
-    }
-    const int bonus = common->cellInt(shop, 0, 1);
-    if (!updateRow("user_parameter", "diamond = diamond + " + std::to_string(bonus), "id = 1"))
-        return false;
+    sBonusPaid = false;
     // The header shows the new count.
-    common->changeDiamond(true, 0);
+    Common::getInstance()->changeDiamond(true, 0);
     return true;
 }
 
@@ -125,14 +152,16 @@ void BattleResults::setPVPResult(bool win)
 {
     // The flag tells of the start of the battle now ending, and of no later one.
     const bool noPointTaken = UD::loadBool("PVPPointZeroFlag");
+    if (win) {
+        auto record = Common::getInstance()->getCurrentPVPRecord();
+        const int lose = std::max(0, record["lose"] - 1);
+        updateRow("arena_pvp",
+            "point = point + " + std::to_string(noPointTaken ? 3 : 4) + ", win = win + 1, lose = " + std::to_string(lose),
+            "id = 1");
+    }
+    // Cleared only after the result: a kill between leaves a flag the next battle's start sets
+    // anew, never a win lost to the loss booked at the start.
     UD::saveBool("PVPPointZeroFlag", false);
-    if (!win)
-        return;
-    auto record = Common::getInstance()->getCurrentPVPRecord();
-    const int lose = std::max(0, record["lose"] - 1);
-    updateRow("arena_pvp",
-        "point = point + " + std::to_string(noPointTaken ? 3 : 4) + ", win = win + 1, lose = " + std::to_string(lose),
-        "id = 1");
 }
 
 void BattleResults::saveEnemyCharacterHPs(const EnemyHP& enemies)

@@ -12,11 +12,12 @@ public:
 
     using EnemyHP = std::map<int, std::map<std::string, float>>;
 
-    // A story victory's progress: the next stage's row, stage_id + 1 and mission 7 on a first
-    // clear; a special stage's clear flag. True when nothing was unlocked (a replay or the
-    // last stage).
+    // A story victory's progress: on a first clear the next stage's row, stage_id + 1, mission 7
+    // and the first-clear diamonds of "shop_kakin"'s first row, in one transaction; a special
+    // stage's clear flag. True when nothing was unlocked (a replay or the last stage).
     static bool setNextStage();
-    // The first-clear diamonds of "shop_kakin"'s first row: false when nothing was written.
+    // Whether the first clear just written paid its bonus (then the header shows it): false
+    // when nothing was paid.
     static bool payFirstClearBonus();
     // The daily or weekly arena's next round (the last one stays) and its enemies' HP rows.
     static void setNextRound();

@@ -15,6 +15,9 @@ public:
 
     // Of the visible height: the live battle's box, and the older battle's, lower.
     static constexpr float FIGHT_HEIGHT = 0.97f;
+    // An action's name in the live battle: just under the header row, whose buttons stay in
+    // sight and take their presses while it shows.
+    static constexpr float FIGHT_ACTION_HEIGHT = 0.9f;
     static constexpr float BATTLE_HEIGHT = 0.9f;
 
     // `text` in a box named "commentBox" (its label "comment") on `layer`, gone after 1.5 s.

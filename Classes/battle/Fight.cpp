@@ -258,7 +258,10 @@ void Fight::setBossButton()
         return;
     }
     auto* left = FightWidgets::label(common->formatText(5, { waves - progress }), 15, 2);
-    left->setPosition(place.x, place.y + 22);
+    // Centred on the button the count ran under it and off the screen's edge: it stands below
+    // the button, ending at the edge.
+    left->setAnchorPoint(Vec2(1.0f, 1.0f));
+    left->setPosition(visible.width - 4, boss->getBoundingBox().getMinY() - 2);
     addChild(left, 100, TAG_BOSS_LABEL);
 }
 

@@ -435,6 +435,7 @@ private:
     engine::Sprite* addPanelSprite(const HexCell& cell, int kind, float startHeight);
     void runRewardAnimation(engine::Sprite* panel, const HexCell& cell);
     void showHint();
+    void removeHint();
     void rescueBoard();
     void flyEnergyIcon(int count);
     void setSuperTimeDisplay(float value);

@@ -222,6 +222,9 @@ void Fight::setIcon(int count, bool initial)
 
 void Fight::showHint()
 {
+    // A refill that lands after the ending shows no way to play a battle that is over.
+    if (mEnding == Ending::Shown)
+        return;
     mIsHintShown = true;
     for (std::size_t i = 0; i < mHintCells.size() && i < mHintSprites.size(); ++i) {
         const HexCell& cell = mHintCells[i];

@@ -109,7 +109,15 @@ void Fight::updateArenaAutoBattle(float dt)
 {
     if (!AutoBattleBudget::spend(dt, getChildByName<Label*>("autoBattleSecondsText")))
         return;
+    if (!HitPoints::anyStanding(mEnemyCharaBattleStatuses)) {
+        unschedule(schedule_selector(Fight::updateArenaAutoBattle));
+        return;
+    }
+    // The countdown starts as the round card closes, a moment before the line-up is live; an
+    // ending asked for then would come to nothing and the battle would run without a limit.
+    // A spent budget waits for the live wave.
+    if (!mWaveActive || !mPuzzleRunning)
+        return;
     unschedule(schedule_selector(Fight::updateArenaAutoBattle));
-    if (HitPoints::anyStanding(mEnemyCharaBattleStatuses))
-        setVictoryOrDefeat(false, false);
+    setVictoryOrDefeat(false, false);
 }

@@ -44,7 +44,7 @@ ss::Player* dropPlayer(const std::string& file, const std::string& data, const s
 
 void Fight::showCommentBox(const std::string& text)
 {
-    CommentBox::show(this, text, CommentBox::FIGHT_HEIGHT);
+    CommentBox::show(this, text, CommentBox::FIGHT_ACTION_HEIGHT);
 }
 
 void Fight::dropCoins(int index, int damage)

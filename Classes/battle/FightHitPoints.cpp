@@ -56,7 +56,11 @@ void Fight::killStep(int side, int index)
     const bool enemiesLeft = HitPoints::anyStanding(mEnemyCharaBattleStatuses);
     const bool partyLeft = HitPoints::anyStanding(common->mUserCharaBattleStatuses);
     if (mBossFlag) {
-        if (!(enemy ? enemiesLeft : partyLeft)) {
+        // A second enemy of the same move may still be emptying its bar: the boss wave is won
+        // by the last kill step, not the first one after the HP ran out.
+        const bool beaten = enemy ? !enemiesLeft && !HitPointsView::killStepDue(this, mEnemyCharaBattleStatuses, index)
+                                  : !partyLeft;
+        if (beaten) {
             mWaveCleared = true;
             mWaveActive = true;
             setVictoryOrDefeat(enemy, false);
@@ -103,6 +107,12 @@ void Fight::ssCallbackKilledEffectEnd(ss::Player* player)
         mWaveActive = true;
         showIcon();
     }
-    mAllEnemiesKilled = !enemiesLeft;
+    // The wave ends after the last kill effect: not while another fallen enemy's bar still
+    // runs to its kill step (that step would come after the boss button was set and count
+    // as the boss's), nor while another enemy's burst plays.
+    bool otherBurst = false;
+    for (const Node* child : getChildren())
+        otherBurst = otherBurst || (child != player && child->getTag() == TAG_BURST + SIDE_ENEMY);
+    mAllEnemiesKilled = !enemiesLeft && !otherBurst && !HitPointsView::killStepDue(this, mEnemyCharaBattleStatuses);
     player->removeFromParent();
 }

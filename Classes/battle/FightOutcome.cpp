@@ -69,6 +69,8 @@ void Fight::setVictoryOrDefeat(bool victory, bool escaped)
     mWaveActive = false;
     mPuzzleRunning = false;
     hideIcon();
+    // The hint lies above the board's cover; it would go on pulsing under the ending's banner.
+    removeHint();
     if (mEndingVictory)
         showVictory();
     else

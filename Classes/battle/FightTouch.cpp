@@ -326,6 +326,11 @@ void Fight::removeTouchPanel(bool keepLines)
         if (i > 0 && !keepLines)
             removeMarker(mTraceLineSprites[i]);
     }
+    removeHint();
+}
+
+void Fight::removeHint()
+{
     // Every marker goes, also when a later refill found a shorter chain than the one shown.
     if (mIsHintShown) {
         for (Sprite*& marker : mHintSprites)

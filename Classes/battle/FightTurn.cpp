@@ -110,17 +110,21 @@ void Fight::playBattleMusic()
         Sound::playBGM("bgm_boss_" + std::to_string(mArenaBGMNo));
         return;
     }
-    if (mBossFlag && mBossBGMNo > 0) {
+    if (mBossFlag) {
         Sound::playBGM("bgm_boss_" + std::to_string(mBossBGMNo));
         return;
     }
+    // A stage missing from its table still hands a name to the player, which logs it; the
+    // music never just stops.
     auto* common = Common::getInstance();
     Common::Table master = common->getCSV(stageMasterTable());
+    std::string music;
     for (int row = 0; row < static_cast<int>(master.size()); ++row)
         if (common->cellInt(master, row, StageMaster::Id) == common->mStageID) {
-            Sound::playBGM("stage/bgm_stage_" + Common::cell(master, row, StageMaster::Music));
-            return;
+            music = Common::cell(master, row, StageMaster::Music);
+            break;
         }
+    Sound::playBGM("stage/bgm_stage_" + music);
 }
 
 void Fight::runEnemyPhase()

@@ -100,3 +100,17 @@ ss::Player* HitPointsView::burst(Node* layer, Node* figure, int tag, const std::
     layer->addChild(burst, figure->getLocalZOrder(), tag);
     return burst;
 }
+
+bool HitPointsView::killStepDue(const Node* layer, const std::map<int, std::map<std::string, float>>& enemies, int besides)
+{
+    for (const auto& [index, stats] : enemies) {
+        auto hp = stats.find("currentHP");
+        if (index == besides || hp == stats.end() || hp->second > 0 || !layer->getChildByTag(TAG_ENEMY_BODY + index))
+            continue;
+        // Without a bar no kill step was ever set off.
+        const Node* bar = layer->getChildByTag(TAG_ENEMY_HP + index);
+        if (bar && bar->getChildByName("timerHP"))
+            return true;
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include "Popup.h"
 #include "ScreenHeader.h"
 #include "Sound.h"
+#include "Wallet.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "character/CharaGrid.h"
@@ -150,14 +151,14 @@ void SaleLayer::sell()
     Sound::playSE("se_coingetfin");
     // Each row goes only while it is still outside the party, and the credit is for exactly the
     // rows that go: all in one transaction, or nothing.
-    int sum = 0;
+    long long sum = 0;
     std::vector<Statement> statements;
     for (const auto& [id, price] : mSelectedCharas) {
         sum += price;
         statements.push_back({ "DELETE FROM user_character WHERE id = " + std::to_string(id) + " AND deck_number = 0",
             Check::ChangesRow });
     }
-    statements.push_back({ "UPDATE user_parameter SET coin = coin + " + std::to_string(sum) + " WHERE id = 1",
+    statements.push_back({ "UPDATE user_parameter SET " + Wallet::sqlAdd("coin", sum) + " WHERE id = 1",
         Check::ChangesRow });
     statements.push_back({ "UPDATE mission SET progress = progress + " + std::to_string(sum) + " WHERE id = 2",
         Check::Runs });

@@ -1,5 +1,6 @@
 #include "Common.h"
 
+#include "Wallet.h"
 #include "WXSqlite.h"
 
 #include "engine/scene/Director.h"
@@ -79,7 +80,7 @@ void Common::refreshLabels(const char* currency, int value, bool whiteText)
 void Common::changeCoin(bool add, int amount)
 {
     int coin = userParameter("coin");
-    int updated = add ? coin + amount : coin - amount;
+    int updated = add ? Wallet::add(coin, amount) : Wallet::subtract(coin, amount);
     // No lower bound: spending callers check the balance themselves.
     if (!WXSqlite::getInstance()->updateData("user_parameter", "coin = " + std::to_string(updated),
                                              "id = 1"))
@@ -91,8 +92,7 @@ void Common::changeCoin(bool add, int amount)
 
 void Common::changeDiamond(bool add, int amount)
 {
-    std::string change = std::string(add ? "diamond = diamond + " : "diamond = diamond - ")
-        + std::to_string(amount);
+    std::string change = add ? Wallet::sqlAdd("diamond", amount) : Wallet::sqlSubtract("diamond", amount);
     if (!WXSqlite::getInstance()->updateData("user_parameter", change, "id = 1"))
         return;
     refreshLabels("diamond", userParameter("diamond"), false);
@@ -100,8 +100,7 @@ void Common::changeDiamond(bool add, int amount)
 
 void Common::changeCrystal(bool add, int amount)
 {
-    std::string change = std::string(add ? "crystal = crystal + " : "crystal = crystal - ")
-        + std::to_string(amount);
+    std::string change = add ? Wallet::sqlAdd("crystal", amount) : Wallet::sqlSubtract("crystal", amount);
     if (!WXSqlite::getInstance()->updateData("user_parameter", change, "id = 1"))
         return;
     refreshLabels("crystal", userParameter("crystal"), false);

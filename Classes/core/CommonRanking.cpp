@@ -112,8 +112,11 @@ void Common::receiveRankingData(std::function<void(RankingResult)> callback, int
                 return finish(Result::Empty);
             if (!accepted(record->mStatus))
                 return finish(Result::Failed);
-            saveRanks(*record, arenaMode);
-            saveTopRanking(*record, arenaMode);
+            {
+                UD::Batch together; // one answer, one flush
+                saveRanks(*record, arenaMode);
+                saveTopRanking(*record, arenaMode);
+            }
             finish(Result::Received);
         };
         if (arenaMode == 1)
@@ -127,13 +130,16 @@ void Common::receiveRankingData(std::function<void(RankingResult)> callback, int
                     return finish(Result::Empty);
                 if (!accepted(record->mStatus))
                     return finish(Result::Failed);
-                saveRanks(*record, 3);
-                if (!record->mEnemies.empty())
-                    saveEnemy(1, record->mEnemies[0]);
-                if (record->mEnemies.size() > 1)
-                    saveEnemy(2, record->mEnemies[1]);
-                saveTopList(record->mRanking);
-                saveTopRanking(*record, 3);
+                {
+                    UD::Batch together; // one answer, one flush
+                    saveRanks(*record, 3);
+                    if (!record->mEnemies.empty())
+                        saveEnemy(1, record->mEnemies[0]);
+                    if (record->mEnemies.size() > 1)
+                        saveEnemy(2, record->mEnemies[1]);
+                    saveTopList(record->mRanking);
+                    saveTopRanking(*record, 3);
+                }
                 finish(Result::Received);
             },
             failed);

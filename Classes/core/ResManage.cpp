@@ -5,6 +5,7 @@
 #include "ResServer.h"
 #include "Sound.h"
 #include "UD.h"
+#include "Wallet.h"
 #include "WXSqlite.h"
 #include "home/Main.h"
 #include "home/WebViewADLayer.h"
@@ -216,17 +217,17 @@ void ResManage::claim(int day, int kind, int amount, int judged)
     case kRewardCoin:
         column = "coin";
         frameTag = TAG_COIN_FRAME;
-        shown = before.coin + amount;
+        shown = Wallet::add(before.coin, amount);
         break;
     case kRewardDiamond:
         column = "diamond";
         frameTag = TAG_DIAMOND_FRAME;
-        shown = before.diamond + amount;
+        shown = Wallet::add(before.diamond, amount);
         break;
     case kRewardCrystal:
         column = "crystal";
         frameTag = TAG_CRYSTAL_FRAME;
-        shown = before.crystal + amount;
+        shown = Wallet::add(before.crystal, amount);
         break;
     default:
         break; // an unknown kind grants nothing but still counts as received
@@ -235,9 +236,7 @@ void ResManage::claim(int day, int kind, int amount, int judged)
     std::vector<std::string> statements { kClaimTable };
     // Granted only when this date is not recorded yet, whoever asks.
     if (column)
-        statements.push_back(std::string("UPDATE user_parameter SET ") + column + " = " + column + " + "
-            + std::to_string(amount)
-            + " WHERE id = 1 AND NOT EXISTS (SELECT 1 FROM login_bonus WHERE id = 1 AND date = " + date + ")");
+        statements.push_back("UPDATE user_parameter SET " + Wallet::sqlAdd(column, amount) + " WHERE id = 1 AND NOT EXISTS (SELECT 1 FROM login_bonus WHERE id = 1 AND date = " + date + ")");
     statements.push_back(
         "INSERT OR REPLACE INTO login_bonus (id, date, day) VALUES (1, " + date + ", " + std::to_string(day) + ")");
     // A failed write grants and records nothing: the board comes again at the next start.

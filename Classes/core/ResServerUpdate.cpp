@@ -14,6 +14,7 @@
 #include "engine/time/Actions.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -32,6 +33,27 @@ bool exists(const std::string& path)
 std::string resourceRoot()
 {
     return FileUtils::getInstance()->getWritablePath() + "resource/";
+}
+
+// Every folder of `entry` (a checked name below `root`) up to its last "/", made where missing:
+// packers need not write folder entries. False, with a line, when one cannot be made.
+bool makeFolders(const std::string& root, const std::string& entry)
+{
+    for (std::size_t slash = entry.find('/'); slash != std::string::npos; slash = entry.find('/', slash + 1)) {
+        const std::string folder = root + entry.substr(0, slash);
+        struct stat info;
+        if (::stat(folder.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode))
+                continue;
+            log("ResServer: \"%s\" stands where a folder of \"%s\" goes", folder.c_str(), entry.c_str());
+            return false;
+        }
+        if (::mkdir(folder.c_str(), 0775) != 0 && errno != EEXIST) {
+            std::perror(folder.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -159,14 +181,10 @@ ResServer::Unpacked ResServer::unpack(const std::string& storagePath, const std:
             continue;
         }
         const std::string path = root + entry;
-        if (entry.back() == '/') {
-            if (!exists(path) && ::mkdir(path.c_str(), 0775) != 0) {
-                std::perror(entry.c_str());
-                return Unpacked::Failed;
-            }
+        if (!makeFolders(root, entry))
+            return Unpacked::Failed;
+        if (entry.back() == '/')
             continue;
-        }
-        // Folders come only from folder entries: one missing makes this open fail.
         FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) {
             std::perror(entry.c_str());

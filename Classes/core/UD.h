@@ -2,7 +2,8 @@
 
 #include <string>
 
-// Typed access to the settings store; every save is flushed at once.
+// Typed access to the settings store. A save is flushed at once, except inside a Batch: the
+// values saved together then reach the file together, in one flush when the last Batch ends.
 class UD {
 public:
     static void saveInt(const char* key, int value);
@@ -13,4 +14,18 @@ public:
     static int loadInt(const char* key);
     static bool loadBool(const char* key);
     static std::string loadString(const char* key);
+
+    // Holds the flushes back while it lives; batches nest, the outermost one flushes.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+private:
+    static void saved();
+    static int sBatchDepth;
+    static bool sBatchChanged;
 };

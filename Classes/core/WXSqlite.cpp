@@ -1,6 +1,7 @@
 #include "WXSqlite.h"
 
 #include "DatabaseKey.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -206,7 +207,7 @@ std::vector<WXSqlite::Row> WXSqlite::selectData(const std::string& columns,
             Row row;
             for (int i = 0; i < count; ++i)
                 if (sqlite3_column_type(statement, i) == SQLITE_INTEGER)
-                    row[names[i]] = sqlite3_column_int(statement, i);
+                    row[names[i]] = Wallet::clamp(sqlite3_column_int64(statement, i), names[i].c_str());
             result.push_back(std::move(row));
         }
     }
@@ -229,7 +230,7 @@ int WXSqlite::selectMax(const std::string& column, const std::string& table)
         engine::log("ERROR PREPARED SELECT");
     } else {
         while (sqlite3_step(statement) == SQLITE_ROW)
-            result = sqlite3_column_int(statement, 0);
+            result = Wallet::clamp(sqlite3_column_int64(statement, 0), column.c_str());
     }
     sqlite3_reset(statement);
     sqlite3_finalize(statement);

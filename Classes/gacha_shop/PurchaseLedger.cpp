@@ -1,11 +1,11 @@
 #include "gacha_shop/PurchaseLedger.h"
 
 #include "WXSqlite.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 
 #include <cctype>
-#include <climits>
 #include <vector>
 
 namespace {
@@ -74,9 +74,8 @@ PurchaseLedger::Credit PurchaseLedger::credit(int requestId, int alsoClose)
     // Marked first: a request already credited changes no row and stops the whole credit.
     std::vector<WXSqlite::Statement> statements = {
         { "UPDATE purchase_request SET state = 1 WHERE id = " + id(requestId) + " AND state = 0", Check::ChangesRow },
-        { "UPDATE user_parameter SET diamond = MIN(diamond + " + std::to_string(diamonds) + ", "
-                + std::to_string(INT_MAX) + "), crystal = MIN(crystal + " + std::to_string(crystals) + ", "
-                + std::to_string(INT_MAX) + ") WHERE id = 1",
+        { "UPDATE user_parameter SET " + Wallet::sqlAdd("diamond", diamonds) + ", "
+                + Wallet::sqlAdd("crystal", crystals) + " WHERE id = 1",
             Check::ChangesRow },
     };
     if (alsoClose > 0)
@@ -100,22 +99,19 @@ PurchaseLedger::Credit PurchaseLedger::creditBought(int requestId)
     return done;
 }
 
-PurchaseLedger::Credit PurchaseLedger::creditRestored(int requestId, const std::string& productId)
+PurchaseLedger::Credit PurchaseLedger::creditRestored(int requestId)
 {
-    if (!isSafeProductId(productId)) {
-        close(requestId);
-        return {};
-    }
+    // A restore is paid for like a purchase. An earlier request of the same product that the
+    // app never saw answered is what the store restores: that one is credited and this one
+    // closed. Without one, this request is credited itself.
     auto rows = WXSqlite::getInstance()->selectData("id", kTable,
-        "product = '" + productId + "' AND state = 0 AND id < " + id(requestId) + " ORDER BY id ASC LIMIT 1");
-    if (rows.empty() || !rows.front().count("id")) {
-        engine::log("purchase: restore of %s matches no unanswered request; nothing credited", productId.c_str());
-        close(requestId);
-        return {};
-    }
-    Credit done = credit(rows.front().at("id"), requestId);
+        "state = 0 AND id < " + id(requestId) + " AND product = (SELECT product FROM purchase_request WHERE id = "
+            + id(requestId) + ") ORDER BY id ASC LIMIT 1");
+    const bool earlier = !rows.empty() && rows.front().count("id");
+    Credit done = earlier ? credit(rows.front().at("id"), requestId) : credit(requestId, 0);
+    // A credit that failed leaves every request open, for a later answer of the store.
     if (!done.requestId)
-        close(requestId);
+        engine::log("purchase: restore of request %d not credited", requestId);
     return done;
 }
 

@@ -4,8 +4,9 @@
 
 // The store requests of diamond packs, kept in the player's encrypted database so that a paid
 // pack is credited once and only what was bought: each tap records a request with its product
-// and the pack's amounts; the store's "bought" credits that request, its "restored" an earlier
-// request of the same product that was never answered (the app ended while it waited).
+// and the pack's amounts; the store's "bought" credits that request, its "restored" too, unless
+// an earlier request of the same product was never answered (the app ended while it waited):
+// then that one, once.
 class PurchaseLedger {
 public:
     PurchaseLedger() = delete;
@@ -22,9 +23,9 @@ public:
     static int record(const std::string& productId, int diamonds, int crystals);
     // Credits an open request's amounts and marks it credited, in one transaction.
     static Credit creditBought(int requestId);
-    // Credits the oldest open request of the product made before requestId, and closes
-    // requestId; nothing but the close when there is none.
-    static Credit creditRestored(int requestId, const std::string& productId);
+    // Credits the oldest open request of requestId's product made before it and closes
+    // requestId; credits requestId itself when there is none. Nothing changes on a failure.
+    static Credit creditRestored(int requestId);
     // A request that the store answered without a payment.
     static void close(int requestId);
     // State of a request; -1 without one.

@@ -1,10 +1,10 @@
 #include "gacha_shop/ShopCharge.h"
 
 #include "WXSqlite.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 
-#include <climits>
 
 const char* ShopCharge::columnOf(Currency currency)
 {
@@ -40,6 +40,5 @@ bool ShopCharge::buy(const std::vector<WXSqlite::Statement>& goods, Currency cur
 std::string ShopCharge::addCoinsStatement(int coins)
 {
     // SQLite adds in 64 bits; the sum is cut back into the int the game reads.
-    return "UPDATE user_parameter SET coin = MAX(MIN(coin + " + std::to_string(coins) + ", " + std::to_string(INT_MAX)
-        + "), " + std::to_string(INT_MIN) + ") WHERE id = 1";
+    return "UPDATE user_parameter SET " + Wallet::sqlAdd("coin", coins) + " WHERE id = 1";
 }

@@ -128,16 +128,19 @@ void ShopLayer::endPurchase(int verdict, int code)
         return;
     }
     // The four keys stay the record of the last purchase; the credit comes from the ledger.
-    const std::string productId = UD::loadString("PURCHASE_PRODUCT_ID");
-    showPurchasePopup("購入完了", "購入が完了しました", nullptr);
+    // A restore is credited like a purchase.
     const PurchaseLedger::Credit credit
-        = code == 2 ? PurchaseLedger::creditRestored(mRequestId, productId) : PurchaseLedger::creditBought(mRequestId);
-    if (credit.requestId) {
-        // The amounts are stored; these only refresh the counters.
-        Common::getInstance()->changeDiamond(true, 0);
-        if (credit.crystals > 0)
-            Common::getInstance()->changeCrystal(true, 0);
-        refreshHeader();
+        = code == 2 ? PurchaseLedger::creditRestored(mRequestId) : PurchaseLedger::creditBought(mRequestId);
+    if (!credit.requestId) {
+        // Nothing was written: the request stays open for a later answer of the store.
+        showPurchasePopup("購入キャンセル", "購入をキャンセルしました。", [this] { rebuildList(1); });
+        return;
     }
+    showPurchasePopup("購入完了", "購入が完了しました", nullptr);
+    // The amounts are stored; these only refresh the counters.
+    Common::getInstance()->changeDiamond(true, 0);
+    if (credit.crystals > 0)
+        Common::getInstance()->changeCrystal(true, 0);
+    refreshHeader();
     rebuildList(1);
 }

@@ -7,6 +7,9 @@
 #include "arena/ArenaWidgets.h"
 
 #include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -106,6 +109,16 @@ void ShopLayer::showPurchasePopup(
     frame->setAnchorPoint(Vec2(0.5f, 1));
     frame->setPosition(visible.width * 0.5f, visible.height * 0.5f);
     addChild(frame, POPUP_Z, "resManagePopup");
+    // The popup dims nothing, but what lands on it is its own: the close button lies over the
+    // next row's buy button, and a tap meant for the popup must never start a purchase. The
+    // list stays usable around it.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [frame](engine::Touch* touch, engine::Event*) {
+        const Size size = frame->getContentSize();
+        return engine::Rect(0, 0, size.width, size.height).containsPoint(frame->convertToNodeSpace(touch->getLocation()));
+    };
+    frame->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, frame);
     addTitle(frame, title, 28);
     addMessage(frame, message, 20, 0.5f);
     engine::WeakRef<Sprite> popup(frame);

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "Sound.h"
 #include "UD.h"
+#include "Wallet.h"
 #include "WXSqlite.h"
 #include "arena/ArenaWidgets.h"
 #include "gacha_shop/CharacterStore.h"
@@ -20,14 +21,6 @@ namespace {
 // Column of "first_chara".
 constexpr int kFirstCharaId = 0;
 constexpr int kPartySize = 4;
-
-int userParameter(const std::string& column)
-{
-    auto rows = WXSqlite::getInstance()->selectData(column, "user_parameter", "id = 1");
-    if (rows.empty() || !rows[0].count(column))
-        return 0;
-    return rows[0][column];
-}
 
 int tableInt(const std::string& text)
 {
@@ -84,7 +77,7 @@ void Main::giveFirstLaunchGrant()
     UD::saveInt("firstGold", 1);
     WXSqlite* db = WXSqlite::getInstance();
     Common* common = Common::getInstance();
-    db->updateData("user_parameter", "coin = " + std::to_string(userParameter("coin") + 100), "id = 1");
+    db->updateData("user_parameter", Wallet::sqlAdd("coin", 100), "id = 1");
 
     // A wiped settings store with the database kept grants again: the new characters join
     // behind the largest deck number in use, and only while the party has room.

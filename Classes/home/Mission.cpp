@@ -5,6 +5,7 @@
 #include "ScreenHeader.h"
 #include "Sound.h"
 #include "WXSqlite.h"
+#include "Wallet.h"
 #include "character/CharaScreen.h"
 #include "home/CurrencyHeader.h"
 #include "home/Main.h"
@@ -136,11 +137,16 @@ void Mission::setLayout()
 
 void Mission::claim(int missionId, int diamonds)
 {
-    // The level moves on before the reward is paid: a failed write pays nothing.
-    if (!WXSqlite::getInstance()->updateData("mission", "level = level + 1", "id = " + std::to_string(missionId)))
+    // The level moves on and the reward is paid in one transaction: a failed write does neither.
+    using Check = WXSqlite::Statement::Check;
+    if (!WXSqlite::getInstance()->runInTransaction("mission",
+            { { "UPDATE mission SET level = level + 1 WHERE id = " + std::to_string(missionId), Check::ChangesRow },
+                { "UPDATE user_parameter SET " + Wallet::sqlAdd("diamond", diamonds) + " WHERE id = 1",
+                    Check::ChangesRow } }))
         return;
     Sound::playSE("se_touch");
-    Common::getInstance()->changeDiamond(true, diamonds);
+    // The header shows the new count.
+    Common::getInstance()->changeDiamond(true, 0);
     if (engine::ui::ListView* list = listOf(this))
         mListPosition = list->getInnerContainerPosition();
     setLayout();

@@ -4,6 +4,7 @@
 // after it (effect players, numbers, bars on screen), each reported against the 16.7 ms frame,
 // and the draw beside that of the same screen with nothing playing.
 #include "../SameRunRatios.h"
+#include "../SampleFolder.h"
 
 #include "Common.h"
 #include "UD.h"
@@ -31,14 +32,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-std::filesystem::path buildDir()
-{
-    const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
-    if (package && *package)
-        return std::filesystem::path(package).parent_path();
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "build";
-}
 
 // The draws of the opening: a board where nothing chains, the members' gauges, then a wave of
 // four (as the enemy line-up draws it from the first stage's table); a fixed sequence after.
@@ -72,9 +65,9 @@ struct Battle {
         dir = ::mkdtemp(pattern.data());
         auto* files = engine::FileUtils::getInstance();
         files->setWritablePath(dir + "/");
-        files->setPackageRoot((buildDir() / "package" / "assets").string() + "/");
+        files->setPackageRoot((SampleFolder::buildDir() / "package" / "assets").string() + "/");
         engine::UserDefault::getInstance()->reload();
-        std::filesystem::create_directory_symlink(buildDir() / "sample" / "tree", dir + "/resource");
+        std::filesystem::create_directory_symlink(SampleFolder::buildDir() / "sample" / "tree", dir + "/resource");
         files->setSearchPaths({ "ui", dir + "/resource/ui" });
         UD::saveString("EffectMode", "1");
         UD::saveInt("TutorialID", 1);
@@ -221,5 +214,9 @@ int main(int argc, char** argv)
             loop * 1e3, loop / frame * 100, draw * 1e3, draw / frame * 100);
         ratios.printRatio("draw of the four attacks' frame over the quiet screen's", "BM_BattleFrameDraw",
             "BM_BattleFrameDrawQuiet", "none (what the effects, numbers and bars add)");
+        const double quiet = ratios.getSeconds("BM_BattleFrameDrawQuiet");
+        std::printf("battle screen draw: quiet %.3f ms (%.3f frame), four attacks %.3f ms (%.3f frame), goal <= 4 ms "
+                    "(<= 0.25 frame) each\n",
+            quiet * 1e3, quiet / frame, draw * 1e3, draw / frame);
     });
 }

@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../SameRunRatios.h"
 #include "../SampleFolder.h"
 
 #include <cstdio>
@@ -57,7 +58,7 @@ void BM_TownFirstLoad(benchmark::State& state)
     state.counters["buildings"] = static_cast<double>(kesh::GameData::getInstance()->getBuildings().size());
 }
 // Only the first call reads the files.
-BENCHMARK(BM_TownFirstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownFirstLoad)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // Every building at its last level, every cat drawn in, 31 mission cats with their marks.
 TownScene* largestTown(engine::Scene* scene)
@@ -112,4 +113,11 @@ BENCHMARK(BM_TownSortAndFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return SameRunRatios::runAll(argc, argv, 3, [](const SameRunRatios& ratios) {
+        const double frame = ratios.getSeconds("BM_TownSortAndFrame");
+        std::printf("largest town frame (sort and draw): %.3f ms, %.3f of the 16.7 ms frame, goal <= 4 ms\n",
+            frame * 1e3, frame * 60);
+    });
+}

@@ -43,6 +43,8 @@ SDL_Color displayedColor(const Node* node)
 SoftwareRenderer::Impl::Impl(int width_, int height_)
     : width(width_)
     , height(height_)
+    , clipArea { 0, 0, width_, height_ }
+    , whiteRow(static_cast<std::size_t>(std::max(width_, 0)), 0xffffffffu)
 {
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
@@ -79,9 +81,25 @@ void SoftwareRenderer::Impl::beginFrame()
 {
     ++frame;
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (!directPaths) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        return;
+    }
+    setClipArea(SDL_Rect { 0, 0, width, height });
+    SDL_RenderFlush(renderer);
+    // SDL's clear streams past the cache, so every blend after it fetched its pixel from memory.
+    auto* row = static_cast<uint8_t*>(surface->pixels);
+    for (int y = 0; y < height; ++y, row += surface->pitch)
+        std::fill_n(reinterpret_cast<uint32_t*>(row), width, 0xff000000u);
+}
+
+void SoftwareRenderer::Impl::setClipArea(const SDL_Rect& area)
+{
+    clipArea = area;
+    bool whole = area.x == 0 && area.y == 0 && area.w == width && area.h == height;
+    SDL_RenderSetClipRect(renderer, whole ? nullptr : &area);
 }
 
 void SoftwareRenderer::Impl::endFrame()
@@ -210,6 +228,15 @@ void SoftwareRenderer::Impl::submit(SDL_Texture* texture, SDL_Vertex* vertices, 
     }
     if (maxX < 0 || maxY < 0 || minX >= static_cast<float>(width) || minY >= static_cast<float>(height))
         return;
+    if (boundsWalk) {
+        BoundsWalk& walk = *boundsWalk;
+        walk.minX = walk.any ? std::min(walk.minX, minX) : minX;
+        walk.minY = walk.any ? std::min(walk.minY, minY) : minY;
+        walk.maxX = walk.any ? std::max(walk.maxX, maxX) : maxX;
+        walk.maxY = walk.any ? std::max(walk.maxY, maxY) : maxY;
+        walk.any = true;
+        return;
+    }
     if (coverageOnly) {
         // The stencil's shapes count wherever they fall, whatever their pixels.
         texture = nullptr;
@@ -231,7 +258,7 @@ void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransfor
     SDL_Vertex vertices[5];
     for (int i = 0; i < 4; ++i)
         vertices[i] = SDL_Vertex { toSurface(world, corners[i]), color, uv[i] };
-    if (texture && pixels && !probeWalk && blitQuad(pixels, vertices, color))
+    if (texture && pixels && !probeWalk && !boundsWalk && blitQuad(pixels, vertices, color))
         return;
     // SDL draws two triangles that make an upright rectangle as one blit, which cannot turn
     // the picture a quarter: such quads go as a fan around their centre instead.
@@ -263,6 +290,10 @@ void SoftwareRenderer::Impl::fillTriangles(
     vertices.reserve(points.size());
     for (const auto& point : points)
         vertices.push_back(SDL_Vertex { toSurface(world, point), color, SDL_FPoint { 0, 0 } });
+    static const int rectangle[] = { 0, 1, 2, 0, 2, 3 };
+    if (vertices.size() == 4 && std::equal(indices.begin(), indices.end(), std::begin(rectangle), std::end(rectangle))
+        && fillRect(vertices.data(), color))
+        return;
     submit(nullptr, vertices, indices);
 }
 
@@ -272,6 +303,10 @@ void SoftwareRenderer::Impl::drawCover(const Color3B& color, uint8_t opacity)
         return;
     if (probeWalk) {
         probeWalk->result.faded = true;
+        return;
+    }
+    if (boundsWalk) {
+        *boundsWalk = BoundsWalk { 0, 0, static_cast<float>(width), static_cast<float>(height), true };
         return;
     }
     layBlits();
@@ -375,6 +410,11 @@ const uint32_t* SoftwareRenderer::getPixels() const
 int SoftwareRenderer::getPitch() const
 {
     return isValid() ? mImpl->surface->pitch : 0;
+}
+
+void SoftwareRenderer::setDirectPaths(bool direct)
+{
+    mImpl->directPaths = direct;
 }
 
 void SoftwareRenderer::clearCaches()

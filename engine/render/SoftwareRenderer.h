@@ -66,6 +66,10 @@ public:
     // Bytes per row of getPixels().
     int getPitch() const;
 
+    // Off: clears, colour layers, rectangles and clipping nodes drawn by SDL alone, as before
+    // they went straight onto the picture, for comparing the two. On by default.
+    void setDirectPaths(bool direct);
+
     // Drops the cached textures and label pictures (they are remade on demand).
     void clearCaches();
     std::size_t getCachedTextureCount() const;

@@ -50,6 +50,25 @@ void blendCells(const SoftwareRenderer::Impl::PendingBlit& blit, const std::ptrd
     }
 }
 
+// One colour over the blit's rows in [bandFirst, bandEnd): set where opaque, else blended as
+// through opaque white texels tinted by it.
+void fillRows(const SoftwareRenderer::Impl::PendingBlit& blit, const uint32_t* white, uint32_t* to, int toPitchWords,
+    int bandFirst, int bandEnd)
+{
+    const Color4B& color = blit.color;
+    uint32_t opaque
+        = 0xff000000u | static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
+    int count = blit.endColumn - blit.firstColumn;
+    int endRow = std::min(blit.endRow, bandEnd);
+    for (int row = std::max(blit.firstRow, bandFirst); row < endRow; ++row) {
+        uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + blit.firstColumn;
+        if (color.a == 255)
+            std::fill_n(target, count, opaque);
+        else
+            PixelBlend::blendSpan(white, false, target, count, color);
+    }
+}
+
 // x -> a + b * x, as a picture pixel centre maps to one quad or texel coordinate along a row.
 struct Line {
     double a;
@@ -157,8 +176,9 @@ bool isNear(double a, double b)
 
 bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Vertex vertices[4], SDL_Color color)
 {
-    // Only onto the picture itself (clipping draws into SDL's targets) and with plain blending.
-    if (clipDepth > 0 || coverageOnly || blendMode != SDL_BLENDMODE_BLEND)
+    // Only onto the picture itself (clipping without direct paths draws into SDL's targets) and
+    // with plain blending.
+    if ((clipDepth > 0 && !directPaths) || coverageOnly || blendMode != SDL_BLENDMODE_BLEND)
         return false;
     Uint32 format = pixels->format->format;
     if ((format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) || pixels->w <= 0 || pixels->h <= 0
@@ -217,10 +237,10 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         auto right = static_cast<long long>(std::floor(x1 + SNAP));
         auto top = static_cast<long long>(std::floor(y0 + SNAP));
         auto bottom = static_cast<long long>(std::floor(y1 + SNAP));
-        int firstColumn = static_cast<int>(std::max<long long>(left, 0));
-        int endColumn = static_cast<int>(std::min<long long>(right, width));
-        int firstRow = static_cast<int>(std::max<long long>(top, 0));
-        int endRow = static_cast<int>(std::min<long long>(bottom, height));
+        int firstColumn = static_cast<int>(std::max<long long>(left, clipArea.x));
+        int endColumn = static_cast<int>(std::min<long long>(right, clipArea.x + clipArea.w));
+        int firstRow = static_cast<int>(std::max<long long>(top, clipArea.y));
+        int endRow = static_cast<int>(std::min<long long>(bottom, clipArea.y + clipArea.h));
         if (firstColumn >= endColumn || firstRow >= endRow)
             return true;
 
@@ -234,6 +254,18 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         bool rowsAdjacent
             = mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, rowStride);
 
+        // Inside a clip the blit stands in for SDL's triangles, which sample and tint with other
+        // roundings: there only an untinted picture at its own size on whole pixels, not cut by
+        // the clipped area, goes direct.
+        if (clipDepth > 0) {
+            bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+            bool whole
+                = x0 == std::floor(x0) && y0 == std::floor(y0) && tx0 == std::floor(tx0) && ty0 == std::floor(ty0);
+            bool inside = left >= clipArea.x && right <= clipArea.x + clipArea.w && top >= clipArea.y
+                && bottom <= clipArea.y + clipArea.h;
+            if (!(plain && whole && inside && adjacent && rowsAdjacent))
+                return false;
+        }
         // Steps of one texel need only their first offset kept.
         PendingBlit blit(pixels, redLow, modulation);
         blit.mapped = true;
@@ -249,6 +281,8 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     }
 
     // Turned or skewed: pixel centres mapped back through the quad.
+    if (clipDepth > 0)
+        return false;
     double ex1 = x[1] - x[0], ey1 = y[1] - y[0];
     double ex2 = x[3] - x[0], ey2 = y[3] - y[0];
     double det = ex1 * ey2 - ex2 * ey1;
@@ -261,13 +295,53 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     double maxX = std::max({ x[0], x[1], x[2], x[3] });
     double minY = std::min({ y[0], y[1], y[2], y[3] });
     double maxY = std::max({ y[0], y[1], y[2], y[3] });
-    int firstColumn = static_cast<int>(std::clamp(std::floor(minX), 0.0, double(width)));
-    int endColumn = static_cast<int>(std::clamp(std::ceil(maxX), 0.0, double(width)));
-    int firstRow = static_cast<int>(std::clamp(std::floor(minY), 0.0, double(height)));
-    int endRow = static_cast<int>(std::clamp(std::ceil(maxY), 0.0, double(height)));
+    double areaLeft = clipArea.x, areaRight = clipArea.x + clipArea.w;
+    double areaTop = clipArea.y, areaBottom = clipArea.y + clipArea.h;
+    int firstColumn = static_cast<int>(std::clamp(std::floor(minX), areaLeft, areaRight));
+    int endColumn = static_cast<int>(std::clamp(std::ceil(maxX), areaLeft, areaRight));
+    int firstRow = static_cast<int>(std::clamp(std::floor(minY), areaTop, areaBottom));
+    int endRow = static_cast<int>(std::clamp(std::ceil(maxY), areaTop, areaBottom));
     if (firstColumn >= endColumn || firstRow >= endRow)
         return true;
 
+    queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
+    return true;
+}
+
+bool SoftwareRenderer::Impl::fillRect(const SDL_Vertex vertices[4], SDL_Color color)
+{
+    if (!directPaths || probeWalk || boundsWalk || blendMode != SDL_BLENDMODE_BLEND)
+        return false;
+    if (coverageOnly)
+        color = SDL_Color { 255, 255, 255, 255 };
+    // Corners on whole pixels, each side along an axis.
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& at = vertices[i].position;
+        const SDL_FPoint& next = vertices[(i + 1) % 4].position;
+        if (!(std::fabs(at.x) <= FAR_OFF && std::fabs(at.y) <= FAR_OFF) || at.x != std::floor(at.x)
+            || at.y != std::floor(at.y) || (at.x != next.x && at.y != next.y) || (at.x == next.x && at.y == next.y))
+            return false;
+    }
+    float left = std::min(vertices[0].position.x, vertices[2].position.x);
+    float right = std::max(vertices[0].position.x, vertices[2].position.x);
+    float top = std::min(vertices[0].position.y, vertices[2].position.y);
+    float bottom = std::max(vertices[0].position.y, vertices[2].position.y);
+    // SDL fills the rectangle itself when its diagonal runs from top-left to bottom-right; the
+    // other diagonal goes through its triangles, whose blend rounds otherwise: there only an
+    // opaque colour gives the same pixels.
+    bool fallingDiagonal = (vertices[0].position.x == left) == (vertices[0].position.y == top);
+    if (!fallingDiagonal && color.a != 255)
+        return false;
+    if (color.a == 0)
+        return true;
+    int firstColumn = static_cast<int>(std::max<double>(left, clipArea.x));
+    int endColumn = static_cast<int>(std::min<double>(right, clipArea.x + clipArea.w));
+    int firstRow = static_cast<int>(std::max<double>(top, clipArea.y));
+    int endRow = static_cast<int>(std::min<double>(bottom, clipArea.y + clipArea.h));
+    if (firstColumn >= endColumn || firstRow >= endRow)
+        return true;
+    PendingBlit blit(nullptr, false, Color4B(color.r, color.g, color.b, color.a));
+    blit.fill = true;
     queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
     return true;
 }
@@ -295,7 +369,9 @@ void SoftwareRenderer::Impl::layBlits()
         for (const PendingBlit& blit : pendingBlits) {
             if (blit.endRow <= firstRow || blit.firstRow >= endRow)
                 continue;
-            if (blit.mapped)
+            if (blit.fill)
+                fillRows(blit, whiteRow.data(), to, toPitchWords, firstRow, endRow);
+            else if (blit.mapped)
                 blendCells(blit, blitOffsets.data() + blit.rowsAt, blitOffsets.data() + blit.columnsAt, gathered, to,
                     toPitchWords, firstRow, endRow);
             else

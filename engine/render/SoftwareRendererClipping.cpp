@@ -1,6 +1,9 @@
 // ClippingNode without a stencil buffer: the software renderer has no custom blend modes, so
-// the children are drawn into a picture of their own, the stencil into another, and the
-// children's pixels outside the stencil are cleared on the CPU before the picture is laid on.
+// the children are drawn over clear pixels, the stencil likewise, and the children's pixels
+// outside the stencil are cleared on the CPU before the picture is laid on. Only the stencil's
+// bounds matter: there the children and the stencil are drawn in turn onto the picture itself,
+// which gets back what lay under them before the cut children go over it; without direct paths
+// both go into SDL pictures of their own, over the whole picture.
 
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRendererImpl.h"
@@ -34,22 +37,153 @@ bool readTarget(SDL_Renderer* renderer, std::vector<uint32_t>& pixels, int width
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
 }
 
+// Cuts `content` (drawn over clear pixels) by the stencil's alpha: clear where the stencil
+// does not count, and colours undone from their alpha elsewhere.
+inline uint32_t cutPixel(uint32_t content, uint32_t stencilAlpha, uint32_t limit, bool inverted)
+{
+    bool inside = stencilAlpha > limit;
+    if (inside == inverted)
+        return 0;
+    // Drawing onto a clear picture leaves colours multiplied by their alpha: undo it.
+    uint32_t alpha = content >> 24;
+    if (alpha == 0 || alpha == 255)
+        return content;
+    auto channel
+        = [&](int shift) { return std::min<uint32_t>(((content >> shift) & 0xff) * 255 / alpha, 255) << shift; };
+    return (alpha << 24) | channel(16) | channel(8) | channel(0);
+}
+
+uint32_t alphaLimit(float threshold)
+{
+    return threshold >= 1 ? 0 : static_cast<uint32_t>(std::lround(threshold * 255.f));
+}
+
 } // namespace
+
+bool SoftwareRenderer::Impl::makeClipTargets()
+{
+    if (clipDepth < static_cast<int>(clipTargets.size()))
+        return true;
+    ClipTargets made { makeTarget(renderer, width, height), makeTarget(renderer, width, height) };
+    if (!made.content || !made.stencil) {
+        log("renderer: no picture for a clipping node: %s", SDL_GetError());
+        SDL_DestroyTexture(made.content);
+        SDL_DestroyTexture(made.stencil);
+        return false;
+    }
+    clipTargets.push_back(made);
+    return true;
+}
+
+SDL_Rect SoftwareRenderer::Impl::stencilBounds(ClippingNode* clipper, const AffineTransform& world)
+{
+    BoundsWalk walk;
+    BoundsWalk* outer = boundsWalk;
+    boundsWalk = &walk;
+    drawTree(clipper->getStencil(), world);
+    boundsWalk = outer;
+    if (!walk.any)
+        return SDL_Rect {};
+    // Whole pixels around what the triangles may touch, one more each side for their rounding.
+    auto left = static_cast<int>(std::max(std::floor(walk.minX) - 1, -1.f));
+    auto top = static_cast<int>(std::max(std::floor(walk.minY) - 1, -1.f));
+    auto right = static_cast<int>(std::min(std::ceil(walk.maxX) + 1, static_cast<float>(width) + 1));
+    auto bottom = static_cast<int>(std::min(std::ceil(walk.maxY) + 1, static_cast<float>(height) + 1));
+    return SDL_Rect { left, top, right - left, bottom - top };
+}
 
 void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTransform& world)
 {
+    if (boundsWalk) {
+        // Inside a stencil being measured: what the content draws is more than what shows.
+        drawContents(clipper, world);
+        return;
+    }
+    if (!directPaths) {
+        drawClippingThroughTargets(clipper, world);
+        return;
+    }
     // The clipped picture goes over what is queued.
     layBlits();
-    if (clipDepth >= static_cast<int>(clipTargets.size())) {
-        ClipTargets made { makeTarget(renderer, width, height), makeTarget(renderer, width, height) };
-        if (!made.content || !made.stencil) {
-            log("renderer: no picture for a clipping node: %s", SDL_GetError());
-            SDL_DestroyTexture(made.content);
-            SDL_DestroyTexture(made.stencil);
+    SDL_RenderFlush(renderer);
+    if (!makeClipTargets())
+        return;
+    SDL_Texture* laid = clipTargets[clipDepth].content;
+    const SDL_Rect outerArea = clipArea;
+    SDL_Rect area = outerArea;
+    // Inverted, the content shows wherever the stencil is not.
+    if (!clipper->isInverted()) {
+        SDL_Rect bounds = stencilBounds(clipper, world);
+        if (!SDL_IntersectRect(&outerArea, &bounds, &area))
             return;
-        }
-        clipTargets.push_back(made);
     }
+    if (static_cast<int>(clipUnder.size()) <= clipDepth) {
+        clipUnder.resize(static_cast<std::size_t>(clipDepth) + 1);
+        clipContent.resize(static_cast<std::size_t>(clipDepth) + 1);
+    }
+    std::size_t words = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    // Indexed anew after nested clipping, which may grow the lists.
+    const int depth = clipDepth;
+    clipUnder[static_cast<std::size_t>(depth)].resize(words);
+    clipContent[static_cast<std::size_t>(depth)].resize(words);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const int pitch = surface->pitch;
+    auto rowOf
+        = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + area.x; };
+    auto copyArea = [&](std::vector<uint32_t>& to) {
+        for (int y = 0; y < area.h; ++y)
+            std::copy_n(rowOf(area.y + y), area.w, to.data() + static_cast<std::size_t>(y) * area.w);
+    };
+    auto clearArea = [&] {
+        for (int y = 0; y < area.h; ++y)
+            std::fill_n(rowOf(area.y + y), area.w, 0u);
+    };
+
+    copyArea(clipUnder[static_cast<std::size_t>(depth)]);
+    ++clipDepth;
+    setClipArea(area);
+    clearArea();
+    drawContents(clipper, world);
+    layBlits();
+    SDL_RenderFlush(renderer);
+    copyArea(clipContent[static_cast<std::size_t>(depth)]);
+
+    clearArea();
+    float threshold = std::clamp(clipper->getAlphaThreshold(), 0.f, 1.f);
+    // With threshold 1 every shape of the stencil counts, even where its pixels are clear.
+    bool outerCoverage = coverageOnly;
+    coverageOnly = threshold >= 1;
+    drawTree(clipper->getStencil(), world);
+    coverageOnly = outerCoverage;
+    layBlits();
+    SDL_RenderFlush(renderer);
+    --clipDepth;
+
+    // The stencil lies on the picture now: cut the content by it, then put back what lay under.
+    uint32_t limit = alphaLimit(threshold);
+    bool inverted = clipper->isInverted();
+    std::vector<uint32_t>& content = clipContent[static_cast<std::size_t>(depth)];
+    const std::vector<uint32_t>& under = clipUnder[static_cast<std::size_t>(depth)];
+    for (int y = 0; y < area.h; ++y) {
+        uint32_t* row = rowOf(area.y + y);
+        uint32_t* cut = content.data() + static_cast<std::size_t>(y) * area.w;
+        for (int x = 0; x < area.w; ++x)
+            cut[x] = cutPixel(cut[x], row[x] >> 24, limit, inverted);
+        std::copy_n(under.data() + static_cast<std::size_t>(y) * area.w, area.w, row);
+    }
+    // SDL lays the cut content on as it laid its own picture, with its own rounding.
+    SDL_UpdateTexture(laid, &area, content.data(), area.w * 4);
+    SDL_SetTextureBlendMode(laid, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, laid, &area, &area);
+    setClipArea(outerArea);
+}
+
+void SoftwareRenderer::Impl::drawClippingThroughTargets(ClippingNode* clipper, const AffineTransform& world)
+{
+    // The clipped picture goes over what is queued.
+    layBlits();
+    if (!makeClipTargets())
+        return;
     // Copies: nested clipping may grow the vector.
     ClipTargets targets = clipTargets[clipDepth];
     SDL_Texture* outer = SDL_GetRenderTarget(renderer);
@@ -78,23 +212,10 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
         return;
     }
 
-    uint32_t limit = threshold >= 1 ? 0 : static_cast<uint32_t>(std::lround(threshold * 255.f));
+    uint32_t limit = alphaLimit(threshold);
     bool inverted = clipper->isInverted();
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        bool inside = (stencil[i] >> 24) > limit;
-        if (inside == inverted) {
-            content[i] = 0;
-            continue;
-        }
-        // Drawing onto a clear picture leaves colours multiplied by their alpha: undo it.
-        uint32_t pixel = content[i];
-        uint32_t alpha = pixel >> 24;
-        if (alpha == 0 || alpha == 255)
-            continue;
-        auto channel
-            = [&](int shift) { return std::min<uint32_t>(((pixel >> shift) & 0xff) * 255 / alpha, 255) << shift; };
-        content[i] = (alpha << 24) | channel(16) | channel(8) | channel(0);
-    }
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = cutPixel(content[i], stencil[i] >> 24, limit, inverted);
     SDL_UpdateTexture(targets.content, nullptr, content.data(), width * 4);
     SDL_SetTextureBlendMode(targets.content, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer, targets.content, nullptr, nullptr);

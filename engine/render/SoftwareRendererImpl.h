@@ -52,6 +52,15 @@ struct SoftwareRenderer::Impl {
     void drawLayerColor(LayerColor* layer, const AffineTransform& world);
     void drawDrawNode(DrawNode* node, const AffineTransform& world);
     void drawClipping(ClippingNode* clipper, const AffineTransform& world);
+    // Through SDL's own target pictures, over the whole picture: the way without direct paths.
+    void drawClippingThroughTargets(ClippingNode* clipper, const AffineTransform& world);
+    // The pictures of the current nesting depth, made the first time it is reached; false (and a
+    // log line) when SDL cannot make them.
+    bool makeClipTargets();
+    // The picture rectangle that the stencil's drawing can touch; empty when it draws nothing.
+    SDL_Rect stencilBounds(ClippingNode* clipper, const AffineTransform& world);
+    // Makes `area` the part of the picture drawing may touch, for SDL and the blits alike.
+    void setClipArea(const SDL_Rect& area);
     // A full-picture cover of one colour (the fade).
     void drawCover(const Color3B& color, uint8_t opacity);
 
@@ -88,6 +97,8 @@ struct SoftwareRenderer::Impl {
         bool redLow; // RGBA32 texels, else ARGB8888
         Color4B color;
         int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+        // A fill of `color` alone: no texels.
+        bool fill = false;
         // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
         bool mapped = false;
         bool adjacent = false; // columns one texel apart: only the first offset is kept
@@ -101,6 +112,9 @@ struct SoftwareRenderer::Impl {
     // Lays the queued blits onto the picture, in bands on several threads when they are many.
     // Anything that has SDL draw onto the picture calls this first.
     void layBlits();
+    // An upright rectangle of one colour with corners on whole pixels, laid in order with the
+    // blits; false leaves it to the triangles.
+    bool fillRect(const SDL_Vertex vertices[4], SDL_Color color);
     // Untextured triangles, node-space points.
     void fillTriangles(const AffineTransform& world, const std::vector<Vec2>& points, const std::vector<int>& indices,
         SDL_Color color);
@@ -127,6 +141,12 @@ struct SoftwareRenderer::Impl {
     };
     // Set for the length of a probe.
     ProbeWalk* probeWalk = nullptr;
+    // Set while a stencil is walked for its bounds: what it would draw only widens them.
+    struct BoundsWalk {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool any = false;
+    };
+    BoundsWalk* boundsWalk = nullptr;
     void probeClipping(ClippingNode* clipper, const AffineTransform& world);
     // Looks at triangles that would be drawn now.
     void probeTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount, const SDL_Surface* pixels);
@@ -142,6 +162,11 @@ struct SoftwareRenderer::Impl {
     int width;
     int height;
     uint64_t frame = 0;
+    // Clears, colour layers, rectangles and clipping drawn straight onto the picture; off, SDL
+    // draws them as it did before these paths, which tests compare them with byte for byte.
+    bool directPaths = true;
+    // The part of the picture drawing may touch: all of it, or a clipping node's stencil bounds.
+    SDL_Rect clipArea {};
 
     struct TextureEntry {
         WeakRef<Texture2D> owner;
@@ -163,6 +188,12 @@ struct SoftwareRenderer::Impl {
     };
     std::vector<ClipTargets> clipTargets;
     int clipDepth = 0;
+    // The direct clipping's pictures of the clipped area per nesting depth, kept across frames:
+    // what lay under it, and the content drawn over clear pixels, then cut by the stencil.
+    std::vector<std::vector<uint32_t>> clipUnder;
+    std::vector<std::vector<uint32_t>> clipContent;
+    // Opaque white texels a fill blends through, a picture row long.
+    std::vector<uint32_t> whiteRow;
     // While a stencil with alpha threshold 1 draws: shapes count, not their pixels.
     bool coverageOnly = false;
     // Additive blending for the particle systems that ask for it.

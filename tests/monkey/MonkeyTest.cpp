@@ -1,6 +1,8 @@
 // Random input over every screen the game has, one road per test with a fixed seed: taps
 // anywhere and on buttons that show, drags, waits, and trips to the background and back. What
-// must hold throughout: no crash, no sanitizer report (in an asan tree), no currency below 0.
+// must hold throughout: no crash, no sanitizer report (in an asan tree), no currency below 0
+// and none stored outside the int range. BRIGHTMOOR_MONKEY_SEED (a decimal number) moves every
+// road onto other draws; each road prints the seed it plays.
 // The roads start as a new player, a returning player with a bonus due, a player without a
 // network, one whose app is outdated, a battle in each of its modes and the island town, new
 // and grown, so between them they reach every screen.
@@ -19,12 +21,35 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <random>
 #include <set>
 
 namespace {
+
+// Added to every road's own seed; 0 (the variable unset) plays the fixed roads.
+unsigned seedOffset()
+{
+    static const unsigned offset = [] {
+        const char* text = std::getenv("BRIGHTMOOR_MONKEY_SEED");
+        if (!text || !*text)
+            return 0u;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long value = std::strtoul(text, &end, 10);
+        if (*text < '0' || *text > '9' || *end || errno || value > UINT_MAX) {
+            std::printf("monkey: BRIGHTMOOR_MONKEY_SEED \"%s\" is no decimal seed; the fixed seeds play\n", text);
+            return 0u;
+        }
+        return static_cast<unsigned>(value);
+    }();
+    return offset;
+}
 
 template <class Scenario> class Monkey : public Scenario {
 protected:
@@ -34,10 +59,14 @@ protected:
         Scenario::TearDown();
     }
 
-    // Plays `events` random inputs from `seed`, which also feeds the game's own draws; the
-    // classes of every layer that was on screen.
-    std::set<std::string> play(unsigned seed, int events)
+    // Plays `events` random inputs from `road` (moved by the seed offset), which also feeds the
+    // game's own draws; the classes of every layer that was on screen.
+    std::set<std::string> play(unsigned road, int events)
     {
+        const unsigned seed = road + seedOffset();
+        std::printf("monkey: seed %u (road %u, BRIGHTMOOR_MONKEY_SEED=%u)\n", seed, road, seedOffset());
+        std::fflush(stdout);
+        ::testing::Test::RecordProperty("seed", std::to_string(seed));
         auto game = std::make_shared<std::mt19937>(seed + 1000);
         engine::setRandomSource([game] { return static_cast<uint32_t>((*game)()); });
         std::mt19937 random(seed);
@@ -71,7 +100,7 @@ protected:
                 this->advance(uniform(0.1, 3));
             }
             noteLayers(this->getRunningScene(), seen);
-            expectNoNegativeCurrency(i);
+            expectWalletInRange(i, seed);
             if (this->HasFailure())
                 break; // the first fault, with the event that showed it
         }
@@ -109,15 +138,20 @@ protected:
             noteLayers(child, seen);
     }
 
-    void expectNoNegativeCurrency(int event)
+    void expectWalletInRange(int event, unsigned seed)
     {
         // Read only what the game made: the read would create the databases otherwise.
         if (!std::filesystem::exists(this->writablePath() + "data.sqlite"))
             return;
-        for (const auto& row :
-            WXSqlite::getInstance()->selectData("coin, diamond, crystal", "user_parameter", "id = 1"))
+        auto* db = WXSqlite::getInstance();
+        for (const auto& row : db->selectData("coin, diamond, crystal", "user_parameter", "id = 1"))
             for (const char* currency : { "coin", "diamond", "crystal" })
-                EXPECT_GE(row.at(currency), 0) << currency << " after event " << event;
+                EXPECT_GE(row.at(currency), 0) << currency << " after event " << event << ", seed " << seed;
+        // A read holds a stored value inside the int range, so the row itself is asked.
+        EXPECT_TRUE(db->selectData("id", "user_parameter",
+                          "id = 1 AND (coin > 2147483647 OR diamond > 2147483647 OR crystal > 2147483647)")
+                        .empty())
+            << "a balance stored above the int range after event " << event << ", seed " << seed;
     }
 
     // Every layer of `wanted` was on screen at some point.
@@ -259,5 +293,79 @@ TEST_F(GachaRoad, RandomInputOverTheDrawsAndTheirShows)
 
 INSTANTIATE_TEST_SUITE_P(Towns, Island, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Grown" : "New"; });
+
+// The full-wallet round: every balance at the maximum before the first input, so every grant on
+// the way (drops, harvests, rewards, sales) meets the bound.
+void fillWallet()
+{
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter",
+        "coin = " + std::to_string(INT_MAX) + ", diamond = " + std::to_string(INT_MAX)
+            + ", crystal = " + std::to_string(INT_MAX),
+        "id = 1"));
+}
+
+class FullWalletBattle : public Monkey<FightScenario> {
+protected:
+    void seed(const std::string& dir) override
+    {
+        FightScenario::seed(dir);
+        fillWallet();
+    }
+};
+
+TEST_F(FullWalletBattle, RandomInputOnTheBoardAndBeyond)
+{
+    std::set<std::string> seen;
+    for (unsigned bout = 0; bout < 3 && !HasFailure(); ++bout) {
+        if (findAll("Fight").empty()) {
+            ASSERT_TRUE(open(Fight::MODE_STAGE));
+            advance(1.0);
+            readyWave();
+        }
+        seen.merge(play(5000 + bout, 400));
+    }
+    expectSeen(seen, { "Fight" });
+}
+
+class FullWalletTown : public Monkey<TownScenario> {
+protected:
+    void seedTown() override
+    {
+        UD::saveBool("help_1", true);
+        for (int id : { 49, 50, 51, 52 })
+            buy(id, 1, kNow - 1000);
+        fillWallet();
+    }
+};
+
+TEST_F(FullWalletTown, RandomInputInTheTown)
+{
+    std::set<std::string> seen;
+    for (unsigned bout = 0; bout < 6 && !HasFailure(); ++bout) {
+        if (!town()) {
+            if (sceneName() != "Main")
+                engine::Director::getInstance()->replaceScene(Main::createScene());
+            enterIsland();
+        }
+        seen.merge(play(6000 + bout, 150));
+    }
+    expectSeen(seen, { "TownScene" });
+}
+
+class FullWalletHome : public Monkey<HomeScenario> {
+protected:
+    void seedMore(const std::string& /*dir*/) override
+    {
+        for (int chara = 1; chara <= 4; ++chara)
+            addMember(chara, chara, chara == 1);
+        fillWallet();
+    }
+};
+
+TEST_F(FullWalletHome, RandomInputFromHome)
+{
+    show([] { return Main::createScene(); });
+    expectSeen(play(7000, 1200), { "Main" });
+}
 
 } // namespace

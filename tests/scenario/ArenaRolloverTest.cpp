@@ -104,6 +104,35 @@ TEST_F(ArenaRollover, PvpClaimSurvivesAProgramRestartWithoutASecondPayment)
     EXPECT_EQ(wallet().coin, before.coin + reward.coin);
 }
 
+// A kill right after the payment's commit: the settings copy of the mark and the reset are
+// lost, the popup comes again, and its claim only resets.
+TEST_F(ArenaRollover, APaymentWhoseSettingsMarkWasLostIsNotPaidAgain)
+{
+    ASSERT_TRUE(reachHome());
+    lastPeriodScore(2, "brask", 40);
+    ASSERT_TRUE(openArena());
+    ASSERT_TRUE(waitForNode(popup("claimButton"), 2)) << dumpTree();
+    const Wallet before = wallet();
+    ASSERT_TRUE(tap(popup("claimButton")));
+    ASSERT_TRUE(waitFor([&] { return tryFind("Arena[0]/arenaWeeklyButton") != nullptr; }, 2)) << dumpTree();
+    const Wallet paid = wallet();
+    ASSERT_GT(paid.coin, before.coin);
+
+    UD::saveString("ArenaRewardPaid", "");
+    setRowStart(2, previousStart(2));
+    ASSERT_TRUE(tap("Arena[0]/footerBG/backButton"));
+    ASSERT_TRUE(reachHome());
+    ASSERT_TRUE(openArena());
+    ASSERT_TRUE(waitForNode(popup("claimButton"), 2)) << dumpTree();
+    ASSERT_TRUE(tap(popup("claimButton")));
+    ASSERT_TRUE(waitFor([&] { return tryFind("Arena[0]/arenaWeeklyButton") != nullptr; }, 2)) << dumpTree();
+    EXPECT_EQ(wallet().coin, paid.coin);
+    EXPECT_EQ(wallet().diamond, paid.diamond);
+    EXPECT_EQ(wallet().crystal, paid.crystal);
+    EXPECT_EQ(UD::loadString("ArenaRewardPaid"), std::to_string(previousStart(2))) << "the copy is written again";
+    EXPECT_EQ(rowValue(2, "start_time"), ArenaPeriod::startOf(2, kNow));
+}
+
 // The payment lands, the reset fails: the popup stays; the next claim only resets.
 TEST_F(ArenaRollover, AFailedResetKeepsThePopupAndTheNextClaimDoesNotPayAgain)
 {

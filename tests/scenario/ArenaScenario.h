@@ -30,7 +30,8 @@ protected:
 
     std::vector<std::string> serverArgs() const override
     {
-        return {"--ranking-bots", "12", "--ranking-now", std::to_string(kNow), "--ranking-db", rankingDb()};
+        return {"--ranking-bots", "12", "--ranking-now", std::to_string(kNow), "--ranking-db", rankingDb(),
+            "--ranking-control"};
     }
     // Kind shown first, and whether its row (and the others') belongs to the current period.
     virtual int startKind() const { return 2; }

@@ -15,6 +15,10 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/NodePath.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
+
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,13 @@ protected:
     }
     void closeList(MiddleLayer* list) { ASSERT_TRUE(tap(pathOf(list) + "/Content/CloseMenu/CloseButton")); }
     static std::string music() { return engine::Audio::getInstance()->getBackgroundMusicPath(); }
+    // A node's rectangle of the given size from its bottom-left corner, in world space.
+    static engine::Rect worldBox(engine::Node* node, const engine::Size& size)
+    {
+        auto low = node->convertToWorldSpace(engine::Vec2(0, 0));
+        auto high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
 };
 
 // Rank 1 offers buildings 1 to 25, building 1 at the top; building 4 costs 104 coins.
@@ -397,6 +408,107 @@ TEST_F(MixTown, ALockedRecipeIsGuessedRightThenWrongAndMixedAgainFromItsRow)
     ASSERT_EQ(findAll("MixSuccessLayer").size(), 1u);
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(UD::loadInt("item_i_3_number"), 2);
+}
+
+// Every list's close button stands below its rows: none passes under it, and the shop's
+// fourth row shows its price where the list opens.
+TEST_F(TownMenus, NoListRowLiesUnderItsCloseButton)
+{
+    enterIsland();
+    struct Case {
+        const char* button;
+        const char* screen;
+        bool turnsHelpPage;
+    };
+    const Case cases[] = { { "ShopButton", "ShopTownLayer", true }, { "ItemButton", "ItemLayer", false },
+        { "StoryButton", "StoryLayer", false }, { "MixButton", "MixLayer", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(tap(kTown + "Footer/" + c.button));
+        advance(0.1);
+        auto* screen = list(c.screen);
+        ASSERT_NE(screen, nullptr) << dumpTree();
+        closeHelp(screen, c.turnsHelpPage);
+        auto* close = tryFind(pathOf(screen) + "/Content/CloseMenu/CloseButton");
+        auto* table = screen->getTableView();
+        auto closeBox = worldBox(close, close->getContentSize());
+        auto tableBox = worldBox(table, table->getViewSize());
+        EXPECT_LE(closeBox.getMaxY(), tableBox.getMinY())
+            << "close button up to " << closeBox.getMaxY() << ", rows from " << tableBox.getMinY();
+        if (std::string(c.screen) == "ShopTownLayer") {
+            auto* price = tryFind(pathOf(row(screen, 22)->getLayout()) + "/PriceLabel");
+            ASSERT_NE(price, nullptr);
+            auto priceBox = worldBox(price, price->getContentSize());
+            EXPECT_GE(priceBox.getMinY(), tableBox.getMinY()) << "the price of row 4 is in the list";
+            EXPECT_FALSE(priceBox.intersectsRect(closeBox)) << "and not under the close button";
+            shot("shop-row-4");
+        }
+        closeList(screen);
+        advance(0.1);
+    }
+}
+
+class HelpTown : public TownMenus {
+protected:
+    void seedTown() override { }
+    // The one visible text of the help page's layout that names a picture.
+    void expectWords(const std::string& help, const std::string& page, std::set<std::string>& seen)
+    {
+        auto* layout = tryFind(help + "/Node[0]");
+        ASSERT_NE(layout, nullptr) << dumpTree();
+        std::vector<std::string> shown;
+        for (auto* child : layout->getChildren())
+            if (child->getName().rfind("HelpText", 0) == 0 && child->isVisible())
+                shown.push_back(child->getName());
+        ASSERT_EQ(shown, std::vector<std::string> { "HelpText" + page });
+        std::string words = labelText(help + "/Node[0]/HelpText" + page);
+        EXPECT_GE(words.size(), 20u) << page;
+        EXPECT_TRUE(seen.insert(words).second) << "page " << page << " repeats another page's words";
+        auto* picture = layout->getChildByName("HelpSprite");
+        auto* text = layout->getChildByName("HelpText" + page);
+        EXPECT_TRUE(worldBox(picture, picture->getContentSize()).containsPoint(centreOf(text))) << "on its picture";
+    }
+};
+
+// Every help page of the town shows words over its picture: the town's first, the shop's two,
+// the items', the mixing's and the story's.
+TEST_F(HelpTown, EveryHelpPageCarriesItsWords)
+{
+    enterIsland();
+    std::set<std::string> seen;
+    expectWords(kTown + "HelpTown", "1", seen);
+    shot("1-town");
+    ASSERT_TRUE(tap(kTown + "Footer/ShopButton"));
+    advance(0.1);
+    auto* shop = list("ShopTownLayer");
+    ASSERT_NE(shop, nullptr);
+    expectWords(pathOf(shop) + "/HelpTownLayer[0]", "2_1", seen);
+    shot("2-shop");
+    tapAt(320, 568);
+    expectWords(pathOf(shop) + "/HelpTownLayer[0]", "2_2", seen);
+    shot("3-shop-turned");
+    closeHelp(shop, false);
+    closeList(shop);
+    advance(0.1);
+    struct Page {
+        const char* button;
+        const char* screen;
+        const char* page;
+    };
+    const Page pages[] = { { "ItemButton", "ItemLayer", "3" }, { "MixButton", "MixLayer", "4" },
+        { "StoryButton", "StoryLayer", "5" } };
+    for (const auto& [button, className, page] : pages) {
+        ASSERT_TRUE(tap(kTown + "Footer/" + button));
+        advance(0.1);
+        auto found = findAll(className);
+        ASSERT_FALSE(found.empty()) << dumpTree();
+        auto* screen = dynamic_cast<MiddleLayer*>(found.front());
+        expectWords(pathOf(screen) + "/HelpTownLayer[0]", page, seen);
+        shot(std::string("4-help-") + page);
+        closeHelp(screen, false);
+        closeList(screen);
+        advance(0.1);
+    }
 }
 
 } // namespace

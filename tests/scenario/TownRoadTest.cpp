@@ -13,6 +13,8 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Label.h"
 
+#include <climits>
+
 namespace {
 
 const std::string kTown = "TownScene[0]/";
@@ -153,6 +155,24 @@ TEST_F(ReadyTown, ASwipeHarvestsThreeBuildingsAndATapOneMore)
     EXPECT_FALSE(building(49)->isCollectable());
     EXPECT_EQ(coins(), coinsBefore + coinsEarned + earned(49, "collecting_coin"));
     EXPECT_TRUE(findAll("BuildingDetailLayer").empty()) << "a harvesting touch is no tap";
+}
+
+// At the full wallet a harvest keeps the balance at the maximum, and the climbing count stops
+// there too.
+TEST_F(ReadyTown, AHarvestAtTheFullWalletStaysAtTheMaximum)
+{
+    setCoins(INT_MAX - 1);
+    enterIsland();
+    ASSERT_TRUE(building(49)->isCollectable());
+    ASSERT_GE(earned(49, "collecting_coin"), 2);
+    tapNode(building(49));
+    advance(0.1);
+    EXPECT_FALSE(building(49)->isCollectable());
+    EXPECT_EQ(coins(), INT_MAX);
+    advance(4);
+    EXPECT_TRUE(findAll("CoinSprite").empty());
+    EXPECT_EQ(town()->getShownCoin(), INT_MAX);
+    EXPECT_EQ(labelText(kTown + "Header/CoinLabel"), std::to_string(INT_MAX) + "G");
 }
 
 // The mixing screen has paid before it reports: the town only reads the coins back, also

@@ -4,14 +4,18 @@ import http.client
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import urllib.parse
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SERVER = os.path.join(ROOT, "tools", "devserver", "devserver.py")
+sys.path.insert(0, os.path.dirname(SERVER))
+import ranking  # noqa: E402
 
 WEEKLY_EPOCH = 1436065200
 WEEK = 604800
@@ -74,7 +78,8 @@ class Boards(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="brightmoor-ranking-")
-        cls.server = RankingServer(cls.tmp, "--ranking-bots", "12", "--ranking-now", str(NOW))
+        cls.server = RankingServer(cls.tmp, "--ranking-bots", "12", "--ranking-now", str(NOW),
+                                  "--ranking-control")
 
     @classmethod
     def tearDownClass(cls):
@@ -174,6 +179,208 @@ class Boards(unittest.TestCase):
         self.server.control(fault="drop")
         with self.assertRaises((http.client.HTTPException, ConnectionError)):
             self.server.get("/brask/d.json")
+
+
+class Aliases(unittest.TestCase):
+    """Answers name entries by an alias; knowing an alias gives no hold on the entry."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="brightmoor-ranking-alias-")
+        cls.server = RankingServer(cls.tmp, "--ranking-bots", "3", "--ranking-now", str(NOW))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def entry(self, doc, name):
+        found = [e for e in doc["ranking"] if e["user_name"] == name]
+        self.assertEqual(len(found), 1, doc["ranking"])
+        return found[0]
+
+    def test_answers_publish_an_alias_and_an_upload_under_it_is_another_player(self):
+        victim = "victim-install-0001"
+        team = "&o=1&n=%s&w=%d&l=0&rs=1&re=10&cid1=3&clv1=4&cec1=1"
+        self.assertEqual(self.server.upload(victim, "brask_vs", 40, extra=team % ("victim", 9))[0], 200)
+        doc = self.server.answer("brask_vs", "someone-else")
+        published = self.entry(doc, "victim")["user_id"]
+        self.assertNotIn(victim, json.dumps(doc))
+        self.assertNotEqual(published, victim)
+        # The same alias in every answer, whoever asks.
+        self.assertEqual(self.entry(self.server.answer("brask_vs", victim), "victim")["user_id"], published)
+
+        # An upload with the published alias (and a skewed clock that would mark it refused)
+        # writes a player of its own: the victim's entry and status stay.
+        self.assertEqual(self.server.upload(published, "brask_vs", 1, extra=team % ("mallory", 0))[0], 200)
+        self.server.upload(published, "brask_vs", 1, t=NOW + 7200, extra=team % ("mallory", 0))
+        doc = self.server.answer("brask_vs", victim)
+        self.assertEqual(doc["status"], "0")
+        self.assertEqual((doc["user_name"], doc["win"]), ("victim", "9"))
+        mine = self.entry(doc, "victim")
+        self.assertEqual((mine["now_cnt"], mine["user_id"]), ("40", published))
+        self.assertEqual(self.server.answer("brask_vs", published)["status"], "1")
+
+    def test_an_upload_as_a_bot_name_does_not_replace_the_bot(self):
+        before = [e["user_id"] for e in self.server.answer("brask_vs", "nobody")["ranking"]]
+        self.assertGreaterEqual(len(before), 3)
+        self.assertEqual(self.server.upload("bot1", "brask_vs", 1000,
+                                            extra="&o=1&n=impostor&w=0&l=0&rs=1&re=10")[0], 200)
+        after = self.server.answer("brask_vs", "nobody")["ranking"]
+        ids = [e["user_id"] for e in after]
+        self.assertEqual(len(ids), len(set(ids)), "every entry has its own alias")
+        self.assertEqual(after[0]["user_name"], "impostor")
+        self.assertEqual(sorted(ids), sorted(before + [after[0]["user_id"]]), "every bot is still ranked")
+
+
+class Neighbours(unittest.TestCase):
+    def test_the_nearest_ranks_with_the_one_above_first(self):
+        cases = [
+            # (entries, the player's rank, wanted, indexes offered)
+            (10, 5, 2, [3, 5]),
+            (10, 1, 2, [1, 2]),
+            (10, 10, 2, [8, 7]),
+            (10, 5, 3, [3, 5, 2]),
+            (10, 0, 2, [0, 1]),
+            (1, 1, 2, []),
+            (2, 2, 3, [0]),
+            (0, 0, 2, []),
+            (100000, 50000, 1, [49998]),
+        ]
+        for count, at, wanted, expected in cases:
+            with self.subTest(count=count, at=at, wanted=wanted):
+                self.assertEqual(ranking.RankingService.neighbours(count, at, wanted), expected)
+
+    def test_a_large_board_offers_the_ranks_beside_the_player(self):
+        service = ranking.RankingService(bots=2000, now=NOW)
+        board = service.standings("brask_vs", ranking.period_start("brask_vs", NOW))
+        self.assertEqual(len(board), 2000)
+        service.upload({"u": ["me"], "a": ["brask_vs"], "c": [str(board[1000]["score"])], "t": [str(NOW)],
+                        "o": ["1"], "n": ["me"], "w": ["0"], "l": ["0"], "rs": ["1"], "re": ["10"]})
+        doc = service.answer("brask_vs", "me")
+        rank = int(doc["now_rank"])
+        self.assertGreater(rank, 1)
+        self.assertEqual([int(e["rank"]) for e in doc["emeny"]], [rank - 1, rank + 1])
+
+
+class Numbers(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="brightmoor-ranking-numbers-")
+        cls.server = RankingServer(cls.tmp, "--ranking-now", str(NOW))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def upload(self, score, t=str(NOW)):
+        return self.server.get("/cgi-bin/sp_btl/add.cgi?u=n&a=brask&c=%s&t=%s"
+                               % (urllib.parse.quote(score, safe=""), urllib.parse.quote(t, safe="")))[0]
+
+    def test_only_ascii_decimal_numbers_in_range_are_taken(self):
+        refused = ["\uff11\uff12", "1_000", " 1", "1 ", "+1", "", "0x10", "1e3", "\u0661",
+                   str(1 << 31), str(-(1 << 31) - 1), str(1 << 63), "9" * 40, "1" * 5000]
+        for score in refused:
+            with self.subTest(score=score[:20]):
+                self.assertEqual(self.upload(score), 400)
+        for t in (str(1 << 63), "\uff11", "-" + "9" * 25):
+            with self.subTest(t=t[:20]):
+                self.assertEqual(self.upload("5", t), 400)
+        for score in ("0", "-5", str((1 << 31) - 1)):
+            with self.subTest(score=score):
+                self.assertEqual(self.upload(score), 200)
+                self.assertEqual(self.server.answer("brask", "n")["top_ranking"][0]["count"], score)
+        # The server answers on after every refusal.
+        self.assertEqual(self.upload("77"), 200)
+        self.assertEqual(self.server.answer("brask", "n")["now_rank"], "1")
+
+
+class Control(unittest.TestCase):
+    def test_the_control_endpoint_answers_only_with_its_flag(self):
+        tmp = tempfile.mkdtemp(prefix="brightmoor-ranking-control-")
+        try:
+            for flag, status in (([], 404), (["--ranking-control"], 200)):
+                with self.subTest(flag=flag):
+                    server = RankingServer(tmp, "--ranking-now", str(NOW), *flag)
+                    try:
+                        self.assertEqual(server.control(now=str(NOW + WEEK), fault="500")[0], status)
+                        self.assertEqual(server.control(now="\uff11")[0], 400 if flag else 404)
+                        server.upload("c", "brask", 3, t=NOW + WEEK if flag else NOW)
+                        got = server.get("/brask/c.json")
+                        self.assertEqual(got[0], 500 if flag else 200)
+                    finally:
+                        server.stop()
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+
+
+class Connections(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="brightmoor-ranking-conn-")
+        cls.server = RankingServer(cls.tmp, "--ranking-now", str(NOW), "--ranking-bots", "5")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def test_a_silent_connection_is_closed_by_the_server(self):
+        with socket.create_connection(("127.0.0.1", self.server.port)) as silent:
+            silent.settimeout(120)
+            self.assertEqual(silent.recv(1), b"", "the server hung up on a client that sent nothing")
+        self.assertEqual(self.server.get("/brask/after.json")[0], 200)
+
+    def test_two_hundred_clients_at_once_all_connect_and_are_answered(self):
+        # Connected first, all together, before any request: a queue of 5 would leave most of
+        # them waiting for the kernel's retry.
+        sockets = []
+        try:
+            for _ in range(200):
+                sockets.append(socket.create_connection(("127.0.0.1", self.server.port), timeout=60))
+            statuses = []
+            lock = threading.Lock()
+
+            def ask(sock, i):
+                sock.sendall(("GET /brask/c%d.json HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n" % i)
+                             .encode())
+                data = b""
+                while True:
+                    chunk = sock.recv(65536)
+                    if not chunk:
+                        break
+                    data += chunk
+                with lock:
+                    statuses.append(data.split(b" ", 2)[1] if data else b"")
+
+            threads = [threading.Thread(target=ask, args=(s, i)) for i, s in enumerate(sockets)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            self.assertEqual(statuses, [b"200"] * 200)
+        finally:
+            for s in sockets:
+                s.close()
+        backlog = listen_backlog(self.server.port)
+        if backlog is None:
+            self.skipTest("no ss to read the listen queue with")
+        self.assertGreater(backlog, 5)
+
+
+def listen_backlog(port):
+    """The listen queue length of a listening port as the kernel reports it (ss), or None."""
+    try:
+        out = subprocess.run(["ss", "-ltnH", "sport = :%d" % port], capture_output=True, text=True,
+                             timeout=10).stdout
+    except (OSError, subprocess.SubprocessError):
+        return None
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) >= 3 and fields[0] == "LISTEN":
+            return int(fields[2])
+    return None
 
 
 class KeptState(unittest.TestCase):

@@ -78,6 +78,8 @@ def version_answer(root, appver=None, live_date=False):
 class DevHandler(http.server.BaseHTTPRequestHandler):
     server_version = "BrightmoorDev/1"
     protocol_version = "HTTP/1.1"
+    # A client that connects and then sends nothing, or stops reading, frees its thread.
+    timeout = 10
 
     def log_message(self, fmt, *args):
         # A reader that went away (a test that only wanted the port) must not stop the serving.
@@ -181,6 +183,8 @@ HANDLERS = [
 
 class DevServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
+    # Many clients connecting at once wait in the queue instead of being retried after a pause.
+    request_queue_size = 128
 
     def __init__(self, port, root, appver=None, live_date=False, version_body=None, fail_after=None):
         super().__init__(("127.0.0.1", port), DevHandler)

@@ -2,7 +2,7 @@
 
 GET /cgi-bin/sp_btl/add.cgi?u=&a=&c=&t=[&o=&n=&w=&l=&rs=&re=&cidN=&clvN=&cecN=...]
 GET /brask/ID.json, /brask_daily/ID.json, /brask_vs/ID.json
-GET /ranking/control?now=T&fault=MODE&count=N     (loopback only)
+GET /ranking/control?now=T&fault=MODE&count=N     (loopback only, with --ranking-control)
 
 Scores are kept per board and period in sqlite3 (--ranking-db, else in memory); periods
 follow the game's epochs. Bots (--ranking-bots N) stand beside the real players with a
@@ -15,13 +15,22 @@ Faults for the next N downloads (count 0: until the next control request clears 
 four (teams of four), one and three (opponents offered). An upload whose "t" lies more
 than --ranking-max-skew seconds from the clock makes that player's answers say status "1"
 until an upload with a good clock.
+
+Answers never publish the user id an upload writes with: every entry shows an opaque alias,
+the same across restarts of one database. Knowing the id is what lets an upload change an entry,
+so the first uploader keeps it. The game sends nothing but its fixed query and never reads an
+upload's answer, so the server has no way to hand it a token of its own; the alias is the binding.
+Numbers are ASCII decimal digits (an optional "-" first, as the game's printf writes them)
+within the range the game writes them from.
 """
 
 import csv
 import hashlib
+import hmac
 import io
 import json
 import os
+import re
 import sqlite3
 import threading
 import time
@@ -39,6 +48,22 @@ FAULTS = ("500", "drop", "slow", "empty", "404", "broken", "array", "numbers", "
 MAX_NAME = 200
 MAX_ID = 128
 BOT_NAMES = ["ルナ", "Kai", "ソラ", "Mio", "レン", "Aoi", "ハル", "Yuki", "リク", "Nana"]
+INT32 = (-(1 << 31), (1 << 31) - 1)
+INT64 = (-(1 << 63), (1 << 63) - 1)
+# The game writes "t" from a 64-bit time, every other number from an int.
+RANGES = {"t": INT64}
+# Digits only: int() alone takes fullwidth digits, "1_000", blanks and a "+".
+DECIMAL = re.compile(r"-?[0-9]{1,19}\Z")
+
+
+def parse_number(text, bounds=INT32):
+    """The int that text writes in ASCII decimal, or ValueError outside bounds or for anything else."""
+    if not isinstance(text, str) or not DECIMAL.match(text):
+        raise ValueError("not a decimal number")
+    value = int(text)
+    if not bounds[0] <= value <= bounds[1]:
+        raise ValueError("out of range")
+    return value
 
 
 def period_start(board, now):
@@ -63,8 +88,10 @@ def load_chara_ids(root):
 
 
 class RankingService:
-    def __init__(self, db_path=None, bots=0, now=None, max_skew=600, root=None, slow=1.0):
+    def __init__(self, db_path=None, bots=0, now=None, max_skew=600, root=None, slow=1.0,
+                 control=False):
         self.lock = threading.Lock()
+        self.control_enabled = control
         self.db = sqlite3.connect(db_path or ":memory:", check_same_thread=False)
         self.db.executescript("""
             CREATE TABLE IF NOT EXISTS scores (
@@ -73,7 +100,13 @@ class RankingService:
               PRIMARY KEY (board, period, user_id));
             CREATE TABLE IF NOT EXISTS players (user_id TEXT PRIMARY KEY, refused INTEGER);
             CREATE TABLE IF NOT EXISTS bots (id INTEGER PRIMARY KEY, name TEXT, team TEXT);
+            CREATE TABLE IF NOT EXISTS secret (id INTEGER PRIMARY KEY, key TEXT);
         """)
+        row = self.db.execute("SELECT key FROM secret WHERE id = 1").fetchone()
+        if row is None:
+            row = (os.urandom(32).hex(),)
+            self.db.execute("INSERT INTO secret VALUES (1, ?)", row)
+        self.secret = bytes.fromhex(row[0])
         if bots and not self.db.execute("SELECT COUNT(*) FROM bots").fetchone()[0]:
             ids = load_chara_ids(root)
             for b in range(1, bots + 1):
@@ -97,13 +130,13 @@ class RankingService:
         with self.lock:
             if "now" in query:
                 value = query["now"][0]
-                self.now = None if value == "" else int(value)
+                self.now = None if value == "" else parse_number(value, INT64)
             if "fault" in query:
                 fault = query["fault"][0]
                 if fault not in FAULTS + ("",):
                     raise ValueError("unknown fault %r" % fault)
                 self.fault = fault or None
-                self.fault_left = int(query.get("count", ["1"])[0])
+                self.fault_left = parse_number(query.get("count", ["1"])[0])
             return {"now": str(self.clock()), "fault": self.fault or ""}
 
     def take_fault(self):
@@ -141,9 +174,9 @@ class RankingService:
         values = {}
         for k in numbers:
             try:
-                values[k] = int(single[k])
-            except ValueError:
-                raise ValueError("%s is no integer" % k)
+                values[k] = parse_number(single[k], RANGES.get(k, INT32))
+            except ValueError as e:
+                raise ValueError("%s: %s" % (k, e))
         user = single["u"]
         name = single.get("n", "")
         if not user or len(user.encode("utf-8")) > MAX_ID or len(name.encode("utf-8")) > MAX_NAME:
@@ -168,27 +201,51 @@ class RankingService:
         top = 30 if board == "brask_vs" else 12
         return digest[0] % top + 1
 
+    def alias(self, key):
+        """The opaque name an entry is shown by: ("u", user id) or ("b", bot number)."""
+        text = ("%s:%s" % key).encode("utf-8")
+        return "p" + hmac.new(self.secret, text, hashlib.sha256).hexdigest()[:24]
+
     def standings(self, board, period):
-        """Entries of a period, best first: dicts with id, score, name, win, lose, team."""
+        """Entries of a period, best first: dicts with key, score, name, win, lose, team (JSON text).
+
+        Bots and players are told apart by their key, so an upload as "bot3" is no bot."""
         rows = []
         for user, score, name, win, lose, team, updated in self.db.execute(
                 "SELECT user_id, score, name, win, lose, team, updated FROM scores "
                 "WHERE board = ? AND period = ?", (board, period)):
-            rows.append({"id": user, "score": score, "name": name, "win": win, "lose": lose,
-                         "team": json.loads(team), "order": updated})
+            rows.append({"key": ("u", user), "tie": user, "score": score, "name": name, "win": win,
+                         "lose": lose, "team": team, "order": updated})
         for bot, name, team in self.db.execute("SELECT id, name, team FROM bots"):
             score = self._bot_score(board, period, bot)
-            rows.append({"id": "bot%d" % bot, "score": score, "name": name, "win": score // 3,
-                         "lose": bot % 4, "team": json.loads(team), "order": 0})
-        rows.sort(key=lambda r: (-r["score"], r["order"], r["id"]))
+            rows.append({"key": ("b", bot), "tie": "bot%d" % bot, "score": score, "name": name,
+                         "win": score // 3, "lose": bot % 4, "team": team, "order": 0})
+        rows.sort(key=lambda r: (-r["score"], r["order"], r["tie"]))
         return rows
 
     @staticmethod
     def _rank_of(rows, user):
+        key = ("u", user)
         for i, row in enumerate(rows):
-            if row["id"] == user:
+            if row["key"] == key:
                 return i + 1
         return 0
+
+    @staticmethod
+    def neighbours(count, at, wanted):
+        """Indexes of the wanted entries nearest rank at (1-based; 0: not ranked, then the best),
+        the one above before the one below at the same distance."""
+        if not at:
+            return list(range(min(wanted, count)))
+        mine = at - 1
+        picked = []
+        step = 1
+        while len(picked) < wanted and (mine - step >= 0 or mine + step < count):
+            for index in (mine - step, mine + step):
+                if 0 <= index < count and len(picked) < wanted:
+                    picked.append(index)
+            step += 1
+        return picked
 
     @staticmethod
     def _members(team, count, numbers):
@@ -211,39 +268,40 @@ class RankingService:
             previous = self.standings(board, start - length)
             refused = self.db.execute("SELECT refused FROM players WHERE user_id = ?",
                                       (user,)).fetchone()
+        at = self._rank_of(current, user)
         day = (period_start("brask_daily", now) - DAILY_EPOCH) // 86400 % 7 + 1
         doc = {"status": "1" if fault == "status1" or (refused and refused[0]) else "0",
-               "now_rank": text(self._rank_of(current, user)),
+               "now_rank": text(at),
                "old_rank": text(self._rank_of(previous, user)),
                "week": None if numbers else str(day),
                "top_ranking": [{"count": text(r["score"])} for r in current[:3]]}
         if board != "brask_vs":
             return doc
         count = 4 if fault == "four" else 5
-        mine = next((r for r in current if r["id"] == user), None)
+        mine = current[at - 1] if at else None
         doc["user_name"] = quote(mine["name"]) if mine else ""
         doc["win"] = text(mine["win"] if mine else 0)
         doc["lost"] = text(mine["lose"] if mine else 0)
-        others = [r for r in current if r["id"] != user]
-        at = self._rank_of(current, user)
         wanted = {"one": 1, "three": 3}.get(fault, 2)
-        # The neighbours: the players just above and below, else the nearest ones.
-        if at:
-            others.sort(key=lambda r: abs(self._rank_of(current, r["id"]) - at))
+
+        def entry(index):
+            r = current[index]
+            team = json.loads(r["team"])
+            out = {"user_name": quote(r["name"]), "win": text(r["win"]), "lost": text(r["lose"]),
+                   "user_id": self.alias(r["key"]), "level_total": text(sum(m[1] for m in team))}
+            out.update(self._members(team, count, numbers))
+            return out
+
         doc["emeny"] = []
-        for r in others[:wanted]:
-            enemy = {"rank": text(self._rank_of(current, r["id"])), "user_name": quote(r["name"]),
-                     "win": text(r["win"]), "lost": text(r["lose"]), "user_id": r["id"],
-                     "level_total": text(sum(m[1] for m in r["team"]))}
-            enemy.update(self._members(r["team"], count, numbers))
+        for index in self.neighbours(len(current), at, wanted):
+            enemy = {"rank": text(index + 1)}
+            enemy.update(entry(index))
             doc["emeny"].append(enemy)
         doc["ranking"] = []
-        for i, r in enumerate(current[:10]):
-            entry = {"now_rank": text(i + 1), "now_cnt": text(r["score"]),
-                     "user_name": quote(r["name"]), "win": text(r["win"]), "lost": text(r["lose"]),
-                     "user_id": r["id"], "level_total": text(sum(m[1] for m in r["team"]))}
-            entry.update(self._members(r["team"], count, numbers))
-            doc["ranking"].append(entry)
+        for index in range(min(10, len(current))):
+            ranked = {"now_rank": text(index + 1), "now_cnt": text(current[index]["score"])}
+            ranked.update(entry(index))
+            doc["ranking"].append(ranked)
         return doc
 
 
@@ -291,6 +349,10 @@ def handle_download(handler, url):
 
 
 def handle_control(handler, url):
+    # Only a server started for tests moves its clock or breaks its answers on request.
+    if not handler.server.ranking.control_enabled:
+        handler._send(404, b"not found\n")
+        return
     if handler.client_address[0] != "127.0.0.1":
         handler._send(403, b"loopback only\n")
         return
@@ -320,8 +382,10 @@ def add_arguments(parser):
                         help="refuse players whose upload time is off by more than S seconds")
     parser.add_argument("--ranking-slow", type=float, default=1.0, metavar="S",
                         help="seconds the slow fault waits")
+    parser.add_argument("--ranking-control", action="store_true",
+                        help="answer /ranking/control (the clock and the faults; for tests)")
 
 
 def service_from(args):
     return RankingService(args.ranking_db, args.ranking_bots, args.ranking_now,
-                          args.ranking_max_skew, args.root, args.ranking_slow)
+                          args.ranking_max_skew, args.root, args.ranking_slow, args.ranking_control)

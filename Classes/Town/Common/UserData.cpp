@@ -6,6 +6,7 @@
 #include "Town/Common/Row.h"
 #include "UD.h"
 #include "WXSqlite.h"
+#include "Wallet.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Seams.h"
@@ -34,6 +35,41 @@ engine::ValueVector owned(const engine::ValueVector& rows, const char* pattern)
     return list;
 }
 
+// The settings note of the last charged action, and the database's receipt of the last one taken.
+const char* const kNoteNumber = "town_charge_number";
+const char* const kNotePrice = "town_charge_price";
+const char* const kReceiptTable = "CREATE TABLE IF NOT EXISTS town_charge (id INTEGER PRIMARY KEY, number INTEGER NOT NULL)";
+
+WXSqlite::Statement runs(std::string sql)
+{
+    return { std::move(sql), WXSqlite::Statement::Check::Runs };
+}
+
+bool makeReceiptTable()
+{
+    return WXSqlite::getInstance()->runInTransaction(
+        "town_charge", { runs(kReceiptTable), runs("INSERT OR IGNORE INTO town_charge (id, number) VALUES (1, 0)") });
+}
+
+// The number of the last charge taken; -1 when it cannot be read.
+int receipt()
+{
+    auto rows = WXSqlite::getInstance()->selectData("number", "town_charge", "id = 1");
+    return rows.empty() || !rows[0].count("number") ? -1 : rows[0]["number"];
+}
+
+// The charge and its receipt in one transaction; a charge whose receipt is there already
+// changes nothing.
+bool takeCharge(int number, int price)
+{
+    const std::string n = std::to_string(number);
+    return WXSqlite::getInstance()->runInTransaction("town_charge",
+        { runs(kReceiptTable), runs("INSERT OR IGNORE INTO town_charge (id, number) VALUES (1, 0)"),
+            runs("UPDATE user_parameter SET " + Wallet::sqlSubtract("coin", price)
+                + " WHERE id = 1 AND (SELECT number FROM town_charge WHERE id = 1) < " + n),
+            runs("UPDATE town_charge SET number = " + n + " WHERE id = 1 AND number < " + n) });
+}
+
 } // namespace
 
 UserData* UserData::sInstance = nullptr;
@@ -56,7 +92,53 @@ UserData::~UserData() = default;
 
 bool UserData::init()
 {
-    return Node::init();
+    if (!Node::init())
+        return false;
+    // Made at launch: an action that a kill cut short is paid before anything shows a balance.
+    settlePendingCharge();
+    return true;
+}
+
+void UserData::commitCharged(int price, const std::function<void()>& write)
+{
+    if (price <= 0) {
+        UD::Batch together;
+        write();
+        return;
+    }
+    // A note still open would be overwritten by this one's number.
+    settlePendingCharge();
+    const int last = makeReceiptTable() ? receipt() : -1;
+    if (last < 0) {
+        engine::log("UserData: the charge's receipt cannot be read; the action is not saved");
+        return;
+    }
+    const int number = last + 1;
+    {
+        UD::Batch together;
+        write();
+        UD::saveInt("coin", Wallet::subtract(getCoin(), price));
+        UD::saveInt(kNotePrice, price);
+        UD::saveInt(kNoteNumber, number);
+    }
+    if (!takeCharge(number, price))
+        engine::log("UserData: charge %d of %d coins not taken; the next start takes it", number, price);
+    // The header shows the balance as it now is.
+    Common::getInstance()->changeCoin(false, 0);
+}
+
+void UserData::settlePendingCharge()
+{
+    const int number = UD::loadInt(kNoteNumber);
+    if (number <= 0)
+        return;
+    const int last = makeReceiptTable() ? receipt() : -1;
+    if (last < 0 || last >= number)
+        return;
+    const int price = UD::loadInt(kNotePrice);
+    engine::log("UserData: charge %d of %d coins was cut short; taken now", number, price);
+    if (price > 0)
+        takeCharge(number, price);
 }
 
 bool UserData::didInitData()

@@ -3,6 +3,7 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <string>
 
 namespace kesh {
@@ -27,6 +28,13 @@ public:
     virtual int getCoin();
     // Moves the main game's coins by the difference to total (see Common::changeCoin).
     virtual void setCoin(int total);
+    // A town action that costs coins, landed whole: `write` saves the action's settings, which
+    // reach the file in one flush together with a note of the charge; the charge then lands in
+    // the database with the note's number as its receipt. A kill between the two leaves a note
+    // without a receipt, and the next start takes the charge (see init). A price of 0 only saves.
+    void commitCharged(int price, const std::function<void()>& write);
+    // Takes the charge of a note that has no receipt yet; nothing when there is none.
+    void settlePendingCharge();
     virtual int getWood();
     virtual void setWood(int wood);
 

@@ -30,7 +30,8 @@ protected:
         HostedCoreFixture::SetUp();
         mServer = std::make_unique<testsupport::TestServer>(
             writable(), testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py",
-            std::vector<std::string>{"--ranking-bots", std::to_string(bots()), "--ranking-now", std::to_string(kNow)});
+            std::vector<std::string>{
+                "--ranking-bots", std::to_string(bots()), "--ranking-now", std::to_string(kNow), "--ranking-control"});
         ASSERT_GT(mServer->port(), 0);
         engine::Configuration::getInstance().setString("ranking_server", mServer->url(""));
         engine::setClock([] { return kNow; });

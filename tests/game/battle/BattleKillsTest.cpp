@@ -137,6 +137,31 @@ TEST_F(BattleKills, TheVictoryWaitsForTheLastKillsItemBox)
     ASSERT_TRUE(waitForLayer("Stage", 4));
 }
 
+TEST_F(BattleKills, TwoKillsOfOneMoveWinOnlyWithTheLaterKillStep)
+{
+    ASSERT_NE(openHeld(Battle::MODE_STAGE), nullptr);
+    const int kills0 = mission(1);
+    // Enemy 0's bar at 10 %, enemy 1's full: one blow on both empties them 0.9 s apart.
+    for (auto& [index, stats] : mBattle->mEnemyCharaBattleStatuses)
+        stats["maxHP"] = stats["currentHP"] = 100;
+    hit(Battle::SIDE_ENEMY, 0, 90);
+    advance(1.0);
+    sounds();
+    killEnemies();
+    ASSERT_TRUE(waitFor([&] { return tryFind("Battle[0]/#5") == nullptr; }, 0.5)) << "enemy 0 never fell";
+    ASSERT_NE(tryFind("Battle[0]/#6"), nullptr) << "the kills must come at different moments";
+    EXPECT_TRUE(mBattle->mIconShowFlag) << "enemy 1's kill step is still to come";
+    EXPECT_EQ(countOf(sounds(), "se_vs_win"), 0);
+    bool early = false;
+    ASSERT_TRUE(waitFor([&] {
+        early = early || (!mBattle->mIconShowFlag && tryFind("Battle[0]/#6") != nullptr);
+        return !mBattle->mIconShowFlag;
+    }, 2)) << "no victory";
+    EXPECT_FALSE(early) << "the victory came before the last kill step";
+    EXPECT_EQ(mission(1), kills0 + 2);
+    EXPECT_EQ(countOf(sounds(), "se_vs_win"), 1);
+}
+
 TEST_F(BattleKills, EveryCombatantsAbilitiesRiseBesideItAndTheFooterSlotStands)
 {
     mDraws = { 0, 0, 0, 0, 0, 5 }; // the drawn enemy: chara 6 at level 3

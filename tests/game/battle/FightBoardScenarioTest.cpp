@@ -332,3 +332,57 @@ TEST_F(FightScenario, TraceDroppedForABusyMemberLetsTheNextTouchIn)
 }
 
 } // namespace
+
+namespace {
+
+// When super time ends the battle's own music comes back: the arena's, the boss wave's, or
+// the stage's; a stage missing from its table still asks for its (empty) name, which the
+// player logs as missing.
+TEST_F(FightScenario, SuperTimeEndBringsBackTheBattlesMusic)
+{
+    auto* common = Common::getInstance();
+    const struct {
+        const char* name;
+        int mode;
+        bool boss;
+        int stageID;
+        std::string music; // empty: the arena's own number
+        bool packaged;     // the sample holds the file
+    } cases[] = {
+        { "arena", Fight::MODE_ARENA, false, 1, "", true },
+        { "boss wave", Fight::MODE_STAGE, true, 1, "bgm_boss_3", true },
+        { "stage", Fight::MODE_STAGE, false, 1, "stage/bgm_stage_1", true },
+        { "stage without its row", Fight::MODE_STAGE, false, 99, "stage/bgm_stage_", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common->mArenaMode = c.mode == Fight::MODE_STAGE ? 0 : 2;
+        common->mStageID = 1;
+        layBoard({}, {}, c.mode == Fight::MODE_STAGE ? 0 : 1);
+        ASSERT_TRUE(open(c.mode));
+        readyWave();
+        if (c.boss) {
+            // What the boss wave's line-up leaves.
+            mFight->mBossFlag = true;
+            mFight->mBossBGMNo = 3;
+        }
+        mFight->updateEnergy(25);
+        advance(3.0);
+        ASSERT_TRUE(tap("Fight[0]/superTimeButton"));
+        frames(1);
+        ASSERT_TRUE(mFight->_isUsingEnergy);
+        EXPECT_EQ(countOf(sounds(), "bgm_fever"), 1);
+        common->mStageID = c.stageID;
+        // The first tap on the board starts the count.
+        mFight->startFever();
+        ASSERT_GE(timeUntil([&] { return !mFight->_isUsingEnergy; }, 6), 0);
+        const std::string music = c.music.empty() ? "bgm_boss_" + std::to_string(mFight->mArenaBGMNo) : c.music;
+        EXPECT_EQ(UD::loadString("CurrentBGM"), music);
+        if (c.packaged) {
+            EXPECT_EQ(countOf(sounds(), music.substr(music.find('/') + 1)), 1) << music;
+        }
+        common->mStageID = 1;
+    }
+}
+
+} // namespace

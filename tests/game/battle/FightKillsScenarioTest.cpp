@@ -347,6 +347,106 @@ TEST_F(FightKills, BossWaveItemDropsNewThenOwnedAndNeverFromAStageWithoutItems)
     EXPECT_TRUE(mFight->mWaveCleared);
 }
 
+// Two enemies of one wave die in one move, their bars emptying 0.9 s apart: the wave is over
+// only after the second kill step. On the last ordinary wave the boss wave comes next; on the
+// boss wave the victory waits for that step.
+struct TwoKillsCase {
+    const char* name;
+    bool bossWave;
+    bool oneSkill; // one all-enemies skill, or two members killing one each in one move
+    friend void PrintTo(const TwoKillsCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FightTwoKills : public FightKills, public ::testing::WithParamInterface<TwoKillsCase> {
+protected:
+    // Enemy 0's bar at 10 %, enemy 1's full; nobody drops a character.
+    void lowerFirstEnemy()
+    {
+        for (int index = 0; index < 2; ++index) {
+            setHP(enemyHP(index), 100, 100);
+            enemyHP(index)["physicsDefense"] = enemyHP(index)["magicDefense"] = 0;
+            enemyHP(index)["dropRate"] = 0;
+        }
+        mFight->changeHP(1, 0, 2, 90);
+        advance(1.0);
+        ASSERT_FLOAT_EQ(dynamic_cast<engine::ProgressTimer*>(enemyBar(0)->getChildByName("timerHP"))->getPercentage(), 10);
+    }
+    void killBoth(bool oneSkill)
+    {
+        auto* common = Common::getInstance();
+        for (int slot = 0; slot < 4; ++slot)
+            memberHP(slot)["physicsAttack"] = memberHP(slot)["magicAttack"] = 100000;
+        if (oneSkill) {
+            // The wood member's "リーフストーム" hits every enemy.
+            common->mUserCharaSkills[2] = { { { "skillID", "0" }, { "count", "∞" } },
+                { { "skillID", "3" }, { "count", "3" }, { "needNum", "0" } } };
+            common->mUserCharaSkillIndex[2] = 1;
+            mFight->mUserCharaBusyFlags[2] = true;
+            mFight->useSkill(true, 2, 0);
+            return;
+        }
+        // Fire and water panels in one move: the fire member takes the marked enemy 0, the water
+        // member the one left standing.
+        tapEnemy(0);
+        ASSERT_EQ(mFight->mTargetEnemyIndex, 0);
+        mFight->mMoveQueue.push_back({ 6, 3, 3, 0, 0, 0 });
+    }
+};
+
+TEST_P(FightTwoKills, TheWaveEndsAfterItsLastKillStep)
+{
+    const TwoKillsCase& c = GetParam();
+    openWave();
+    Common::getInstance()->mEffectCutFlag = true;
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("stage_normal", c.bossWave ? "progress = 2" : "progress = 1", "id = 1"));
+    mFight->mBossFlag = c.bossWave;
+    lowerFirstEnemy();
+    const int kills0 = mission(1), coins0 = coins();
+    sounds();
+    killBoth(c.oneSkill);
+    ASSERT_TRUE(waitFor([&] { return enemyBody(0) == nullptr; }, 2)) << "enemy 0 never fell";
+    ASSERT_NE(enemyBody(1), nullptr) << "the kills must come at different moments";
+    EXPECT_FLOAT_EQ(enemyHP(1)["currentHP"], 0);
+    EXPECT_EQ(mFight->mEnding, Fight::Ending::None) << "a kill step is still to come";
+
+    if (c.bossWave) {
+        bool before = false;
+        ASSERT_TRUE(waitFor([&] {
+            before = before || (mFight->mEnding != Fight::Ending::None && enemyBody(1) != nullptr);
+            return mFight->mEnding != Fight::Ending::None;
+        }, 3)) << "no victory";
+        EXPECT_FALSE(before) << "the victory came before the last kill step";
+        EXPECT_TRUE(mFight->mEndingVictory);
+        EXPECT_EQ(mission(1), kills0 + 2);
+        EXPECT_EQ(coins(), coins0) << "boss-wave kills pay no coin";
+        EXPECT_EQ(countOf(sounds(), "se_vs_win"), 1);
+        return;
+    }
+    // The last ordinary wave: both kills are ordinary ones and the boss wave comes next.
+    bool ended = false;
+    ASSERT_TRUE(waitFor([&] {
+        ended = ended || mFight->mEnding != Fight::Ending::None;
+        return mFight->getChildByName("bossAlertModal") != nullptr;
+    }, 6)) << "no boss alert\n" << dumpTree();
+    EXPECT_FALSE(ended) << "a victory without the boss";
+    EXPECT_EQ(value("progress", "stage_normal", "id = 1"), 2) << "one wave won";
+    EXPECT_EQ(count("stage_normal", "id = 2"), 0) << "the next stage stays shut";
+    EXPECT_EQ(mission(1), kills0 + 2);
+    EXPECT_EQ(coins(), coins0 + 2) << "each kill paid its coin";
+    EXPECT_EQ(countOf(sounds(), "se_vs_win"), 0);
+    ASSERT_TRUE(waitFor([&] { return mFight->getChildByName("bossAlertModal") == nullptr; }, 5));
+    readyWave();
+    EXPECT_GE(mFight->mBossBGMNo, 1) << "the boss wave was built";
+    EXPECT_EQ(mFight->mEnding, Fight::Ending::None);
+    EXPECT_TRUE(mFight->mWaveActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, FightTwoKills,
+    ::testing::Values(TwoKillsCase { "LastOrdinaryWaveSkill", false, true },
+        TwoKillsCase { "LastOrdinaryWaveTwoMembers", false, false }, TwoKillsCase { "BossWaveSkill", true, true },
+        TwoKillsCase { "BossWaveTwoMembers", true, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FightKills, PartyWipedAfterTheLastEnemyStillLoses)
 {
     openWave();

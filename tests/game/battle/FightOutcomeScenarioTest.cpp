@@ -3,6 +3,8 @@
 // budget, each booked once.
 #include "game/battle/OutcomeScenario.h"
 
+#include "battle/rules/HitPoints.h"
+
 #include "gacha_shop/ShopLayer.h"
 
 #include "engine/scene/ProgressTimer.h"
@@ -396,6 +398,36 @@ TEST_F(OutcomeScenario, AutoBattleBudgetRunsOutIntoADefeatAtScaleOne)
     EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "the defeat resets the scale";
     EXPECT_NE(mFight->getChildByTag(Fight::TAG_LOSE_BANNER), nullptr);
     ASSERT_TRUE(waitForScene("Arena", 3.5));
+}
+
+TEST_F(OutcomeScenario, AutoBattleOpenedWithItsBudgetSpentLosesAtItsFirstLiveStep)
+{
+    auto* common = Common::getInstance();
+    common->mArenaMode = 2;
+    const int round = value("round", "arena", "id = 1");
+    // 0.1 s of budget runs out at scale 5 within the 0.36 s between the round card and the
+    // live wave.
+    for (float budget : { 0.0f, 0.1f }) {
+        SCOPED_TRACE(budget);
+        common->mAutoBattleSeconds = budget;
+        layBoard({});
+        ASSERT_TRUE(open(Fight::MODE_ARENA_AUTO));
+        double live = -1;
+        ASSERT_GE(timeUntil([&] {
+            if (live < 0 && mFight->mWaveActive)
+                live = getElapsed();
+            return mFight->mEnding != Fight::Ending::None;
+        }, 8), 0) << "the battle ran on with its budget spent\n" << dumpTree();
+        ASSERT_GE(live, 0);
+        EXPECT_LE(getElapsed() - live, 1.5 / 60) << "lost at the first step the wave was live";
+        EXPECT_FALSE(mFight->mEndingVictory);
+        EXPECT_TRUE(HitPoints::anyStanding(mFight->mEnemyCharaBattleStatuses));
+        EXPECT_FLOAT_EQ(common->mAutoBattleSeconds, 0);
+        EXPECT_FALSE(mFight->isScheduled(schedule_selector(Fight::updateArenaAutoBattle)));
+        EXPECT_NE(mFight->getChildByTag(Fight::TAG_LOSE_BANNER), nullptr);
+        ASSERT_TRUE(waitForScene("Arena", 3.5));
+        EXPECT_EQ(value("round", "arena", "id = 1"), round) << "no victory raised the round";
+    }
 }
 
 TEST_F(OutcomeScenario, AutoBattleVictoryOpensTheNextAtScaleFive)

@@ -4,6 +4,8 @@
 // (a fallen attacker, a stale taunt record, a skill without its row).
 #include "game/battle/ResolveScenario.h"
 
+#include "battle/CommentBox.h"
+
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystem.h"
 
@@ -297,7 +299,7 @@ TEST_F(FightResolve, AFilterThatLeavesNoTargetSaysSoAndTheAttackerStillRunsBack)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getLocalZOrder(), 100);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    EXPECT_EQ(box->getPosition(), engine::Vec2(visible.width * 0.5f, visible.height * 0.97f));
+    EXPECT_EQ(box->getPosition(), engine::Vec2(visible.width * 0.5f, visible.height * CommentBox::FIGHT_ACTION_HEIGHT));
     EXPECT_EQ(labelText("Fight[0]/commentBox/comment"), "対象がいません");
     // The run back goes on: 80 toward home (the party faces left) in 0.02 s.
     EXPECT_EQ(body(0)->getPlayAnimeName(), "chara1/run");
@@ -376,6 +378,40 @@ TEST_F(FightResolve, EffectsPlayByTheirModeAndNotAtAllWhenCut)
     EXPECT_TRUE(effects("skillEffect").empty());
     EXPECT_EQ(countOf(sounds(), "effect1") + countOf(sounds(), "effect3"), 0);
     EXPECT_LT(enemyHP(0)["currentHP"], 1000.0f);
+}
+
+TEST_F(FightResolve, ATauntRecordsItsInflicterWhoThenDrawsTheTauntedsOneTargetHits)
+{
+    auto* common = Common::getInstance();
+    // Skill 11 taunts one enemy: status 4 for 2 turns, always landing, no damage.
+    writeSkillRow("11,挑発,,11,6,1,0,0,0,0,0,2,4,100,0,0,3");
+    mFight->mEnemyCharaStatusResistances[1][4] = 100;
+    mFight->mTargetEnemyIndex = 1;
+    ASSERT_EQ(mFight->mEnemyCharaStatus4Source[1], -1);
+    partyUses(2, 11, 0, { 0 });
+    EXPECT_EQ(mFight->mEnemyCharaSkillStatus[1][4], 2);
+    EXPECT_EQ(mFight->mEnemyCharaStatus4Source[1], 2) << "the taunted enemy records its inflicter";
+    EXPECT_EQ(mFight->mEnemyCharaStatus4Source[0], -1);
+
+    // The taunted enemy's basic attack: rate 7 decides whether it goes to the inflicter.
+    const struct {
+        const char* name;
+        float rate;
+        std::vector<uint32_t> draws; // the rate 7 roll, [the plain pick,] the hit's own four
+        int hit;
+    } cases[] = {
+        { "the taunt holds", 100, { 99, 2, 99, 1, 1 }, 2 },
+        { "the taunt fails", 0, { 0, 0, 2, 99, 1, 1 }, 0 },
+    };
+    for (const auto& c : cases) {
+        for (int slot = 0; slot < 4; ++slot)
+            setStats(memberHP(slot), 100, 50, 1000);
+        setRate(7, c.rate);
+        enemyUses(1, 0, c.draws);
+        for (int slot = 0; slot < 4; ++slot)
+            EXPECT_EQ(memberHP(slot)["currentHP"] < 1000.0f, slot == c.hit) << c.name << " slot " << slot;
+    }
+    EXPECT_EQ(common->mUserCharaStatus4Source[1], -1) << "the enemy's hits record nothing";
 }
 
 TEST_F(FightResolve, FaultsResolveNothingOrFallBackToThePlainPick)

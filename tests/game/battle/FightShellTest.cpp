@@ -6,6 +6,7 @@
 
 #include "Common.h"
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -294,6 +295,60 @@ TEST_F(FightScenario, HeaderOverlaysGuidesAndTheSkillWindow)
     EXPECT_EQ(UD::loadInt("TutorialIDType4"), 5);
 }
 
+
+// What a player must read and press in the header stays in sight: the boss count whole and
+// clear of the boss button, and the header's buttons above an action's banner.
+TEST_F(FightScenario, HeaderStaysReadableAndPressableUnderTheActionBanner)
+{
+    layBoard(kFireChain);
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    readyWave();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Rect screen(engine::Vec2::ZERO, visible);
+    const engine::Rect count = find("Fight[0]/#111")->getBoundingBox();
+    const engine::Rect boss = find("Fight[0]/#110")->getBoundingBox();
+    EXPECT_FALSE(count.intersectsRect(boss)) << "the boss count runs under the boss button";
+    EXPECT_TRUE(screen.containsPoint(count.origin) && screen.containsPoint(count.origin + engine::Vec2(count.size.width, count.size.height)))
+        << "the boss count runs off the screen: " << count.getMinX() << " to " << count.getMaxX();
+
+    shot("header");
+    // A member's action shows its name at the top, as the skill use does.
+    mFight->showCommentBox("フレイムスラッシュ");
+    frames(1);
+    shot("action banner");
+    std::string why;
+    for (const char* button : { "Fight[0]/retreatButton", "Fight[0]/helpButton", "Fight[0]/statusButton",
+                                "Fight[0]/settingButton", "Fight[0]/#141" })
+        EXPECT_TRUE(isPressable(button, &why)) << button << ": " << why;
+    EXPECT_TRUE(isPressable("Fight[0]/commentBox/comment", &why)) << "the banner's text is hidden: " << why;
+    // AUTO takes its press while the banner shows.
+    ASSERT_TRUE(tap("Fight[0]/#141"));
+    frames(2);
+    EXPECT_TRUE(mFight->mPuzzleAutoMode);
+    EXPECT_NE(tryFind("Fight[0]/commentBox"), nullptr) << "the banner was still up";
+}
+
+// The board's hint pulses until the board is done with: not under the victory's banner.
+TEST_F(FightScenario, TheHintStopsWhenTheBattleIsWon)
+{
+    layBoard(kFireChain);
+    ASSERT_TRUE(open(Fight::MODE_STAGE));
+    readyWave();
+    ASSERT_TRUE(mFight->mIsHintShown);
+    ASSERT_NE(mFight->mHintSprites[0], nullptr);
+    Common::getInstance()->mEffectCutFlag = true;
+    mFight->mBossFlag = true;
+    for (int index = 0; index < 2; ++index)
+        mFight->changeHP(1, index, 2, 1000000);
+    ASSERT_GE(timeUntil([&] { return mFight->getChildByName("stageClear") != nullptr; }, 3), 0) << dumpTree();
+    advance(2.5);
+    shot("stage clear");
+    EXPECT_FALSE(mFight->mIsHintShown);
+    int hints = 0;
+    for (engine::Node* child : mFight->getChildren())
+        hints += child->getDumpDetail() == "puzzle/block_white.png" && child->getLocalZOrder() == 1 ? 1 : 0;
+    EXPECT_EQ(hints, 0) << "the hint still pulses under the banner";
+}
 
 class PartyOnTheField : public FightScenario {
 protected:

@@ -174,8 +174,17 @@ TEST_F(SkillWindow, AHeldPressShowsTheDetailAndATapUsesTheSkillOnce)
     advance(0.2);
     ASSERT_NE(mFight->getChildByTag(Fight::TAG_SKILL_DETAIL), nullptr);
     EXPECT_EQ(labelText("Fight[0]/#123/description"), Common::cell(Common::getInstance()->getCSV("skill_master"), 2, 2));
+    // The first detail shows guide 5/2: row 5 of the battle guides' table, its marker off
+    // screen, and the counter moved past it.
     auto* guide = dynamic_cast<TutorialType2Layer*>(mFight->getChildByTag(Fight::TAG_TUTORIAL));
-    EXPECT_NE(guide, nullptr) << "the first detail shows guide 5/2";
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getStep(), 2);
+    EXPECT_EQ(labelText("Fight[0]/TutorialType2Layer[0]/tutorialPopup/title"),
+              Common::cell(Common::getInstance()->getCSV("tutorialtype4"), 4, 1));
+    const engine::Vec2 marker = guide->getChildByName("target")->getPosition();
+    EXPECT_FALSE(engine::Rect(engine::Vec2::ZERO, engine::Director::getInstance()->getVisibleSize()).containsPoint(marker))
+        << marker.x << ", " << marker.y;
+    EXPECT_EQ(UD::loadInt("TutorialIDType5"), 3);
     shot("detail");
     engine::EventDispatcher::queueTouch(engine::Touch::Phase::ENDED, 3, centre(found[1]));
     frames(1);

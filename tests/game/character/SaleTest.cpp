@@ -4,6 +4,8 @@
 
 #include "character/SaleLayer.h"
 
+#include <climits>
+
 namespace {
 
 constexpr const char* kSale = "MainSub[0]/formationLayer/menu/saleLayer";
@@ -98,6 +100,21 @@ TEST_F(Sale, APickTappedTwiceIsDroppedAndSellingNothingDoesNothing)
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(wallet("coin"), 1000);
     EXPECT_EQ(owned(mDear), 1);
+}
+
+TEST_F(Sale, ASaleAtTheFullWalletStopsAtTheMaximum)
+{
+    setWallet(INT_MAX - 100, 0);
+    openSale();
+    for (int id : {mCheap, mDear})
+        pick(id);
+    ASSERT_TRUE(tap(std::string(kSale) + "/footer/sellButton"));
+    EXPECT_EQ(owned(mCheap), 0);
+    EXPECT_EQ(owned(mDear), 0);
+    EXPECT_EQ(wallet("coin"), INT_MAX);
+    // Held in the row itself, not only where it is read.
+    EXPECT_EQ(WXSqlite::getInstance()->selectData("coin", "user_parameter", "id = 1 AND coin = 2147483647").size(), 1u);
+    EXPECT_EQ(labelText(std::string(kSale) + "/headerBG/coinBG/coin"), std::to_string(INT_MAX));
 }
 
 // A statement of the sale made to fail, or a picked character joining the party meanwhile: every

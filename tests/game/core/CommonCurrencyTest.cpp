@@ -2,6 +2,8 @@
 
 #include "Common.h"
 
+#include <climits>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -195,6 +197,53 @@ TEST_F(CurrencyTest, ScreensWithoutHeadersOnlyStore)
     mCommon->changeCrystal(true, 3);
     EXPECT_EQ(stored("coin"), 3);
     EXPECT_EQ(stored("crystal"), 3);
+}
+
+TEST_F(CurrencyTest, AddsStopAtTheFullWalletAndTheLabelShowsTheMaximum)
+{
+    Node* root = runScreen("Shop");
+    struct Case {
+        const char* currency;
+        void (Common::*change)(bool, int);
+    } cases[] = {
+        {"coin", &Common::changeCoin},
+        {"diamond", &Common::changeDiamond},
+        {"crystal", &Common::changeCrystal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        Label* label = addLabel(addNode(addNode(root, "popup"), "headerBG"), std::string(c.currency) + "BG",
+                                c.currency);
+        ASSERT_TRUE(WXSqlite::getInstance()->updateData(
+            "user_parameter", std::string(c.currency) + " = " + std::to_string(INT_MAX - 1), "id = 1"));
+        (mCommon->*c.change)(true, 1);
+        EXPECT_EQ(stored(c.currency), INT_MAX);
+        (mCommon->*c.change)(true, 1);
+        EXPECT_EQ(stored(c.currency), INT_MAX);
+        (mCommon->*c.change)(true, INT_MAX);
+        EXPECT_EQ(stored(c.currency), INT_MAX);
+        EXPECT_EQ(label->getString(), std::to_string(INT_MAX));
+        (mCommon->*c.change)(false, 1);
+        EXPECT_EQ(stored(c.currency), INT_MAX - 1) << "spending still counts down from the maximum";
+    }
+}
+
+// A file written by an older build or by hand may hold more than an int; it reads as the bound,
+// never as a wrapped negative balance.
+TEST_F(CurrencyTest, AStoredValueOutsideTheIntRangeReadsAsItsBound)
+{
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData(
+        "user_parameter", "coin = 3000000000, diamond = -3000000000, crystal = 4294967297", "id = 1"));
+    EXPECT_EQ(stored("coin"), INT_MAX);
+    EXPECT_EQ(stored("diamond"), INT_MIN);
+    EXPECT_EQ(stored("crystal"), INT_MAX) << "2^32 + 1 is no 1";
+    EXPECT_EQ(WXSqlite::getInstance()->selectMax("coin", "user_parameter"), INT_MAX);
+
+    runScreen("Shop");
+    mCommon->changeCoin(true, 5);
+    EXPECT_EQ(stored("coin"), INT_MAX);
+    mCommon->changeCrystal(true, 5);
+    EXPECT_EQ(stored("crystal"), INT_MAX);
 }
 
 TEST(CommonFeverTest, SpeedUpOnlyFromAndBackToNormalTime)

@@ -119,6 +119,25 @@ TEST_F(ResServerUpdate, InstallsEveryArchiveInTurnThenGoesOn)
     ASSERT_TRUE(runUntil([] { return childOf<Opening>(running()) != nullptr; }, 3));
 }
 
+// Archives packed without folder entries (many packers write none): the folders are made
+// inside the resource tree and every entry lands.
+TEST_F(ResServerUpdate, AnArchiveWithoutFolderEntriesInstallsWithItsFolders)
+{
+    serveVersion("v2", { "csv", "ui" });
+    serveZip("csv", { { "csv/a.csv", "a" }, { "csv/deep/er/b.csv", "b" } });
+    serveZip("ui", { { "ui/sub/", "" }, { "ui/sub/more/p.png", "p" }, { "ui/../../out/x.txt", "x" } });
+    UD::saveString("ResManageVersion", "v1");
+
+    startHub();
+    ASSERT_TRUE(runUntil([] { return loadingText() == "完了しました"; })) << loadingText();
+    EXPECT_EQ(UD::loadString("ResManageVersion"), "v2");
+    EXPECT_EQ(readAll(resource("csv/a.csv")), "a");
+    EXPECT_EQ(readAll(resource("csv/deep/er/b.csv")), "b");
+    EXPECT_EQ(readAll(resource("ui/sub/more/p.png")), "p");
+    EXPECT_FALSE(fs::exists(writable() + "out")) << "a refused entry makes no folder either";
+    EXPECT_EQ(errorPopup(), nullptr);
+}
+
 TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)
 {
     struct Case {
@@ -126,11 +145,11 @@ TEST_F(ResServerUpdate, AFailedUpdateIsNotRecordedAndShowsThePopup)
         std::function<void()> serve;
     };
     const Case cases[] = {
-        { "folder entry missing",
+        { "a file where a folder of an entry goes",
             [this] {
                 serveVersion("v2", { "csv", "ui" });
                 serveZip("csv", { { "csv/", "" }, { "csv/a.csv", "a" } });
-                serveZip("ui", { { "ui/", "" }, { "ui/nofolder/p.png", "p" } });
+                serveZip("ui", { { "ui/a", "a file" }, { "ui/a/p.png", "p" } });
             } },
         { "not an archive",
             [this] {

@@ -277,9 +277,9 @@ TEST_P(ShopFailedWrite, LeavesGoodsAndBalanceUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Goods, ShopFailedWrite,
     ::testing::Values(
-        FailedWriteCase { "coinPack", 2, "shopList1", "diamond", { "coin", "user_parameter", "id = 1" }, 50 },
-        FailedWriteCase { "feverBoost", 3, "shopList3", "diamond", { "level", "shop_item", "id = 3" }, -1 },
-        FailedWriteCase { "specialItem", 3, "spItem2", "crystal", { "id", "item", "id = 2" }, -1 },
+        FailedWriteCase { "coinPack", 2, "shopList1", "diamond", { "coin", "user_parameter", "id = 1" }, 50, {} },
+        FailedWriteCase { "feverBoost", 3, "shopList3", "diamond", { "level", "shop_item", "id = 3" }, -1, {} },
+        FailedWriteCase { "specialItem", 3, "spItem2", "crystal", { "id", "item", "id = 2" }, -1, {} },
         FailedWriteCase {
             "character", 4, "shopList5", "diamond", { "COUNT(*)", "user_character", "id > 0" }, 0, { "se_touch" } }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -13,6 +13,8 @@
 #include "engine/time/ActionManager.h"
 #include "sskit/Player.h"
 
+#include <climits>
+
 namespace {
 
 class HomeScreen : public HomeScenario {
@@ -59,6 +61,16 @@ TEST_F(HomeScreen, AWipedStoreWithTwoMembersFillsThePartyBehindTheLastDeckNumber
     EXPECT_EQ(rows[2]["deck_number"], 4);
     EXPECT_EQ(rows[3]["deck_number"], 5);
     EXPECT_EQ(rows[4]["deck_number"], 0) << "four members already";
+}
+
+TEST_F(HomeScreen, TheFirstLaunchGrantStopsAtTheFullWallet)
+{
+    addMember(1, 1, 1);
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "coin = " + std::to_string(INT_MAX - 40), "id = 1"));
+    UD::saveInt("firstGold", 0);
+    openHome();
+    EXPECT_EQ(UD::loadInt("firstGold"), 1);
+    EXPECT_EQ(value("coin", "user_parameter", "id = 1"), INT_MAX);
 }
 
 class FirstSkills : public HomeScreen {

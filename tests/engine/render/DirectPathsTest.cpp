@@ -1,0 +1,195 @@
+// The direct paths (the cached clear, colour layers and rectangles filled straight onto the
+// picture, clipping cut to the stencil's bounds with the content blitted) give the very bytes
+// SDL's own drawing of the same scene gives, whole frames compared.
+
+#include "RenderFixture.h"
+
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+
+#include <cstring>
+#include <functional>
+
+namespace engine::render::test {
+namespace {
+
+const char* const FONT = "font/LOGOG_UG.TTF";
+
+class DirectPathsTest : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        mSdlOnly.setDirectPaths(false);
+        ASSERT_TRUE(mSdlOnly.isValid());
+        // Alpha falling off towards the right and the top: some stencil pixels count, some not.
+        mFading = picture("fading.tga", 64, 48, [](int x, int yDown) {
+            return Color4B(static_cast<uint8_t>(40 + x * 3), static_cast<uint8_t>(200 - yDown * 2), 120,
+                static_cast<uint8_t>(std::min(255, 40 + x * 3 + yDown * 2)));
+        });
+    }
+
+    // Draws the scene both ways and counts the pixels that differ; `lit` gets the pixels that
+    // are not black, so a scene that draws nothing cannot pass for one drawn alike.
+    int differingPixels(int& lit)
+    {
+        draw();
+        mSdlOnly.drawScene(mScene);
+        const int words = mRenderer.getPitch() / 4 * mRenderer.getHeight();
+        EXPECT_EQ(mRenderer.getPitch(), mSdlOnly.getPitch());
+        int differ = 0;
+        lit = 0;
+        for (int i = 0; i < words; ++i) {
+            differ += mRenderer.getPixels()[i] != mSdlOnly.getPixels()[i] ? 1 : 0;
+            lit += (mRenderer.getPixels()[i] & 0xffffffu) != 0 ? 1 : 0;
+        }
+        return differ;
+    }
+
+    Sprite* fading(float x, float y)
+    {
+        Sprite* sprite = Sprite::create(mFading);
+        sprite->setPosition(x, y);
+        return sprite;
+    }
+
+    // Sprites of every kind the blits take: plain, tinted and faded, scaled, mirrored, turned.
+    void addSprites(Node* parent)
+    {
+        for (int i = 0; i < 12; ++i) {
+            Sprite* sprite = fading(static_cast<float>(30 + i * 53), static_cast<float>(300 + (i % 4) * 90));
+            sprite->setOpacity(static_cast<uint8_t>(255 - i * 15));
+            if (i % 3 == 1)
+                sprite->setColor(Color3B(255, 128, 40));
+            if (i % 4 == 2)
+                sprite->setScale(1.7f);
+            if (i % 5 == 3)
+                sprite->setFlippedX(true);
+            if (i % 6 == 5)
+                sprite->setRotation(33);
+            parent->addChild(sprite, i);
+        }
+        Label* label = Label::createWithTTF("ボード 1234", FONT, 26);
+        label->enableOutline(Color4B(60, 27, 2, 255), 2);
+        label->setPosition(320, 420);
+        parent->addChild(label, 20);
+    }
+
+    static DrawNode* rectangle(const Vec2& from, const Vec2& to, const Color4F& color, bool clockwise)
+    {
+        DrawNode* node = DrawNode::create();
+        const Vec2 around[] = { from, Vec2(to.x, from.y), to, Vec2(from.x, to.y) };
+        const Vec2 back[] = { from, Vec2(from.x, to.y), to, Vec2(to.x, from.y) };
+        node->drawPolygon(clockwise ? back : around, 4, color, 0, color);
+        return node;
+    }
+
+    // A board as the battle has one: a picture for stencil, the content moved under it, a
+    // rectangle of colour over the whole screen inside.
+    ClippingNode* board(float threshold, const Color4F& cover)
+    {
+        Sprite* stencil = Sprite::create(mFading);
+        stencil->setScale(6);
+        stencil->setPosition(320, 568);
+        ClippingNode* clipper = ClippingNode::create(stencil);
+        clipper->setAlphaThreshold(threshold);
+        clipper->setAnchorPoint(Vec2(0, 0));
+        clipper->setIgnoreAnchorPointForPosition(false);
+        clipper->setPosition(0, -270);
+        addSprites(clipper);
+        clipper->addChild(rectangle(Vec2(0, 0), Vec2(640, 1136), cover, true), 1015);
+        return clipper;
+    }
+
+    SoftwareRenderer mSdlOnly;
+    std::string mFading;
+};
+
+TEST_F(DirectPathsTest, WholeFramesMatchSdlsOwnDrawing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+    };
+    const Color4F half(0.2f, 0.9f, 0.4f, 0.5f);
+    const Case cases[] = {
+        { "opaque colour layer under sprites",
+            [&] {
+                mScene->addChild(LayerColor::create(Color4B(82, 195, 241, 255)));
+                addSprites(mScene);
+            } },
+        { "dimming layers over sprites, on and off whole pixels",
+            [&] {
+                addSprites(mScene);
+                mScene->addChild(LayerColor::create(Color4B(0, 0, 0, 128)), 30);
+                LayerColor* part = LayerColor::create(Color4B(250, 10, 90, 77), 300, 200);
+                part->setPosition(40, 60);
+                mScene->addChild(part, 31);
+                LayerColor* off = LayerColor::create(Color4B(10, 250, 90, 200), 101.5f, 50.25f);
+                off->setPosition(300.5f, 700.25f);
+                mScene->addChild(off, 32);
+            } },
+        { "rectangles both ways round, opaque and half clear, with a border",
+            [&] {
+                addSprites(mScene);
+                for (int i = 0; i < 4; ++i) {
+                    Color4F color = i % 2 ? half : Color4F(0.9f, 0.1f, 0.3f, 1);
+                    mScene->addChild(rectangle(Vec2(20 + i * 150.f, 500), Vec2(140 + i * 150.f, 900), color, i >= 2));
+                }
+                DrawNode* bordered = DrawNode::create();
+                const Vec2 corners[] = { Vec2(100, 100), Vec2(300, 100), Vec2(300, 250), Vec2(100, 250) };
+                bordered->drawPolygon(corners, 4, half, 3, Color4F(1, 1, 1, 1));
+                mScene->addChild(bordered);
+            } },
+        { "board clip at threshold 0.5 under an opaque cover",
+            [&] {
+                mScene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+                mScene->addChild(board(0.5f, Color4F(255, 0, 0, 200)));
+            } },
+        { "board clip at threshold 1 under a half-clear cover", [&] { mScene->addChild(board(1.0f, half)); } },
+        { "board clip at threshold 0, the content over sprites",
+            [&] {
+                addSprites(mScene);
+                mScene->addChild(board(0.0f, Color4F(0.1f, 0.1f, 0.8f, 0.3f)), 40);
+            } },
+        { "inverted clip",
+            [&] {
+                ClippingNode* clipper = board(0.5f, half);
+                clipper->setInverted(true);
+                mScene->addChild(clipper);
+            } },
+        { "clip inside a clip, the inner one reaching past the outer",
+            [&] {
+                ClippingNode* outer = board(0.5f, Color4F(0.5f, 0.5f, 0.5f, 0.25f));
+                DrawNode* shape = DrawNode::create();
+                shape->drawSolidRect(Vec2(200, 600), Vec2(700, 1000), Color4F(1, 1, 1, 1));
+                ClippingNode* inner = ClippingNode::create(shape);
+                addSprites(inner);
+                inner->addChild(LayerColor::create(Color4B(200, 100, 0, 90)), -1);
+                outer->addChild(inner, 2000);
+                mScene->addChild(outer);
+            } },
+        { "stencil wholly off the picture",
+            [&] {
+                addSprites(mScene);
+                ClippingNode* clipper = board(0.5f, half);
+                clipper->getStencil()->setPosition(-2000, 568);
+                mScene->addChild(clipper);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mScene->removeAllChildren();
+        c.build();
+        int lit = 0;
+        EXPECT_EQ(differingPixels(lit), 0);
+        EXPECT_GT(lit, 0);
+        // The second frame, with every picture cached and the kept buffers reused.
+        EXPECT_EQ(differingPixels(lit), 0);
+    }
+}
+
+} // namespace
+} // namespace engine::render::test

@@ -1,0 +1,230 @@
+// Each player action that spends or grants, performed by a scripted player in the real program,
+// which is killed just before and just after every commit of saved state during the action;
+// the next start on the killed folder shows the state before the action or after it, nothing
+// between, and nothing paid twice.
+#include "CommitKill.h"
+
+#include "support/TestServer.h"
+
+#include "engine/testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using State = std::map<std::string, long long>;
+
+std::string buildDir()
+{
+    const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
+    return std::filesystem::path(package && *package ? package : "package").parent_path().string();
+}
+
+std::string describe(const State& state)
+{
+    std::ostringstream out;
+    for (const auto& [key, value] : state)
+        out << key << "=" << value << " ";
+    return out.str();
+}
+
+long long userParameter(const char* column)
+{
+    auto rows = WXSqlite::getInstance()->selectData(column, "user_parameter", "id = 1");
+    return rows.empty() || !rows[0].count(column) ? -1 : rows[0][column];
+}
+
+void setUserParameter(const std::string& set)
+{
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", set, "id = 1"));
+}
+
+// A start reaches the home screen in this time, its version check and fades done.
+const char* const kStart = "wait 6";
+const std::string kMissions = "Mission[0]/missionListView/ClippingNode[0]/Node[0]/";
+const std::string kMix = "TownScene[0]/MixLayer[0]/";
+const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableViewCell[0]/Node[0]/";
+
+struct ActionRow {
+    const char* name;
+    std::function<void()> prepare; // on the home folder, before the action's run
+    std::vector<std::string> road; // from the start to where the action is one press away
+    std::vector<std::string> action;
+    std::function<State()> state;
+};
+
+void PrintTo(const ActionRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const ActionRow kRows[] = {
+    { "MissionClaim", [] {}, { kStart, "tap-node Main[0]/missionButton", "wait 1.5", "drag 320 400 320 900 0.5", "wait 2" },
+        { "tap-node " + kMissions + "Layout[5]/claim", "wait 1" },
+        [] {
+            auto rows = WXSqlite::getInstance()->selectData("level", "mission", "id = 6");
+            return State { { "diamond", userParameter("diamond") },
+                { "mission6", rows.empty() ? -1 : rows[0]["level"] } };
+        } },
+    { "TicketRecovery",
+        [] {
+            setUserParameter("stamina = 1, stamina_consumed_time = " + std::to_string(std::time(nullptr) - 100)
+                + ", diamond = 5");
+        },
+        { kStart, "tap-node Main[0]/arenaButton", "wait 3", "tap-node Arena[0]/staminaLayer/plusButton", "wait 0.5" },
+        { "tap-node Arena[0]/staminaConfirmationPopup/frame/yesButton", "wait 1" },
+        [] {
+            return State { { "diamond", userParameter("diamond") }, { "stamina", userParameter("stamina") } };
+        } },
+    { "TownBuildingPurchase",
+        [] {
+            setUserParameter("coin = 1000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("help_2_1", true);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 4", "tap-node TownScene[0]/Footer/ShopButton", "wait 1" },
+        { "tap-node TownScene[0]/ShopTownLayer[0]/Content/TableView/ClippingNode[0]/Node[0]/ShopTableViewCell[4]/Node[0]/ActionButton", "wait 1" },
+        [] {
+            return State { { "coin", userParameter("coin") },
+                { "bought", UD::loadBool("building_4_bought") ? 1 : 0 },
+                { "level", UD::loadInt("building_4_level") } };
+        } },
+    // Item 3 is m_3 and m_4 by method 4, for 400 coins; the grid holds m_3 and m_4 only.
+    { "TownMix",
+        [] {
+            setUserParameter("coin = 400");
+            UD::saveBool("help_1", true);
+            UD::saveBool("help_4", true);
+            UD::saveInt("material_m_3_number", 1);
+            UD::saveInt("material_m_4_number", 1);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 4", "tap-node TownScene[0]/Footer/MixButton", "wait 1",
+            "tap-node " + kMix + "Content/TableView/ClippingNode[0]/Node[0]/MixTableViewCell[3]/Node[0]/LockedNode/ActionButton",
+            "wait 0.5", "tap-node " + kMix + "StepOne/Node[0]/" + kGrid + "Node1/MaterialButton",
+            "tap-node " + kMix + "StepOne/Node[0]/" + kGrid + "Node2/MaterialButton", "wait 0.2",
+            "tap-node " + kMix + "StepOne/Node[0]/NextStepButton", "wait 0.5",
+            "tap-node " + kMix + "StepTwo/Node[0]/MethodButton4", "wait 0.2" },
+        { "tap-node " + kMix + "StepTwo/Node[0]/NextStepButton", "wait 2" },
+        [] {
+            return State { { "coin", userParameter("coin") }, { "m_3", UD::loadInt("material_m_3_number") },
+                { "m_4", UD::loadInt("material_m_4_number") }, { "i_3", UD::loadInt("item_i_3_number") },
+                { "made", UD::loadBool("made_item_i_3") ? 1 : 0 } };
+        } },
+};
+
+class ActionKill : public ::testing::TestWithParam<ActionRow> {
+protected:
+    static void SetUpTestSuite()
+    {
+#if defined(BRIGHTMOOR_PROGRAM) && defined(BRIGHTMOOR_KILL_PRELOAD)
+        sServer = std::make_unique<testsupport::TestServer>(
+            buildDir() + "/sample", testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py");
+        sFolder = std::make_unique<engine::testing::TempDir>("brightmoor-action-kill");
+        const std::string base = sServer->url("");
+        std::ofstream(config()) << "{\"resource_server\": \"" << base << "/\", \"terms_server\": \"" << base
+                                << "\", \"ad_server\": \"" << base << "\", \"ranking_server\": \"" << base << "\"}";
+        // A new player's first run to the home screen, as the extras road plays it.
+        writeScript("first-run.txt",
+            { "wait 3", "tap-node ResManage[0]/ResServer[0]/AgreementLayer[0]/btnYes", "wait 16", "tap 320 100",
+                "wait 0.5", "tap-node Opening[0]/EventLayer[0]/headerBG/claim", "wait 0.5",
+                "tap-node Opening[0]/EventLayer[0]/headerBG/#3", "wait 3", "tap 320 60", "wait 5", "tap 320 60",
+                "wait 0.5", "tap 320 60", "wait 1", "tap-node Opening[0]/GachaAnimationLayer[0]/firstRunPopup/accept",
+                "wait 3" });
+        writeScript("start.txt", { kStart });
+        sFirstRun = commitkill::runProgram(home(), config(), path("first-run.txt"));
+#endif
+    }
+    static void TearDownTestSuite()
+    {
+        sFolder.reset();
+        sServer.reset();
+    }
+
+    static std::string path(const std::string& name) { return sFolder->path() + name; }
+    static std::string config() { return path("config.json"); }
+    static std::string home() { return path("home/"); }
+    static void writeScript(const std::string& name, const std::vector<std::string>& steps)
+    {
+        std::ofstream out(path(name));
+        for (const std::string& step : steps)
+            out << step << "\n";
+    }
+
+    // Starts the program on a folder the way a player starts it next, and reads the row's state.
+    State restartAndRead(const std::string& dir)
+    {
+        const commitkill::Run run = commitkill::runProgram(dir, config(), path("start.txt"));
+        EXPECT_EQ(run.exitCode, 0) << commitkill::tail(run.output);
+        commitkill::openFolder(dir, config());
+        return GetParam().state();
+    }
+
+    static std::unique_ptr<testsupport::TestServer> sServer;
+    static std::unique_ptr<engine::testing::TempDir> sFolder;
+    static commitkill::Run sFirstRun;
+};
+
+std::unique_ptr<testsupport::TestServer> ActionKill::sServer;
+std::unique_ptr<engine::testing::TempDir> ActionKill::sFolder;
+commitkill::Run ActionKill::sFirstRun;
+
+TEST_P(ActionKill, EveryCommitPointLeavesTheStateBeforeOrAfter)
+{
+#if !defined(BRIGHTMOOR_PROGRAM) || !defined(BRIGHTMOOR_KILL_PRELOAD)
+    GTEST_SKIP() << "built without the program";
+#else
+    const ActionRow& row = GetParam();
+    ASSERT_EQ(sFirstRun.exitCode, 0) << commitkill::tail(sFirstRun.output);
+    const std::string prepared = path(std::string(row.name) + "-prepared/");
+    commitkill::copyFolder(home(), prepared);
+    commitkill::openFolder(prepared, config());
+    row.prepare();
+    std::vector<std::string> steps = row.road;
+    steps.push_back("screenshot " + path(commitkill::armName()));
+    steps.insert(steps.end(), row.action.begin(), row.action.end());
+    const std::string script = std::string(row.name) + ".txt";
+    writeScript(script, steps);
+
+    // Without a kill: the commits of the action, and the state after it.
+    const std::string whole = path(std::string(row.name) + "-whole/");
+    commitkill::copyFolder(prepared, whole);
+    const std::string log = path(std::string(row.name) + "-commits.txt");
+    const commitkill::Run done = commitkill::runProgram(whole, config(), path(script), { 0, false, log });
+    ASSERT_EQ(done.exitCode, 0) << commitkill::tail(done.output);
+    const std::vector<std::string> commits = commitkill::readLines(log);
+    ASSERT_FALSE(commits.empty()) << "the action saved nothing";
+    const State after = restartAndRead(whole);
+
+    const std::string untouched = path(std::string(row.name) + "-before/");
+    commitkill::copyFolder(prepared, untouched);
+    const State before = restartAndRead(untouched);
+    ASSERT_NE(before, after) << "the action changed nothing: " << describe(before);
+    RecordProperty("commits", static_cast<int>(commits.size()));
+    RecordProperty("before", describe(before));
+    RecordProperty("after", describe(after));
+
+    for (long n = 1; n <= static_cast<long>(commits.size()); ++n) {
+        for (bool afterCommit : { false, true }) {
+            SCOPED_TRACE(std::string(afterCommit ? "after " : "before ") + commits[n - 1]);
+            const std::string killed = path(std::string(row.name) + "-killed/");
+            commitkill::copyFolder(prepared, killed);
+            const commitkill::Run run = commitkill::runProgram(killed, config(), path(script), { n, afterCommit, "" });
+            ASSERT_TRUE(run.killed) << "the commit never came: " << commitkill::tail(run.output);
+            const State seen = restartAndRead(killed);
+            EXPECT_TRUE(seen == before || seen == after)
+                << "between: " << describe(seen) << "\nbefore: " << describe(before) << "\nafter: " << describe(after);
+        }
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionKill, ::testing::ValuesIn(kRows),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
