@@ -220,9 +220,9 @@ TEST_F(SortPopup, ADarkButtonShowsItsPictureDarkened)
     EXPECT_TRUE(dark->isDarkened());
     EXPECT_FALSE(lit->isDarkened());
     // The dark one is its picture at 110 of 255 (as under a black layer of 145), the bright one
-    // its picture as it is.
-    EXPECT_TRUE(showsOwnPicture(panel + "attribute1/Sprite[0]", 0.3f, 0.3f, 145));
-    EXPECT_TRUE(showsOwnPicture(panel + "attribute3/Sprite[0]", 0.3f, 0.3f));
+    // its picture as it is; read on the picture's plain ground, beside its word.
+    EXPECT_TRUE(showsOwnPicture(panel + "attribute1/Sprite[0]", 0.1f, 0.5f, 145));
+    EXPECT_TRUE(showsOwnPicture(panel + "attribute3/Sprite[0]", 0.1f, 0.5f));
 }
 
 } // namespace

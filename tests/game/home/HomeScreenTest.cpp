@@ -229,7 +229,7 @@ TEST_F(HomeScreen, TheHomeGuidesShowOncePerVisitThenNone)
         int type3;
     };
     const Visit visits[] = {
-        {"ホーム", 2, 1}, {"強化", 3, 1}, {"編成", 4, 1}, {"ミッション", 4, 2}};
+        {"ホーム", 2, 1}, {"ガチャ", 3, 1}, {"編成", 4, 1}, {"ミッション", 4, 2}};
     for (const Visit& v : visits) {
         openHome();
         ASSERT_NE(tryFind("Main[0]/#121"), nullptr) << v.title;
