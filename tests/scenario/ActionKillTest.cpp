@@ -49,6 +49,7 @@ void setUserParameter(const std::string& set)
 const char* const kStart = "wait 6";
 const std::string kMissions = "Mission[0]/missionListView/ClippingNode[0]/Node[0]/";
 const std::string kMix = "TownScene[0]/MixLayer[0]/";
+constexpr int kMaterials = 12; // m_1 ... m_12 are enough for any building's next level
 const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableViewCell[0]/Node[0]/";
 
 struct ActionRow {
@@ -115,6 +116,28 @@ const ActionRow kRows[] = {
             return State { { "coin", userParameter("coin") }, { "m_3", UD::loadInt("material_m_3_number") },
                 { "m_4", UD::loadInt("material_m_4_number") }, { "i_3", UD::loadInt("item_i_3_number") },
                 { "made", UD::loadBool("made_item_i_3") ? 1 : 0 } };
+        } },
+    // Building 49 stands at (215, 750) once the town has settled; enough of everything for level 2.
+    { "TownLevelUp",
+        [] {
+            setUserParameter("coin = 100000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("building_49_bought", true);
+            UD::saveInt("building_49_level", 1);
+            UD::saveString("building_49_time", std::to_string(std::time(nullptr)));
+            UD::saveInt("wood", 1000);
+            for (int m = 1; m <= kMaterials; ++m)
+                UD::saveInt(("material_m_" + std::to_string(m) + "_number").c_str(), 10);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 5", "tap 215 750", "wait 0.5",
+            "tap-node TownScene[0]/BuildingDetailPop/Node[0]/LevelUpButton", "wait 0.5" },
+        { "tap-node TownScene[0]/LevelUpLayer[0]/Node[0]/LevelUpButton", "wait 1" },
+        [] {
+            long long materials = 0;
+            for (int m = 1; m <= kMaterials; ++m)
+                materials += UD::loadInt(("material_m_" + std::to_string(m) + "_number").c_str());
+            return State { { "coin", userParameter("coin") }, { "level", UD::loadInt("building_49_level") },
+                { "wood", UD::loadInt("wood") }, { "materials", materials } };
         } },
 };
 
