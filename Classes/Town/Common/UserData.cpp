@@ -38,7 +38,8 @@ engine::ValueVector owned(const engine::ValueVector& rows, const char* pattern)
 // The settings note of the last charged action, and the database's receipt of the last one taken.
 const char* const kNoteNumber = "town_charge_number";
 const char* const kNotePrice = "town_charge_price";
-const char* const kReceiptTable = "CREATE TABLE IF NOT EXISTS town_charge (id INTEGER PRIMARY KEY, number INTEGER NOT NULL)";
+const char* const kReceiptTable
+    = "CREATE TABLE IF NOT EXISTS town_charge (id INTEGER PRIMARY KEY, number INTEGER NOT NULL)";
 
 WXSqlite::Statement runs(std::string sql)
 {
