@@ -100,19 +100,19 @@ bool UserData::init()
     return true;
 }
 
-void UserData::commitCharged(int price, const std::function<void()>& write)
+bool UserData::commitCharged(int price, const std::function<void()>& write)
 {
     if (price <= 0) {
         UD::Batch together;
         write();
-        return;
+        return true;
     }
     // A note still open would be overwritten by this one's number.
     settlePendingCharge();
     const int last = makeReceiptTable() ? receipt() : -1;
     if (last < 0) {
         engine::log("UserData: the charge's receipt cannot be read; the action is not saved");
-        return;
+        return false;
     }
     const int number = last + 1;
     {
@@ -126,6 +126,7 @@ void UserData::commitCharged(int price, const std::function<void()>& write)
         engine::log("UserData: charge %d of %d coins not taken; the next start takes it", number, price);
     // The header shows the balance as it now is.
     Common::getInstance()->changeCoin(false, 0);
+    return true;
 }
 
 void UserData::settlePendingCharge()
