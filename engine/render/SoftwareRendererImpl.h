@@ -127,6 +127,9 @@ struct SoftwareRenderer::Impl {
     // --- probe (SoftwareRendererProbe.cpp): a walk that draws nothing ---
     struct ProbeWalk {
         const Node* target = nullptr;
+        // The target and its ancestors: what they take covers nothing of the target.
+        std::vector<const Node*> targetLine;
+        Vec2 at;
         SDL_FPoint point {};
         SoftwareRenderer::Probe result;
         bool insideTarget = false;
