@@ -1,9 +1,10 @@
 """The word each button and tab of the main game shows, in one table, and the pictures drawn
 with it: a placeholder button reads what pressing it does, never its own file name.
 
-"\n" breaks a word over two lines. The auto buttons' two pictures read differently, since
-auto play stays on from one battle to the next and with it on a trace does nothing: the
-picture shown while it is on ("_no") says so and is lit; the one shown while it is off is grey.
+"$" breaks a word over two lines, as in the game's texts. The auto buttons' two pictures read
+differently, since auto play stays on from one battle to the next and with it on a trace does
+nothing: the picture shown while it is on ("_no") says so and is lit; the one shown while it is
+off is grey.
 """
 
 import os
@@ -25,7 +26,14 @@ ATTRIBUTE_NAMES = ["火", "水", "木", "光", "闇"]
 SORT_KEYS = ["新しい順", "古い順", "レベル$高い順", "レベル$低い順", "レア度$高い順", "レア度$低い順",
              "HP$高い順", "HP$低い順", "攻撃力$高い順", "攻撃力$低い順"]
 
-# Path below the tree -> word, or (word, background colour).
+# Buttons a screen writes its own word on (the claim's reward and state): no word of their own.
+WRITTEN_ON = {"ui/btn_mission.png"}
+# Buttons a screen writes a price or count on: their word keeps to this part of their width.
+LEFT = (0.04, 0.45)
+LEFT_NARROW = (0.03, 0.3)
+
+# Path below the tree -> word, or (word, background colour), or (word, background colour,
+# (left, right) fractions of the width the word keeps to).
 WORDS = {
     # Home, its tab bar and the stage select.
     "ui/btn_tab1.png": "ホーム",
@@ -38,7 +46,6 @@ WORDS = {
     "ui/puzzle/btn_main_arena.png": "アリーナ",
     "ui/puzzle/btn_gonextstage.png": "次のステージへ",
     "ui/btn_main_mission.png": "ミッション",
-    "ui/btn_mission.png": "受け取る",
     "ui/btn_stagenomal.png": "ノーマル",
     "ui/btn_stagesp.png": "スペシャル",
     "ui/btn_plus.png": "+",
@@ -68,11 +75,11 @@ WORDS = {
     "ui/btn_gousei.png": "合成",
     "ui/btn_gosell.png": "売却",
     "ui/btn_sell.png": "売却する",
-    "ui/btn_gouseistart.png": "合成する",
-    "ui/btn_evolution.png": "進化",
+    "ui/btn_gouseistart.png": ("合成$する", None, LEFT),
+    "ui/btn_evolution.png": ("進化", None, LEFT),
     "ui/btn_evolutionistart.png": "進化する",
-    "ui/btn_lvup.png": "レベル$アップ",
-    "ui/btn_lvbreakthrough.png": "限界突破",
+    "ui/btn_lvup.png": ("レベル$アップ", None, LEFT),
+    "ui/btn_lvbreakthrough.png": ("限界$突破", None, LEFT_NARROW),
     "ui/btn_lvmax.png": ("レベル$MAX", AUTO_OFF),
     "ui/btn_irekae.png": "入れ替え",
     "ui/btn_leader.png": "リーダー",
@@ -90,14 +97,14 @@ WORDS = {
     "ui/btn_gachastart_attr.png": "1回引く",
     "ui/btn_gachastart_eleven.png": "11連$引く",
     "ui/btn_gachastart_attr_eleven.png": "11連$引く",
-    "ui/btn_buy.png": "購入",
-    "ui/btn_buy1.png": "購入",
-    "ui/btn_buy2.png": "購入",
+    "ui/btn_buy.png": ("購入", None, LEFT),
+    "ui/btn_buy1.png": ("購入", None, LEFT),
+    "ui/btn_buy2.png": ("購入", None, LEFT),
     # The arena.
     "ui/btn_arena.png": "アリーナ",
-    "ui/btn_arena_daily.png": "デイリー",
-    "ui/btn_arena_weekly.png": "ウィークリー",
-    "ui/btn_arena_vs.png": "対戦",
+    "ui/btn_arena_daily.png": ("デイリー", None, (0.04, 0.6)),
+    "ui/btn_arena_weekly.png": ("ウィークリー", None, (0.04, 0.6)),
+    "ui/btn_arena_vs.png": ("対戦", None, (0.04, 0.6)),
     "ui/btn_arena_kyoto.png": "レイド",
     "ui/btn_arena_change.png": "相手変更",
     "ui/btn_arena_ranker.png": "ランキング",
@@ -129,7 +136,7 @@ def login_days(t):
     """{picture path: word} of the login bonus days, from the "loginbonus" table."""
     out = {}
     for day, kind, amount in t["loginbonus"]["rows"]:
-        reward = LOGIN_REWARDS.get(int(kind), "?") % int(amount)
+        reward = LOGIN_REWARDS.get(int(kind), "?%d") % int(amount)
         out["ui/login/loginbonus_%d.png" % int(day)] = "%d日目\n%s" % (int(day), reward)
     return out
 
@@ -144,12 +151,13 @@ def find_font(path=None):
 
 
 def word_of(path):
-    """(word with real line breaks, background or None) for a path of the table, else None."""
+    """(word with real line breaks, background or None, (left, right) width fractions) for a
+    path of the table, else None."""
     entry = WORDS.get(path)
     if entry is None:
         return None
-    word, background = entry if isinstance(entry, tuple) else (entry, None)
-    return word.replace("$", "\n"), background
+    word, background, area = (tuple(entry) + (None, None))[:3] if isinstance(entry, tuple) else (entry, None, None)
+    return word.replace("$", "\n"), background, area or (0.0, 1.0)
 
 
 def png_size(data):
@@ -159,14 +167,16 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
-def render(width, height, word, background, font, band=None):
+def render(width, height, word, background, font, band=None, area=(0.0, 1.0)):
     """PNG bytes of a button: the placeholder's background and border, the word centred in
     white, at the largest size that fits (two lines when it has a break). With `band`, the
-    word is centred in that many pixels along the top edge instead."""
+    word is centred in that many pixels along the top edge instead; `area` keeps it to that
+    part of the width."""
     bg = background or placeholder.colour_for(word)
     px = placeholder.raster(width, height, "", bg)
     lines = word.split("\n")
-    inner_w, inner_h = width - 8, (band or height) - 8
+    x0, x1 = int(width * area[0]), int(width * area[1])
+    inner_w, inner_h = (x1 - x0) - 8, (band or height) - 8
     size = min(48, inner_h // len(lines))
     while size > 8 and max(glyphs.text_width(font, line, size) for line in lines) > inner_w:
         size -= 1
@@ -175,7 +185,7 @@ def render(width, height, word, background, font, band=None):
     top = ((band or height) - line_h * len(lines)) / 2.0
     cover = [0.0] * (width * height)
     for i, line in enumerate(lines):
-        left = (width - glyphs.text_width(font, line, size)) / 2.0
+        left = x0 + ((x1 - x0) - glyphs.text_width(font, line, size)) / 2.0
         baseline = top + i * line_h + ascent + (line_h - size) / 2.0
         for at, amount in enumerate(glyphs.coverage(font, line, size, width, height, left, baseline)):
             cover[at] += amount
@@ -189,21 +199,24 @@ def render(width, height, word, background, font, band=None):
 
 def apply(files, font, t):
     """Redraws every picture of the table, the login bonus board and its days that the set
-    holds with its words; the paths redrawn."""
+    holds with its words, and the buttons written on by their screens without one; the paths
+    redrawn."""
     drawn = []
     if font is None:
         return drawn
     days = login_days(t)
-    for path in sorted(set(WORDS) | set(days) | {LOGIN_BOARD}):
+    for path in sorted(set(WORDS) | set(days) | {LOGIN_BOARD} | WRITTEN_ON):
         if path not in files:
             continue
         width, height = png_size(files[path])
-        if path == LOGIN_BOARD:
+        if path in WRITTEN_ON:
+            files[path] = placeholder.render(width, height, "", placeholder.colour_for(path))
+        elif path == LOGIN_BOARD:
             files[path] = render(width, height, LOGIN_TITLE, None, font, LOGIN_TITLE_BAND)
         elif path in days:
             files[path] = render(width, height, days[path], None, font)
         else:
-            word, background = word_of(path)
-            files[path] = render(width, height, word, background, font)
+            word, background, area = word_of(path)
+            files[path] = render(width, height, word, background, font, area=area)
         drawn.append(path)
     return drawn

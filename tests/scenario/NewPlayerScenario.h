@@ -16,6 +16,7 @@
 #include "engine/ui/ListView.h"
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 

@@ -297,10 +297,24 @@ class GeneratedSet(unittest.TestCase):
         self.assertIn("ui/puzzle/btn_main_kyouka.png", buttons)
         self.assertIn("ui/btn_tab1.png", buttons)
         for path in buttons:
+            if path in words.WRITTEN_ON:
+                w, h = png_size(self.tree[path])
+                self.assertNotEqual(self.tree[path], placeholder.render(w, h, os.path.basename(path)), path)
+                continue
             self.assertIn(path, words.WORDS, "%s has no word" % path)
-            word, _background = words.word_of(path)
+            word, _background, _area = words.word_of(path)
             self.assertNotRegex(word, r"\.png|btn_|/", path)
             self.assertShowsNoFileName(path)
+
+    def test_a_word_beside_a_price_keeps_to_its_part_of_the_button(self):
+        for path in ("ui/btn_buy.png", "ui/btn_lvup.png", "ui/btn_evolution.png"):
+            _word, _background, (left, right) = words.word_of(path)
+            self.assertLess(right, 0.6, path)
+            w, _h = png_size(self.tree[path])
+            rows = rgb_rows(self.tree[path])
+            inked = [x for row in rows[3:-3] for x, px in enumerate(row[3:-3], 3) if min(px) > 200]
+            self.assertTrue(inked, path)
+            self.assertLessEqual(max(inked), right * w, "%s: the word runs under the price" % path)
 
     def test_auto_pictures_on_and_off_read_differently(self):
         for off, on in (("ui/puzzle/btn_auto.png", "ui/puzzle/btn_auto_no.png"),
