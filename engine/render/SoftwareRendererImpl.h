@@ -97,8 +97,9 @@ struct SoftwareRenderer::Impl {
         bool redLow; // RGBA32 texels, else ARGB8888
         Color4B color;
         int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
-        // A fill of `color` alone: no texels.
+        // A fill of `color` alone: no texels; rounded as SDL's triangles round, or as its own fill.
         bool fill = false;
+        bool byShifts = false;
         // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
         bool mapped = false;
         bool adjacent = false; // columns one texel apart: only the first offset is kept
