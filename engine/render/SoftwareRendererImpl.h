@@ -57,8 +57,9 @@ struct SoftwareRenderer::Impl {
     // The pictures of the current nesting depth, made the first time it is reached; false (and a
     // log line) when SDL cannot make them.
     bool makeClipTargets();
-    // The picture rectangle that the stencil's drawing can touch; empty when it draws nothing.
-    SDL_Rect stencilBounds(ClippingNode* clipper, const AffineTransform& world);
+    // The picture rectangle that the stencil's drawing (or the content's) can touch; empty when
+    // it draws nothing.
+    SDL_Rect drawnBounds(ClippingNode* clipper, const AffineTransform& world, bool stencil);
     // Makes `area` the part of the picture drawing may touch, for SDL and the blits alike.
     void setClipArea(const SDL_Rect& area);
     // A full-picture cover of one colour (the fade).
