@@ -69,10 +69,12 @@ void fillRows(const SoftwareRenderer::Impl::PendingBlit& blit, const uint32_t* w
         if (color.a == 255) {
             std::fill_n(target, count, opaque);
         } else if (blit.byShifts) {
+            // Two channels a word: a byte times `keep` stays within its 16 bits.
             for (int i = 0; i < count; ++i) {
                 uint32_t d = target[i];
-                target[i] = add + (((d >> 24) * keep) >> 8 << 24) + ((((d >> 16) & 0xff) * keep) >> 8 << 16)
-                    + ((((d >> 8) & 0xff) * keep) >> 8 << 8) + (((d & 0xff) * keep) >> 8);
+                uint32_t redBlue = (((d & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                uint32_t alphaGreen = ((((d >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                target[i] = add + redBlue + (alphaGreen << 8);
             }
         } else {
             PixelBlend::blendSpan(white, false, target, count, color);

@@ -63,11 +63,12 @@ inline uint32_t layPixel(uint32_t content, uint32_t under)
     if (alpha == 255)
         return content;
     uint32_t keep = 255 - alpha;
-    auto channel = [&](int shift) {
-        return ((((content >> shift) & 0xff) * alpha) >> 8) + ((((under >> shift) & 0xff) * keep) >> 8);
-    };
-    uint32_t coverage = ((255 * alpha) >> 8) + (((under >> 24) * keep) >> 8);
-    return coverage << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    // Two channels a word: a byte times a byte stays within its 16 bits.
+    auto scaled = [](uint32_t pair, uint32_t by) { return ((pair * by) >> 8) & 0x00ff00ffu; };
+    uint32_t redBlue = scaled(content & 0x00ff00ffu, alpha) + scaled(under & 0x00ff00ffu, keep);
+    uint32_t alphaGreen
+        = scaled(0x00ff0000u | ((content >> 8) & 0xffu), alpha) + scaled((under >> 8) & 0x00ff00ffu, keep);
+    return redBlue + (alphaGreen << 8);
 }
 
 uint32_t alphaLimit(float threshold)
