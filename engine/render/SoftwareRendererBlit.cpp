@@ -335,6 +335,11 @@ bool SoftwareRenderer::Impl::fillRect(const SDL_Vertex vertices[4], SDL_Color co
             || at.y != std::floor(at.y) || (at.x != next.x && at.y != next.y) || (at.x == next.x && at.y == next.y))
             return false;
     }
+    // Corners facing each other across both diagonals: a true rectangle, not one folded back.
+    const SDL_FPoint &a = vertices[0].position, &b = vertices[1].position;
+    const SDL_FPoint &c = vertices[2].position, &d = vertices[3].position;
+    if (a.x == c.x || a.y == c.y || b.x == d.x || b.y == d.y)
+        return false;
     float left = std::min(vertices[0].position.x, vertices[2].position.x);
     float right = std::max(vertices[0].position.x, vertices[2].position.x);
     float top = std::min(vertices[0].position.y, vertices[2].position.y);
