@@ -10,6 +10,8 @@
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -24,6 +26,20 @@ std::size_t skipBlanks(const std::string& text)
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
     return i;
+}
+
+// Tables by name, parsed from the files under `root`; a missing or empty file is not kept, so
+// a table that arrives later is read.
+struct TableCache {
+    std::mutex mutex;
+    std::string root;
+    std::unordered_map<std::string, Common::Table> tables;
+};
+
+TableCache& tableCache()
+{
+    static TableCache cache;
+    return cache;
 }
 
 } // namespace
@@ -123,8 +139,17 @@ Common::Table Common::getCSV(std::string name)
         engine::log("csv: refusing table name %s", name.c_str());
         return rows;
     }
-    std::string path = engine::FileUtils::getInstance()->getWritablePath() + "resource/" + "csv"
-        + "/" + name + ".csv";
+    const std::string root = engine::FileUtils::getInstance()->getWritablePath();
+    TableCache& cache = tableCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.root != root) {
+        cache.tables.clear();
+        cache.root = root;
+    }
+    if (auto found = cache.tables.find(name); found != cache.tables.end())
+        return found->second;
+
+    std::string path = root + "resource/" + "csv" + "/" + name + ".csv";
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty())
         return rows;
@@ -132,7 +157,15 @@ Common::Table Common::getCSV(std::string name)
     // The first two lines are headers.
     for (std::size_t i = 2; i < lines.size(); ++i)
         rows.push_back(split(lines[i], ","));
+    cache.tables.emplace(std::move(name), rows);
     return rows;
+}
+
+void Common::dropTables()
+{
+    TableCache& cache = tableCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.tables.clear();
 }
 
 std::string Common::cell(const Table& rows, int row, int column)
