@@ -2,8 +2,8 @@
 // would show a pixel at one point. Tests and scripts use it to refuse a press a player could
 // not make.
 
-#include "engine/render/SoftwareRendererImpl.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/SoftwareRendererImpl.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"

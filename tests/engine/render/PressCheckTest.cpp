@@ -4,14 +4,14 @@
 
 #include "RenderFixture.h"
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/PressCheck.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 
 namespace engine::render::test {
 namespace {
@@ -125,8 +125,8 @@ TEST_F(PressCheckTest, CoversAreWhatIsDrawnLaterAtTheCentre)
             },
             0, "by later" },
         { "a popup's dimming layer",
-            [](T&) -> Node* { return listening(LayerColor::create(Color4B(0, 0, 0, 128), 640, 1136)); },
-            109, "by later" },
+            [](T&) -> Node* { return listening(LayerColor::create(Color4B(0, 0, 0, 128), 640, 1136)); }, 109,
+            "by later" },
         { "a clear colour layer", [](T&) -> Node* { return LayerColor::create(Color4B(0, 0, 0, 0), 640, 1136); }, 109,
             "" },
         { "a picture clear at the centre", [](T& t) -> Node* { return listening(t.coverPicture(inMiddle)); }, 0, "" },

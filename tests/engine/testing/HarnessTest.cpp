@@ -128,8 +128,8 @@ TEST_F(HarnessProbe, TapOnAMissingNodeFailsWithoutTouching)
 TEST_F(HarnessProbe, TapRefusesACoveredNodeAndTapCoveredSaysItIsMeant)
 {
     int took = 0;
-    probe()->addChild(swallowing(engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 640, 1136), &took), 109,
-        "dim");
+    probe()->addChild(
+        swallowing(engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 640, 1136), &took), 109, "dim");
     std::string why;
     EXPECT_FALSE(isPressable("ProbeLayer[0]/target", &why));
     EXPECT_EQ(why, "covered at (125, 220) by ProbeLayer[0]/dim");
@@ -155,7 +155,7 @@ TEST_F(HarnessProbe, WhatCoversTheTargetIsWhatTakesItsTouch)
     struct Case {
         const char* name;
         std::function<engine::Node*()> make; // added over the target, named "over"
-        const char* covered;                 // "" when a tap gets through, else the cover's path
+        const char* covered; // "" when a tap gets through, else the cover's path
     };
     const Case cases[] = {
         { "a label that takes no touches",

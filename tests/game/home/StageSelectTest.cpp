@@ -102,7 +102,7 @@ TEST_F(StageSelect, ARowStoresItsStageAndOpensTheBattle)
 // over its centre takes no touches, so the press goes through to the button.
 TEST_F(StageSelect, TheRowsButtonIsPressedThroughItsNameLabel)
 {
-    reach({2});
+    reach({ 2 });
     open(1);
     std::string why;
     EXPECT_TRUE(isPressable(rowPath(1, "rowButton"), &why)) << why;
