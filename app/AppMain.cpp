@@ -91,8 +91,28 @@ int AppMain::run(const CommandLine& commandLine)
     // The databases are keyed before anything is saved: a pass phrase that cannot be kept would
     // key a save that no later start could open.
     WXSqlite::getInstance();
-    if (DatabaseKey::getStatus() == DatabaseKey::Status::Unwritable) {
+    const bool configured = !configuration.getString("db_pass_phrase", "").empty();
+    switch (DatabaseKey::getStatus()) {
+    case DatabaseKey::Status::Ready:
+        break;
+    case DatabaseKey::Status::Unwritable:
         std::fprintf(stderr, "brightmoor: cannot keep the database pass phrase in %spassphrase\n", writable.c_str());
+        return 1;
+    // Played on, the saved games would read as empty and every save would fail: a new player
+    // with nothing kept. Stopped here, the files stay as they are until the pass phrase is back.
+    case DatabaseKey::Status::Missing:
+        std::fprintf(stderr,
+            "brightmoor: the saved games in %s (data.sqlite, data2.sqlite, data3.sqlite, data4.sqlite) are locked "
+            "by the pass phrase file %spassphrase, which is missing or empty; put it back to play on with them. "
+            "Nothing was opened or changed.\n",
+            writable.c_str(), writable.c_str());
+        return 1;
+    case DatabaseKey::Status::Refused:
+        std::fprintf(stderr,
+            "brightmoor: the saved games in %s (data.sqlite, data2.sqlite, data3.sqlite, data4.sqlite) do not open "
+            "with %s; put back the pass phrase they were saved with. Nothing was changed.\n",
+            writable.c_str(),
+            configured ? "the configured \"db_pass_phrase\"" : ("the pass phrase file " + writable + "passphrase").c_str());
         return 1;
     }
 

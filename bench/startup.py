@@ -23,23 +23,16 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# Steps a player takes on the first run, as in the start-up road test.
-FIRST_RUN = """wait 3
-tap-node ResManage[0]/ResServer[0]/AgreementLayer[0]/btnYes
-wait 26
-tap 320 100
-wait 1
-tap-node Opening[0]/EventLayer[0]/campaign/ok
-wait 1
-tap 320 60
-wait 5
-tap 320 60
-wait 0.5
-tap 320 60
-wait 1
-tap-node GachaAnimationLayer[0]/firstRunPopup/accept
-wait 3
-"""
+# The first run to home, from the list the formation scenario test plays, without its screenshots.
+FIRST_RUN_STEPS = os.path.join(ROOT, "tests", "scenario", "first-run.steps")
+
+
+def first_run():
+    with open(FIRST_RUN_STEPS) as file:
+        steps = [line.strip() for line in file]
+    return "".join(step + "\n" for step in steps if step and not step.startswith("screenshot "))
+
+
 # The second start has the login bonus due; with the server's date fixed, the later ones do not.
 CLAIM = """wait 3
 tap-node ResManage[0]/btnClaim
@@ -105,7 +98,8 @@ def time_java():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    # The build this script sits beside, as scripts/run and scripts/test name it.
+    parser.add_argument("--build", default=os.environ.get("BRIGHTMOOR_BUILD_DIR") or os.path.join(ROOT, "build"))
     parser.add_argument("--runs", type=int, default=9)
     options = parser.parse_args()
     program = os.path.join(options.build, "brightmoor")
@@ -125,7 +119,7 @@ def main():
         writable = os.path.join(folder, "writable") + "/"
         os.makedirs(writable)
         args = ["--writable", writable, "--config", config]
-        for script in (FIRST_RUN, CLAIM):
+        for script in (first_run(), CLAIM):
             marks, lines = run(program, args, script, folder)
             if "Main" not in marks:
                 raise SystemExit("startup: the install did not reach home: %s" % lines)
@@ -160,7 +154,7 @@ def main():
             print("returning start, %s: %.3f s" % (what, median(what)))
     print("returning start deriving the key again, Main: %.3f s" % median("Main", derived))
     print("returning start to the first scene over java -version: %.2fx" % (median("first scene") / java))
-    print("returning start to Main over java -version: %.2fx (%.3f s / %.3f s), goal <= 3x"
+    print("returning start to Main over java -version: %.2fx (%.3f s / %.3f s), goal <= 2x"
           % (median("Main") / java, median("Main"), java))
 
 

@@ -201,7 +201,7 @@ bool LevelUpLayer::levelUp()
         if (owned(Row::getString(need.asValueMap(), "id")) < Row::getInt(need.asValueMap(), "num"))
             return false;
     }
-    save->commitCharged(price, [&] {
+    return save->commitCharged(price, [&] {
         save->setLevelForBuilding(mBuildingId, level + 1);
         save->setWood(save->getWood() - wood);
         for (const auto& need : needs) {
@@ -209,7 +209,6 @@ bool LevelUpLayer::levelUp()
             setOwned(id, owned(id) - Row::getInt(need.asValueMap(), "num"));
         }
     });
-    return true;
 }
 
 void LevelUpLayer::levelUpAction(engine::Ref*, TownButtons::Phase)

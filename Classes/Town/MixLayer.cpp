@@ -219,8 +219,9 @@ void MixLayer::mix(const std::vector<std::string>& ids, int methodId)
     engine::log("num = %d", num);
     const engine::ValueMap* made
         = num == 0 ? nullptr : &found[engine::arc4random() % static_cast<uint32_t>(num)].asValueMap();
-    // The materials, the item and the coins land together.
-    user->commitCharged(price, [&] {
+    // The materials, the item and the coins land together; when nothing could be saved the
+    // player sees the failure with the materials still there.
+    const bool saved = user->commitCharged(price, [&] {
         for (const auto& id : ids) {
             if (id.empty())
                 continue;
@@ -237,10 +238,10 @@ void MixLayer::mix(const std::vector<std::string>& ids, int methodId)
             user->setItemMade(id);
         }
     });
-    if (!made) {
+    if (!made || !saved) {
         auto* failure = MixFailureLayer::create();
         if (!failure) {
-            // Nothing is made; without its popup the list comes back at once.
+            // Nothing is shown as made; without its popup the list comes back at once.
             engine::log("mix: the failure could not be shown");
             onFinish();
             return;

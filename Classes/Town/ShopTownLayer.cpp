@@ -94,7 +94,8 @@ void ShopTownLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
         }
         return;
     }
-    user->commitCharged(price, [user, id] { user->setBoughtBuilding(id); });
+    if (!user->commitCharged(price, [user, id] { user->setBoughtBuilding(id); }))
+        return;
     button->setOpacity(120);
     if (mCallback) {
         auto callback = mCallback;

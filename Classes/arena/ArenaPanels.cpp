@@ -203,6 +203,8 @@ void Arena::setPVPRankingLayer()
                 Label* levelText = addLabel(box, common->formatText(34, {level}), 18 / box->getScale(),
                                             Vec2(0.5f, 0.5f), Vec2(bs.width / 2, 4));
                 levelText->setName("level");
+                // Above the attribute frame, which covers the whole box.
+                levelText->setLocalZOrder(2);
             }
             list->pushBackCustomItem(row);
         }

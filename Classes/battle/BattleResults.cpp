@@ -156,7 +156,8 @@ void BattleResults::setPVPResult(bool win)
         auto record = Common::getInstance()->getCurrentPVPRecord();
         const int lose = std::max(0, record["lose"] - 1);
         updateRow("arena_pvp",
-            "point = point + " + std::to_string(noPointTaken ? 3 : 4) + ", win = win + 1, lose = " + std::to_string(lose),
+            "point = point + " + std::to_string(noPointTaken ? 3 : 4)
+                + ", win = win + 1, lose = " + std::to_string(lose),
             "id = 1");
     }
     // Cleared only after the result: a kill between leaves a flag the next battle's start sets

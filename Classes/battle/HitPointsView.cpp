@@ -107,9 +107,11 @@ bool HitPointsView::killStepDue(const Node* layer, const std::map<int, std::map<
         auto hp = stats.find("currentHP");
         if (index == besides || hp == stats.end() || hp->second > 0 || !layer->getChildByTag(TAG_ENEMY_BODY + index))
             continue;
-        // Without a bar no kill step was ever set off.
+        // The step rides on the bar's run to empty: an enemy at 0 HP that no hit brought there
+        // has a still bar and no step to wait for.
         const Node* bar = layer->getChildByTag(TAG_ENEMY_HP + index);
-        if (bar && bar->getChildByName("timerHP"))
+        const Node* timer = bar ? bar->getChildByName("timerHP") : nullptr;
+        if (timer && timer->getNumberOfRunningActions() > 0)
             return true;
     }
     return false;

@@ -39,8 +39,8 @@ public:
     // once; `emptied` runs when the bar of a death has run out. A combatant at 0 HP, or one
     // without a bar, shows nothing and gets no `emptied`.
     static void change(const Combatant& combatant, int hitKind, int amount, const std::function<void()>& emptied);
-    // Whether a fallen enemy other than `besides` still waits for its kill step: its HP is 0
-    // and its body and running bar are still on the layer (the kill step takes both off).
+    // Whether a fallen enemy other than `besides` still waits for its kill step: its HP is 0,
+    // its body is still on the layer and its bar still runs (the kill step takes both off).
     // Enemies killed in one move empty their bars at different moments; the side is beaten
     // only after the last step.
     static bool killStepDue(const engine::Node* layer, const std::map<int, std::map<std::string, float>>& enemies,

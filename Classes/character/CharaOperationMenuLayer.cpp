@@ -70,8 +70,14 @@ bool CharaOperationMenuLayer::init(const std::string& screen)
     for (const Entry& entry : entries) {
         auto open = entry.open;
         Button* button = ArenaWidgets::button(entry.picture, [this, open] {
-            if (engine::Node* opened = open())
-                addChild(opened, SCREEN_Z);
+            engine::Node* opened = open();
+            if (!opened)
+                return;
+            // The screen opened here leaves the one below: its guide (the marker stays after
+            // the popup closes) would stand over the new screen.
+            if (engine::Node* host = getParent())
+                host->removeChildByTag(FormationLayer::GUIDE_TAG);
+            addChild(opened, SCREEN_Z);
         });
         button->setScale(0.8f);
         button->setPosition(Vec2(fs.width * entry.x, y));

@@ -14,6 +14,7 @@
 #include "home/Main.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -65,7 +66,7 @@ void FormationLayer::addMemberButtons(Layout* slot, engine::ui::ListView* list, 
 
     Button* synthesis = ArenaWidgets::button("btn_gousei.png", [this, id] {
         checkTutorial();
-        openOnParent(SynthesisLayer::create(id));
+        openGuided(SynthesisLayer::create(id));
     });
     synthesis->setPosition(place(slot, 0.5f, 0.112f));
     slot->addChild(synthesis, 0, "synthesisButton");
@@ -79,13 +80,26 @@ void FormationLayer::addMemberButtons(Layout* slot, engine::ui::ListView* list, 
 
 void FormationLayer::openSwap(int userCharaId)
 {
-    openOnParent(SwapLayer::create(userCharaId));
+    openGuided(SwapLayer::create(userCharaId));
 }
 
 void FormationLayer::openOnParent(Node* screen)
 {
     if (screen && getParent())
         getParent()->addChild(screen, OVERLAY_Z);
+}
+
+void FormationLayer::openGuided(Node* screen)
+{
+    openOnParent(screen);
+    // Left on the formation, the guide would lie under the screen it explains, its title and
+    // close button hidden. It goes with that screen when the screen closes.
+    Node* guide = getChildByTag(GUIDE_TAG);
+    if (!guide || !screen || !screen->getParent())
+        return;
+    engine::RefPtr<Node> keep(guide);
+    removeChild(guide, false);
+    screen->addChild(guide, GUIDED_Z, GUIDE_TAG);
 }
 
 void FormationLayer::changeLeader(int userCharaId, engine::ui::ListView* list, Node* icon, Button* button)

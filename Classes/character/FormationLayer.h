@@ -45,6 +45,8 @@ public:
     static constexpr int GUIDE_TAG = 121;
     static constexpr int PREVIEW_TAG = LevelUpStep::PREVIEW_TAG;
     static constexpr int OVERLAY_Z = 109;
+    // A guide moved onto the screen it explains stands above that screen's own overlays.
+    static constexpr int GUIDED_Z = OVERLAY_Z + 1;
     static constexpr int PARTY_SIZE = 4;
     // A slot's stat labels; each has its difference label of the same name + "Next".
     static constexpr const char* STAT_LABELS[] = {"hpText", "attackText", "speedText", "defenseText"};
@@ -77,4 +79,6 @@ private:
     void back();
     // A screen opened above the formation, at z-order 109 on its parent.
     void openOnParent(engine::Node* screen);
+    // The same, after a press whose guide step explains that screen: the guide goes on top of it.
+    void openGuided(engine::Node* screen);
 };

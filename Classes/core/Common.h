@@ -38,7 +38,11 @@ public:
     // --- tables, texts and rates (CommonTables.cpp) ---
     int stoi(std::string text);
     float stof(std::string text);
+    // Parsed once per table and kept until dropTables(), a change of writable folder or of the
+    // file itself.
     Table getCSV(std::string name);
+    // Forgets the kept tables: the resource set on disk changed (an update unpacked or removed).
+    void dropTables();
     std::vector<std::string> split(std::string text, std::string delimiter);
     std::string getText(int id);
     std::string replaceLinefeed(std::string text);

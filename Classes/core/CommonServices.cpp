@@ -4,7 +4,7 @@
 #include "UD.h"
 #include "WXSqlite.h"
 
-#include <curl/curl.h>
+#include "engine/network/CurlTransfer.h"
 
 namespace {
 
@@ -50,33 +50,12 @@ bool Common::updateTutorialIDType8(int step) { return advanceTutorial("TutorialI
 
 std::string Common::urlEncode(std::string text)
 {
-    std::string result;
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return result;
-    char* escaped = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
-    if (escaped) {
-        result = escaped;
-        curl_free(escaped);
-    }
-    curl_easy_cleanup(curl);
-    return result;
+    return engine::CurlTransfer::escape(text);
 }
 
 std::string Common::urlDecode(std::string text)
 {
-    std::string result;
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return result;
-    int length = 0;
-    char* decoded = curl_easy_unescape(curl, text.data(), static_cast<int>(text.size()), &length);
-    if (decoded) {
-        result.assign(decoded, length);
-        curl_free(decoded);
-    }
-    curl_easy_cleanup(curl);
-    return result;
+    return engine::CurlTransfer::unescape(text);
 }
 
 Common::IntMap Common::getCharaEvolution(int userCharaId)

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <unordered_map>
 
 namespace {
 
@@ -24,6 +27,50 @@ std::size_t skipBlanks(const std::string& text)
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
     return i;
+}
+
+// What identifies one version of a file: a rewrite changes its change time at least, a
+// replacement its inode.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    static bool read(const std::string& path, FileStamp& stamp)
+    {
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0)
+            return false;
+        stamp = { info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim };
+        return true;
+    }
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+struct KeptTable {
+    FileStamp stamp;
+    Common::Table rows;
+};
+
+// Tables by name, parsed from the files under `root`. An update drops them all; a file changed
+// behind the game's back is read again. A missing or empty file is not kept.
+struct TableCache {
+    std::mutex mutex;
+    std::string root;
+    std::unordered_map<std::string, KeptTable> tables;
+};
+
+TableCache& tableCache()
+{
+    static TableCache cache;
+    return cache;
 }
 
 } // namespace
@@ -123,16 +170,40 @@ Common::Table Common::getCSV(std::string name)
         engine::log("csv: refusing table name %s", name.c_str());
         return rows;
     }
-    std::string path = engine::FileUtils::getInstance()->getWritablePath() + "resource/" + "csv"
-        + "/" + name + ".csv";
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (text.empty())
+    const std::string root = engine::FileUtils::getInstance()->getWritablePath();
+    TableCache& cache = tableCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.root != root) {
+        cache.tables.clear();
+        cache.root = root;
+    }
+
+    const std::string path = root + "resource/" + "csv" + "/" + name + ".csv";
+    FileStamp stamp;
+    if (!FileStamp::read(path, stamp)) {
+        cache.tables.erase(name);
         return rows;
+    }
+    if (auto found = cache.tables.find(name); found != cache.tables.end() && found->second.stamp == stamp)
+        return found->second.rows;
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (text.empty()) {
+        cache.tables.erase(name);
+        return rows;
+    }
     std::vector<std::string> lines = split(text, "\n");
     // The first two lines are headers.
     for (std::size_t i = 2; i < lines.size(); ++i)
         rows.push_back(split(lines[i], ","));
+    cache.tables[std::move(name)] = KeptTable { stamp, rows };
     return rows;
+}
+
+void Common::dropTables()
+{
+    TableCache& cache = tableCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.tables.clear();
 }
 
 std::string Common::cell(const Table& rows, int row, int column)

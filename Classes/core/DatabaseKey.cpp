@@ -97,6 +97,9 @@ DatabaseKey::Status gStatus = DatabaseKey::Status::Ready;
 // The last derivation: the same pass phrase is not derived twice.
 std::string gDerivedFrom;
 std::string gDerived;
+// A derived key not written yet, while it has still to open the databases there.
+std::string gPendingPath;
+std::string gPendingText;
 
 // The derived key kept beside the pass phrase, so that a start does not pay for the rounds
 // again: "<check>\n<key>\n", the check an HMAC of the pass phrase under the key, which tells the
@@ -141,7 +144,7 @@ std::string keptKey(const std::string& path, const std::string& phrase)
     return "";
 }
 
-std::string keyFor(const std::string& phrase)
+std::string keyFor(const std::string& phrase, bool untilConfirmed)
 {
     if (phrase == gDerivedFrom && !gDerived.empty())
         return gDerived;
@@ -150,9 +153,16 @@ std::string keyFor(const std::string& phrase)
     if (hex.empty()) {
         hex = DatabaseKey::deriveHex(phrase);
         std::string check = checkOf(hex, phrase);
-        // Without it the next start derives again; the key itself is right.
-        if (check.empty() || !writePrivateFile(path, check + "\n" + hex + "\n"))
+        // Without it the next start derives again; the key itself is right. The key of a pass
+        // phrase that may be the wrong one does not replace the kept key before it opens them.
+        gPendingPath.clear();
+        gPendingText.clear();
+        if (!check.empty() && untilConfirmed) {
+            gPendingPath = path;
+            gPendingText = check + "\n" + hex + "\n";
+        } else if (check.empty() || !writePrivateFile(path, check + "\n" + hex + "\n")) {
             engine::log("could not keep the derived database key in %s", path.c_str());
+        }
     }
     gDerived = "x'" + hex + "'";
     gDerivedFrom = phrase;
@@ -184,7 +194,7 @@ DatabaseKey::Status DatabaseKey::prepare(bool databasesExist)
     gKey.clear();
     gStatus = Status::Ready;
     if (gSource.rfind("config:", 0) == 0) {
-        gKey = keyFor(gSource.substr(7));
+        gKey = keyFor(gSource.substr(7), databasesExist);
         return gStatus;
     }
     const std::string path = gSource.substr(5);
@@ -204,8 +214,18 @@ DatabaseKey::Status DatabaseKey::prepare(bool databasesExist)
             return gStatus;
         }
     }
-    gKey = keyFor(phrase);
+    gKey = keyFor(phrase, databasesExist);
     return gStatus;
+}
+
+void DatabaseKey::confirm()
+{
+    if (gPendingText.empty())
+        return;
+    if (!writePrivateFile(gPendingPath, gPendingText))
+        engine::log("could not keep the derived database key in %s", gPendingPath.c_str());
+    gPendingPath.clear();
+    gPendingText.clear();
 }
 
 void DatabaseKey::refuse(const std::string& database)
@@ -213,6 +233,8 @@ void DatabaseKey::refuse(const std::string& database)
     engine::log(
         "the database pass phrase does not open %s: the player databases are left as they are", database.c_str());
     gKey.clear();
+    gPendingPath.clear();
+    gPendingText.clear();
     gStatus = Status::Refused;
 }
 

@@ -28,6 +28,8 @@ public:
     static Status prepare(bool databasesExist);
     // After the key failed to open an existing database: no key for the rest of this run.
     static void refuse(const std::string& database);
+    // After the key opened every existing database: a newly derived key is kept from now on.
+    static void confirm();
     static Status getStatus();
 
     // PBKDF2-HMAC-SHA256 of the pass phrase, as 64 lowercase hex digits.

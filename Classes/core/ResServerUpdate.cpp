@@ -63,6 +63,7 @@ void ResServer::removeLocalResource()
     const std::string path = resourceRoot();
     if (exists(path))
         FileUtils::getInstance()->removeDirectory(path);
+    Common::getInstance()->dropTables();
     if (!exists(path) && ::mkdir(path.c_str(), 0775) != 0)
         log("%s failed", path.c_str());
 }
@@ -147,7 +148,10 @@ void ResServer::onSuccess(const std::string&, const std::string& storagePath, co
     std::snprintf(text, sizeof text, "データ処理中(%i/%i)…しばらくお待ち下さい", mZipIndex, mZipCount);
     setLoadingText(text);
 
-    switch (unpack(storagePath, resourceRoot(), name)) {
+    const Unpacked unpacked = unpack(storagePath, resourceRoot(), name);
+    // Even a failed unpack may have replaced some tables.
+    Common::getInstance()->dropTables();
+    switch (unpacked) {
     case Unpacked::Unreadable:
         errGetServerInfo();
         return;

@@ -168,6 +168,7 @@ void WXSqlite::createDB()
             return;
         }
     }
+    DatabaseKey::confirm();
     for (const auto& [path, script] : kept)
         if (!createFile(path, script))
             return;

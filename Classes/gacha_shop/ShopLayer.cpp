@@ -10,6 +10,7 @@
 #include "UD.h"
 #include "arena/Arena.h"
 #include "arena/ArenaWidgets.h"
+#include "character/CharaScreen.h"
 #include "character/EvolutionLayer.h"
 #include "gacha_shop/ShopCharge.h"
 #include "home/HelpLayer.h"
@@ -230,6 +231,10 @@ void ShopLayer::goBack()
         showTab(backMode);
         return;
     }
+    // The screens the shop leaves show what was bought, also those nested deeper than the
+    // shared currency refresh looks (the evolution screen, whose shop stands on it or beside it).
+    if (getParent())
+        CharaScreen::showCurrenciesAround(getParent());
     // Only a shop that the evolution screen opened on itself reloads it; a 10 left by a
     // shop that was quit another way is cleared.
     const bool reload = UD::loadInt("ShopReloadScene") == RELOAD_EVOLUTION;

@@ -116,7 +116,8 @@ void ShopLayer::showPurchasePopup(
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [frame](engine::Touch* touch, engine::Event*) {
         const Size size = frame->getContentSize();
-        return engine::Rect(0, 0, size.width, size.height).containsPoint(frame->convertToNodeSpace(touch->getLocation()));
+        return engine::Rect(0, 0, size.width, size.height)
+            .containsPoint(frame->convertToNodeSpace(touch->getLocation()));
     };
     frame->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, frame);
     addTitle(frame, title, 28);

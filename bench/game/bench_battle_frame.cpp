@@ -200,6 +200,28 @@ void BM_BattleFrameDrawQuiet(benchmark::State& state)
 }
 BENCHMARK(BM_BattleFrameDrawQuiet)->Unit(benchmark::kMillisecond);
 
+// The quiet screen with SDL drawing the clear, the colour rectangles and the board's clip, as
+// before they went straight onto the picture: what the direct paths save.
+void BM_BattleFrameDrawQuietSdlOnly(benchmark::State& state)
+{
+    Battle* ready = readyBattle(state);
+    if (!ready)
+        return;
+    engine::render::SoftwareRenderer renderer;
+    renderer.setDirectPaths(false);
+    for (auto _ : state)
+        renderer.drawScene(ready->scene);
+    // The two ways give the same picture.
+    engine::render::SoftwareRenderer direct;
+    direct.drawScene(ready->scene);
+    const int words = renderer.getPitch() / 4 * renderer.getHeight();
+    int differing = 0;
+    for (int i = 0; i < words; ++i)
+        differing += renderer.getPixels()[i] != direct.getPixels()[i] ? 1 : 0;
+    state.counters["differingPixels"] = differing;
+}
+BENCHMARK(BM_BattleFrameDrawQuietSdlOnly)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,6 +236,8 @@ int main(int argc, char** argv)
             loop * 1e3, loop / frame * 100, draw * 1e3, draw / frame * 100);
         ratios.printRatio("draw of the four attacks' frame over the quiet screen's", "BM_BattleFrameDraw",
             "BM_BattleFrameDrawQuiet", "none (what the effects, numbers and bars add)");
+        ratios.printRatio("quiet screen's draw without the direct paths over with them",
+            "BM_BattleFrameDrawQuietSdlOnly", "BM_BattleFrameDrawQuiet", "none (what the direct paths save)");
         const double quiet = ratios.getSeconds("BM_BattleFrameDrawQuiet");
         std::printf("battle screen draw: quiet %.3f ms (%.3f frame), four attacks %.3f ms (%.3f frame), goal <= 4 ms "
                     "(<= 0.25 frame) each\n",

@@ -280,6 +280,13 @@ std::size_t EventDispatcher::getListenerCount() const
         [](const EventListener* l) { return !l->isSceneGraphPriority() || l->getAssociatedNode() != nullptr; }));
 }
 
+bool EventDispatcher::hasEnabledListener(const Node* node) const
+{
+    return node && std::any_of(mImpl->listeners.begin(), mImpl->listeners.end(), [node](const EventListener* l) {
+        return l->isSceneGraphPriority() && l->isEnabled() && l->getAssociatedNode() == node;
+    });
+}
+
 void EventDispatcher::queueTouch(Touch::Phase phase, int id, const Vec2& location)
 {
     TouchQueue& queue = touchQueue();

@@ -40,6 +40,8 @@ public:
     void dispatchTouch(Touch::Phase phase, int id, const Vec2& location, Scene* running);
 
     std::size_t getListenerCount() const;
+    // Whether an enabled listener is bound to the node: a touch that reaches it may stop there.
+    bool hasEnabledListener(const Node* node) const;
 
 private:
     struct Impl;

@@ -1,10 +1,9 @@
 #include "engine/network/CurlTransfer.h"
 
-#include <curl/curl.h>
+#include "engine/network/CurlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -20,40 +19,69 @@ long toMilliseconds(double seconds)
 
 void CurlTransfer::initGlobal()
 {
-    // curl_global_init is not thread-safe: run it once, before any worker starts.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CurlLibrary::get();
+}
+
+std::string CurlTransfer::escape(const std::string& text)
+{
+    std::string result;
+    const CurlLibrary* curl = CurlLibrary::get();
+    CURL* handle = curl ? curl->easyInit() : nullptr;
+    if (!handle)
+        return result;
+    if (char* escaped = curl->easyEscape(handle, text.data(), static_cast<int>(text.size()))) {
+        result = escaped;
+        curl->free(escaped);
+    }
+    curl->easyCleanup(handle);
+    return result;
+}
+
+std::string CurlTransfer::unescape(const std::string& text)
+{
+    std::string result;
+    const CurlLibrary* curl = CurlLibrary::get();
+    CURL* handle = curl ? curl->easyInit() : nullptr;
+    if (!handle)
+        return result;
+    int length = 0;
+    if (char* decoded = curl->easyUnescape(handle, text.data(), static_cast<int>(text.size()), &length)) {
+        result.assign(decoded, static_cast<std::size_t>(length));
+        curl->free(decoded);
+    }
+    curl->easyCleanup(handle);
+    return result;
 }
 
 CurlTransfer::CurlTransfer(const std::string& url, double connectTimeoutSeconds,
                            double totalTimeoutSeconds, const std::atomic<bool>* abort)
     : mAbort(abort)
 {
-    initGlobal();
-    mCurl = curl_easy_init();
+    mLibrary = CurlLibrary::get();
+    mCurl = mLibrary ? mLibrary->easyInit() : nullptr;
     if (!mCurl)
         return;
-    curl_easy_setopt(mCurl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(mCurl, CURLOPT_NOSIGNAL, 1L);
+    mLibrary->easySetopt(mCurl, CURLOPT_URL, url.c_str());
+    mLibrary->easySetopt(mCurl, CURLOPT_NOSIGNAL, 1L);
     // Addresses partly come from server answers: never let them reach file:// or other schemes.
-    curl_easy_setopt(mCurl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(mCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(mCurl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(connectTimeoutSeconds));
-    curl_easy_setopt(mCurl, CURLOPT_TIMEOUT_MS, toMilliseconds(totalTimeoutSeconds));
-    curl_easy_setopt(mCurl, CURLOPT_ERRORBUFFER, mErrorBuffer);
-    curl_easy_setopt(mCurl, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
-    curl_easy_setopt(mCurl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(mCurl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(mCurl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-    curl_easy_setopt(mCurl, CURLOPT_XFERINFODATA, this);
+    mLibrary->easySetopt(mCurl, CURLOPT_PROTOCOLS_STR, "http,https");
+    mLibrary->easySetopt(mCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    mLibrary->easySetopt(mCurl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(connectTimeoutSeconds));
+    mLibrary->easySetopt(mCurl, CURLOPT_TIMEOUT_MS, toMilliseconds(totalTimeoutSeconds));
+    mLibrary->easySetopt(mCurl, CURLOPT_ERRORBUFFER, mErrorBuffer);
+    mLibrary->easySetopt(mCurl, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    mLibrary->easySetopt(mCurl, CURLOPT_WRITEDATA, this);
+    mLibrary->easySetopt(mCurl, CURLOPT_NOPROGRESS, 0L);
+    mLibrary->easySetopt(mCurl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    mLibrary->easySetopt(mCurl, CURLOPT_XFERINFODATA, this);
 }
 
 CurlTransfer::~CurlTransfer()
 {
     if (mCurl)
-        curl_easy_cleanup(mCurl);
+        mLibrary->easyCleanup(mCurl);
     if (mHeaders)
-        curl_slist_free_all(mHeaders);
+        mLibrary->slistFreeAll(mHeaders);
 }
 
 void CurlTransfer::setHeaders(const std::vector<std::string>& headers)
@@ -61,8 +89,8 @@ void CurlTransfer::setHeaders(const std::vector<std::string>& headers)
     if (!mCurl)
         return;
     for (const std::string& header : headers)
-        mHeaders = curl_slist_append(mHeaders, header.c_str());
-    curl_easy_setopt(mCurl, CURLOPT_HTTPHEADER, mHeaders);
+        mHeaders = mLibrary->slistAppend(mHeaders, header.c_str());
+    mLibrary->easySetopt(mCurl, CURLOPT_HTTPHEADER, mHeaders);
 }
 
 void CurlTransfer::setWriter(std::function<bool(const char*, std::size_t)> writer)
@@ -81,10 +109,10 @@ void CurlTransfer::setLimits(const Limits& limits)
     if (!mCurl)
         return;
     // libcurl checks only a declared size against this; onWrite counts what really arrives.
-    curl_easy_setopt(
+    mLibrary->easySetopt(
         mCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::max<int64_t>(0, limits.maxBodyBytes)));
-    curl_easy_setopt(mCurl, CURLOPT_LOW_SPEED_LIMIT, std::max(0L, limits.lowSpeedBytesPerSecond));
-    curl_easy_setopt(mCurl, CURLOPT_LOW_SPEED_TIME, std::max(0L, limits.lowSpeedSeconds));
+    mLibrary->easySetopt(mCurl, CURLOPT_LOW_SPEED_LIMIT, std::max(0L, limits.lowSpeedBytesPerSecond));
+    mLibrary->easySetopt(mCurl, CURLOPT_LOW_SPEED_TIME, std::max(0L, limits.lowSpeedSeconds));
 }
 
 bool CurlTransfer::perform()
@@ -94,13 +122,13 @@ bool CurlTransfer::perform()
         mCurlCode = CURLE_FAILED_INIT;
         return false;
     }
-    CURLcode code = curl_easy_perform(mCurl);
+    CURLcode code = mLibrary->easyPerform(mCurl);
     mCurlCode = code;
-    curl_easy_getinfo(mCurl, CURLINFO_RESPONSE_CODE, &mResponseCode);
+    mLibrary->easyGetinfo(mCurl, CURLINFO_RESPONSE_CODE, &mResponseCode);
     if (code == CURLE_FILESIZE_EXCEEDED)
         mBodyTooLarge = true;
     if (code != CURLE_OK) {
-        mError = mErrorBuffer[0] ? mErrorBuffer : curl_easy_strerror(code);
+        mError = mErrorBuffer[0] ? mErrorBuffer : mLibrary->easyStrerror(code);
         if (mBodyTooLarge)
             mError = "body larger than " + std::to_string(mMaxBodyBytes) + " bytes";
         if (code == CURLE_ABORTED_BY_CALLBACK && mAbort && mAbort->load())

@@ -11,6 +11,8 @@ struct curl_slist;
 
 namespace engine {
 
+class CurlLibrary;
+
 // One libcurl easy transfer with the options every engine transfer shares: no signals,
 // http/https only, connect and total time-outs, and an abort flag polled while it runs.
 // Used by HttpClient and Downloader on their worker threads.
@@ -26,8 +28,12 @@ public:
         long lowSpeedSeconds = 0;
     };
 
-    // Safe to call from any thread, many times; the first call initialises libcurl.
+    // Safe to call from any thread, many times; the first call loads and initialises libcurl.
     static void initGlobal();
+    // libcurl's percent-encoding of every byte but A-Z a-z 0-9 - . _ ~, and its decoding;
+    // "" when libcurl is not available.
+    static std::string escape(const std::string& text);
+    static std::string unescape(const std::string& text);
 
     // abort: while it reads true the transfer stops with an error (may be null).
     CurlTransfer(const std::string& url, double connectTimeoutSeconds, double totalTimeoutSeconds,
@@ -37,6 +43,8 @@ public:
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     CURL* handle() const { return mCurl; }
+    // The calls to make on handle(); null when handle() is.
+    const CurlLibrary* library() const { return mCurl ? mLibrary : nullptr; }
     void setHeaders(const std::vector<std::string>& headers);
     // Body bytes as they arrive; return false to stop the transfer.
     void setWriter(std::function<bool(const char* data, std::size_t size)> writer);
@@ -57,6 +65,7 @@ private:
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self);
     static int onProgress(void* self, int64_t dlTotal, int64_t dlNow, int64_t ulTotal, int64_t ulNow);
 
+    const CurlLibrary* mLibrary = nullptr;
     CURL* mCurl = nullptr;
     struct curl_slist* mHeaders = nullptr;
     const std::atomic<bool>* mAbort = nullptr;

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/network/CurlLibrary.h"
 #include "engine/network/CurlTransfer.h"
 
-#include <curl/curl.h>
 
 #include <atomic>
 #include <cerrno>
@@ -92,9 +92,9 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
         }
 
         CurlTransfer transfer(task->requestURL, connectTimeout, totalTimeout, &state->abort);
-        if (transfer.handle()) {
-            curl_easy_setopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(transfer.handle(), CURLOPT_MAXREDIRS, 5L);
+        if (const CurlLibrary* library = transfer.library()) {
+            library->easySetopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
+            library->easySetopt(transfer.handle(), CURLOPT_MAXREDIRS, 5L);
         }
         transfer.setLimits(limits);
         bool writeFailed = false;
@@ -151,7 +151,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
         // libcurl need not report the last chunk: the game sees 100% before success.
         double downloaded = 0;
         curl_off_t size = 0;
-        if (curl_easy_getinfo(transfer.handle(), CURLINFO_SIZE_DOWNLOAD_T, &size) == CURLE_OK)
+        if (transfer.library()->easyGetinfo(transfer.handle(), CURLINFO_SIZE_DOWNLOAD_T, &size) == CURLE_OK)
             downloaded = static_cast<double>(size);
         progress(static_cast<int64_t>(downloaded), expected > 0 ? expected : static_cast<int64_t>(downloaded));
         post(owner, alive, [task](Downloader& d) {

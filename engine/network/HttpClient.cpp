@@ -2,11 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/network/CurlLibrary.h"
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
-#include <curl/curl.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -45,7 +45,7 @@ Outcome perform(const Job& job, const std::atomic<bool>& abort)
     Outcome outcome;
     CurlTransfer transfer(job.url, job.connectTimeout, job.totalTimeout, &abort);
     CURL* curl = transfer.handle();
-    if (curl) {
+    if (const CurlLibrary* library = transfer.library()) {
         // An empty body must still be given: without it libcurl reads the body from stdin.
         static const char kEmpty[] = "";
         const char* body = job.data.empty() ? kEmpty : job.data.data();
@@ -53,17 +53,17 @@ Outcome perform(const Job& job, const std::atomic<bool>& abort)
         case HttpRequest::Type::GET:
             break;
         case HttpRequest::Type::POST:
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.data.size()));
+            library->easySetopt(curl, CURLOPT_POST, 1L);
+            library->easySetopt(curl, CURLOPT_POSTFIELDS, body);
+            library->easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.data.size()));
             break;
         case HttpRequest::Type::PUT:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.data.size()));
+            library->easySetopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+            library->easySetopt(curl, CURLOPT_POSTFIELDS, body);
+            library->easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.data.size()));
             break;
         case HttpRequest::Type::DELETE:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+            library->easySetopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
             break;
         }
     }

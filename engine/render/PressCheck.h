@@ -12,8 +12,10 @@ namespace engine::render {
 
 // Whether a player could press a node of the running scene where a test or a script aims:
 // at its centre, on screen, with the node and every ancestor shown, no fade running, and no
-// sprite, label or colour layer drawn over that point afterwards (clear pixels aside), in the
-// renderer's own order.
+// sprite, label or colour layer drawn over that point afterwards (clear pixels aside, in the
+// renderer's own order) that takes touches: a widget that would claim it, or a node with a
+// listener, the drawn node itself or what it belongs to. Pictures and labels that take none
+// are pressed through.
 class PressCheck {
 public:
     // The centre of the node's content, in world (design) coordinates.

@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ImageCodec.h"
 #include "engine/render/SoftwareRendererImpl.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Director.h"
@@ -13,8 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TransitionFade.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -384,8 +383,8 @@ bool SoftwareRenderer::savePNG(const std::string& path) const
         log("renderer: no picture to write to %s", path.c_str());
         return false;
     }
-    if (IMG_SavePNG(mImpl->surface, path.c_str()) != 0) {
-        log("renderer: cannot write %s: %s", path.c_str(), IMG_GetError());
+    if (!ImageCodec::savePng(mImpl->surface, path)) {
+        log("renderer: cannot write %s: %s", path.c_str(), ImageCodec::getError().c_str());
         return false;
     }
     return true;

@@ -46,7 +46,8 @@ public:
         // The walk reached target; a hidden ancestor stops it.
         bool drawn = false;
         // The top-most sprite, label or colour layer that would show a pixel at `at` after
-        // target (target's own subtree aside); null when none.
+        // target (target's own subtree aside) and takes touches there, itself or through a
+        // node it belongs to that is not an ancestor of target; null when none.
         const Node* cover = nullptr;
         // The clipping node that cuts `at` out of target's picture.
         const Node* clipper = nullptr;

@@ -60,12 +60,25 @@ void fillRows(const SoftwareRenderer::Impl::PendingBlit& blit, const uint32_t* w
         = 0xff000000u | static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
     int count = blit.endColumn - blit.firstColumn;
     int endRow = std::min(blit.endRow, bandEnd);
+    // SDL's triangles: colour and alpha (255 for the shape's own) each scaled by 256, not 255.
+    uint32_t keep = 255u - color.a;
+    uint32_t add = ((255u * color.a) >> 8) << 24 | ((uint32_t(color.r) * color.a) >> 8) << 16
+        | ((uint32_t(color.g) * color.a) >> 8) << 8 | ((uint32_t(color.b) * color.a) >> 8);
     for (int row = std::max(blit.firstRow, bandFirst); row < endRow; ++row) {
         uint32_t* target = to + static_cast<std::ptrdiff_t>(row) * toPitchWords + blit.firstColumn;
-        if (color.a == 255)
+        if (color.a == 255) {
             std::fill_n(target, count, opaque);
-        else
+        } else if (blit.byShifts) {
+            // Two channels a word: a byte times `keep` stays within its 16 bits.
+            for (int i = 0; i < count; ++i) {
+                uint32_t d = target[i];
+                uint32_t redBlue = (((d & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                uint32_t alphaGreen = ((((d >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                target[i] = add + redBlue + (alphaGreen << 8);
+            }
+        } else {
             PixelBlend::blendSpan(white, false, target, count, color);
+        }
     }
 }
 
@@ -322,16 +335,18 @@ bool SoftwareRenderer::Impl::fillRect(const SDL_Vertex vertices[4], SDL_Color co
             || at.y != std::floor(at.y) || (at.x != next.x && at.y != next.y) || (at.x == next.x && at.y == next.y))
             return false;
     }
+    // Corners facing each other across both diagonals: a true rectangle, not one folded back.
+    const SDL_FPoint &a = vertices[0].position, &b = vertices[1].position;
+    const SDL_FPoint &c = vertices[2].position, &d = vertices[3].position;
+    if (a.x == c.x || a.y == c.y || b.x == d.x || b.y == d.y)
+        return false;
     float left = std::min(vertices[0].position.x, vertices[2].position.x);
     float right = std::max(vertices[0].position.x, vertices[2].position.x);
     float top = std::min(vertices[0].position.y, vertices[2].position.y);
     float bottom = std::max(vertices[0].position.y, vertices[2].position.y);
     // SDL fills the rectangle itself when its diagonal runs from top-left to bottom-right; the
-    // other diagonal goes through its triangles, whose blend rounds otherwise: there only an
-    // opaque colour gives the same pixels.
+    // other diagonal goes through its triangles, whose blend divides by 256.
     bool fallingDiagonal = (vertices[0].position.x == left) == (vertices[0].position.y == top);
-    if (!fallingDiagonal && color.a != 255)
-        return false;
     if (color.a == 0)
         return true;
     int firstColumn = static_cast<int>(std::max<double>(left, clipArea.x));
@@ -342,6 +357,7 @@ bool SoftwareRenderer::Impl::fillRect(const SDL_Vertex vertices[4], SDL_Color co
         return true;
     PendingBlit blit(nullptr, false, Color4B(color.r, color.g, color.b, color.a));
     blit.fill = true;
+    blit.byShifts = !fallingDiagonal;
     queueBlit(blit, firstRow, endRow, firstColumn, endColumn);
     return true;
 }

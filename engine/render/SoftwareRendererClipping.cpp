@@ -1,9 +1,9 @@
 // ClippingNode without a stencil buffer: the software renderer has no custom blend modes, so
 // the children are drawn over clear pixels, the stencil likewise, and the children's pixels
-// outside the stencil are cleared on the CPU before the picture is laid on. Only the stencil's
-// bounds matter: there the children and the stencil are drawn in turn onto the picture itself,
-// which gets back what lay under them before the cut children go over it; without direct paths
-// both go into SDL pictures of their own, over the whole picture.
+// outside the stencil are cleared on the CPU before the picture is laid on. Only where both the
+// children and the stencil draw matters: there they are drawn in turn onto the picture itself,
+// which gets back what lay under them with the cut children over it. Without direct paths both
+// go into SDL pictures of their own, over the whole picture.
 
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRendererImpl.h"
@@ -53,6 +53,24 @@ inline uint32_t cutPixel(uint32_t content, uint32_t stencilAlpha, uint32_t limit
     return (alpha << 24) | channel(16) | channel(8) | channel(0);
 }
 
+// The cut content over the pixel beneath, as SDL lays a picture with plain blending: colour and
+// alpha (the picture's own counting as 255) scaled by 256, not 255.
+inline uint32_t layPixel(uint32_t content, uint32_t under)
+{
+    uint32_t alpha = content >> 24;
+    if (alpha == 0)
+        return under;
+    if (alpha == 255)
+        return content;
+    uint32_t keep = 255 - alpha;
+    // Two channels a word: a byte times a byte stays within its 16 bits.
+    auto scaled = [](uint32_t pair, uint32_t by) { return ((pair * by) >> 8) & 0x00ff00ffu; };
+    uint32_t redBlue = scaled(content & 0x00ff00ffu, alpha) + scaled(under & 0x00ff00ffu, keep);
+    uint32_t alphaGreen
+        = scaled(0x00ff0000u | ((content >> 8) & 0xffu), alpha) + scaled((under >> 8) & 0x00ff00ffu, keep);
+    return redBlue + (alphaGreen << 8);
+}
+
 uint32_t alphaLimit(float threshold)
 {
     return threshold >= 1 ? 0 : static_cast<uint32_t>(std::lround(threshold * 255.f));
@@ -75,12 +93,15 @@ bool SoftwareRenderer::Impl::makeClipTargets()
     return true;
 }
 
-SDL_Rect SoftwareRenderer::Impl::stencilBounds(ClippingNode* clipper, const AffineTransform& world)
+SDL_Rect SoftwareRenderer::Impl::drawnBounds(ClippingNode* clipper, const AffineTransform& world, bool stencil)
 {
     BoundsWalk walk;
     BoundsWalk* outer = boundsWalk;
     boundsWalk = &walk;
-    drawTree(clipper->getStencil(), world);
+    if (stencil)
+        drawTree(clipper->getStencil(), world);
+    else
+        drawContents(clipper, world);
     boundsWalk = outer;
     if (!walk.any)
         return SDL_Rect {};
@@ -106,15 +127,16 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
     // The clipped picture goes over what is queued.
     layBlits();
     SDL_RenderFlush(renderer);
-    if (!makeClipTargets())
-        return;
-    SDL_Texture* laid = clipTargets[clipDepth].content;
     const SDL_Rect outerArea = clipArea;
-    SDL_Rect area = outerArea;
-    // Inverted, the content shows wherever the stencil is not.
+    // Only where the content draws, and, unless inverted (the content showing wherever the
+    // stencil is not), where the stencil does too.
+    SDL_Rect area {};
+    SDL_Rect content = drawnBounds(clipper, world, false);
+    if (!SDL_IntersectRect(&outerArea, &content, &area))
+        return;
     if (!clipper->isInverted()) {
-        SDL_Rect bounds = stencilBounds(clipper, world);
-        if (!SDL_IntersectRect(&outerArea, &bounds, &area))
+        SDL_Rect stencil = drawnBounds(clipper, world, true);
+        if (!SDL_IntersectRect(&area, &stencil, &area))
             return;
     }
     if (static_cast<int>(clipUnder.size()) <= clipDepth) {
@@ -159,22 +181,18 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
     SDL_RenderFlush(renderer);
     --clipDepth;
 
-    // The stencil lies on the picture now: cut the content by it, then put back what lay under.
+    // The stencil lies on the picture now: the content cut by it goes over what lay under.
     uint32_t limit = alphaLimit(threshold);
     bool inverted = clipper->isInverted();
-    std::vector<uint32_t>& content = clipContent[static_cast<std::size_t>(depth)];
+    const std::vector<uint32_t>& drawn = clipContent[static_cast<std::size_t>(depth)];
     const std::vector<uint32_t>& under = clipUnder[static_cast<std::size_t>(depth)];
     for (int y = 0; y < area.h; ++y) {
         uint32_t* row = rowOf(area.y + y);
-        uint32_t* cut = content.data() + static_cast<std::size_t>(y) * area.w;
+        const uint32_t* from = drawn.data() + static_cast<std::size_t>(y) * area.w;
+        const uint32_t* below = under.data() + static_cast<std::size_t>(y) * area.w;
         for (int x = 0; x < area.w; ++x)
-            cut[x] = cutPixel(cut[x], row[x] >> 24, limit, inverted);
-        std::copy_n(under.data() + static_cast<std::size_t>(y) * area.w, area.w, row);
+            row[x] = layPixel(cutPixel(from[x], row[x] >> 24, limit, inverted), below[x]);
     }
-    // SDL lays the cut content on as it laid its own picture, with its own rounding.
-    SDL_UpdateTexture(laid, &area, content.data(), area.w * 4);
-    SDL_SetTextureBlendMode(laid, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer, laid, &area, &area);
     setClipArea(outerArea);
 }
 

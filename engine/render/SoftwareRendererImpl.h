@@ -57,8 +57,9 @@ struct SoftwareRenderer::Impl {
     // The pictures of the current nesting depth, made the first time it is reached; false (and a
     // log line) when SDL cannot make them.
     bool makeClipTargets();
-    // The picture rectangle that the stencil's drawing can touch; empty when it draws nothing.
-    SDL_Rect stencilBounds(ClippingNode* clipper, const AffineTransform& world);
+    // The picture rectangle that the stencil's drawing (or the content's) can touch; empty when
+    // it draws nothing.
+    SDL_Rect drawnBounds(ClippingNode* clipper, const AffineTransform& world, bool stencil);
     // Makes `area` the part of the picture drawing may touch, for SDL and the blits alike.
     void setClipArea(const SDL_Rect& area);
     // A full-picture cover of one colour (the fade).
@@ -97,8 +98,9 @@ struct SoftwareRenderer::Impl {
         bool redLow; // RGBA32 texels, else ARGB8888
         Color4B color;
         int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
-        // A fill of `color` alone: no texels.
+        // A fill of `color` alone: no texels; rounded as SDL's triangles round, or as its own fill.
         bool fill = false;
+        bool byShifts = false;
         // Upright or quarter-turned: the texel offset of each row and column, in blitOffsets.
         bool mapped = false;
         bool adjacent = false; // columns one texel apart: only the first offset is kept
@@ -127,6 +129,9 @@ struct SoftwareRenderer::Impl {
     // --- probe (SoftwareRendererProbe.cpp): a walk that draws nothing ---
     struct ProbeWalk {
         const Node* target = nullptr;
+        // The target and its ancestors: what they take covers nothing of the target.
+        std::vector<const Node*> targetLine;
+        Vec2 at;
         SDL_FPoint point {};
         SoftwareRenderer::Probe result;
         bool insideTarget = false;

@@ -2,12 +2,14 @@
 // would show a pixel at one point. Tests and scripts use it to refuse a press a player could
 // not make.
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/SoftwareRendererImpl.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Widget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,29 @@ bool countsAsCover(const Node* node)
 {
     return dynamic_cast<const Sprite*>(node) || dynamic_cast<const Label*>(node)
         || dynamic_cast<const LayerColor*>(node) || dynamic_cast<const ProgressTimer*>(node);
+}
+
+// A picture or a text in front of the target stops a touch only when it, or a node it belongs to
+// apart from the target's own ancestors, takes the touch: a widget that would claim it there,
+// or a node with a listener (a popup's swallowing layer). A name label over its row's button
+// is pressed through, as a finger presses through it. An ancestor drawn over the target (the
+// target behind it at a negative z) is heard before it, so it counts by itself.
+bool takesTouches(const Node* drawn, const std::vector<const Node*>& targetLine, const Vec2& at)
+{
+    for (const Node* node = drawn; node; node = node->getParent()) {
+        const bool shared = std::find(targetLine.begin(), targetLine.end(), node) != targetLine.end();
+        if (shared && node != drawn)
+            return false;
+        if (const auto* widget = dynamic_cast<const ui::Widget*>(node)) {
+            if (widget->isEnabled() && widget->isTouchEnabled() && widget->hitTest(at))
+                return true;
+        } else if (node->getEventDispatcher()->hasEnabledListener(node)) {
+            return true;
+        }
+        if (shared)
+            return false;
+    }
+    return false;
 }
 
 uint8_t texelAlpha(const SDL_Surface* pixels, float u, float v)
@@ -71,7 +96,7 @@ void SoftwareRenderer::Impl::probeTriangles(
         if (walk.inStencil) {
             if (coverageOnly || alpha > walk.stencilLimit)
                 walk.stencilHit = true;
-        } else if (alpha > 0) {
+        } else if (alpha > 0 && takesTouches(walk.drawing, walk.targetLine, walk.at)) {
             walk.result.cover = walk.drawing;
         }
         return;
@@ -108,6 +133,9 @@ SoftwareRenderer::Probe SoftwareRenderer::probe(Scene* scene, const Node* target
     if (!isValid())
         return walk.result;
     walk.target = target;
+    for (const Node* node = target; node; node = node->getParent())
+        walk.targetLine.push_back(node);
+    walk.at = at;
     walk.point = SDL_FPoint { at.x, static_cast<float>(mHeight) - at.y };
     mImpl->probeWalk = &walk;
     mImpl->drawWhole(scene);

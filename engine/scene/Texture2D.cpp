@@ -1,27 +1,15 @@
 #include "engine/scene/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ImageCodec.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-
-#include <mutex>
 
 namespace engine {
-namespace {
-
-void initImageLoader()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
-} // namespace
 
 void* Texture2D::decodeFile(const std::string& fullPath)
 {
-    initImageLoader();
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    auto* loaded = static_cast<SDL_Surface*>(ImageCodec::load(fullPath));
     if (!loaded)
         return nullptr;
     if (loaded->format->format == SDL_PIXELFORMAT_RGBA32)
@@ -40,7 +28,7 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath, const std::str
 {
     void* surface = decodeFile(fullPath);
     if (!surface) {
-        log("Texture2D: cannot decode \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        log("Texture2D: cannot decode \"%s\": %s", fullPath.c_str(), ImageCodec::getError().c_str());
         return nullptr;
     }
     return createWithSurface(surface, fullPath, fileName);

@@ -106,14 +106,28 @@ public:
         target->setContentSize(engine::Size(100, 50));
         target->setPosition(200, 300);
         layer->addChild(target, 0, "target");
-        // One node under a picture drawn after it, one hidden: no player can press them.
+        // One node under a picture drawn after it that takes touches, one hidden: no player can
+        // press them. One more under a shade that takes none: a finger presses through it.
         auto* under = engine::Layer::create();
         under->setContentSize(engine::Size(100, 50));
         under->setPosition(200, 600);
         layer->addChild(under, 0, "under");
         auto* cover = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), 200, 200);
         cover->setPosition(200, 550);
+        auto* swallow = engine::EventListenerTouchOneByOne::create();
+        swallow->setSwallowTouches(true);
+        swallow->onTouchBegan = [cover](engine::Touch* touch, engine::Event*) {
+            return engine::Rect(0, 0, 200, 200).containsPoint(cover->convertToNodeSpace(touch->getLocation()));
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, cover);
         layer->addChild(cover, 1, "cover");
+        auto* through = engine::Layer::create();
+        through->setContentSize(engine::Size(100, 50));
+        through->setPosition(200, 100);
+        layer->addChild(through, 0, "through");
+        auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), 200, 200);
+        shade->setPosition(150, 50);
+        layer->addChild(shade, 1, "shade");
         auto* hidden = engine::Layer::create();
         hidden->setContentSize(engine::Size(100, 50));
         hidden->setPosition(200, 900);
@@ -195,8 +209,9 @@ TEST_F(ScriptRunnerPlay, TapNodeOnlyWhereAPlayerCouldPress)
 {
     gRecord = {};
     ScriptRunner* runner = nullptr;
-    play("tap-node root/under\ntap-node root/hidden\ntap-node root/target\n", &runner);
-    EXPECT_EQ(gRecord.events, (std::vector<std::string> { "0 began 250,325", "1 ended 250,325" }));
+    play("tap-node root/under\ntap-node root/hidden\ntap-node root/through\ntap-node root/target\n", &runner);
+    EXPECT_EQ(gRecord.events,
+        (std::vector<std::string> { "0 began 250,125", "1 ended 250,125", "2 began 250,325", "3 ended 250,325" }));
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->getFailures(), 2);
     EXPECT_TRUE(logContains("line 1: cannot tap root/under: covered at (250, 625) by root/cover"));

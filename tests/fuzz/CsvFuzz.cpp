@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         common->split(text.substr(2), text.substr(0, 1 + data[0] % 2));
 
     fuzzsupport::writeFile(fuzzsupport::writableDir() + "resource/csv/fuzz.csv", text);
+    // Every input is a new table under the same name: the kept one must not answer.
+    common->dropTables();
     const Common::Table table = common->getCSV("fuzz");
     for (int row = 0; row < static_cast<int>(table.size()); ++row) {
         for (int column = 0; column <= static_cast<int>(table[row].size()); ++column) {

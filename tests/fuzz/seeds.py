@@ -7,6 +7,7 @@ import argparse
 import io
 import json
 import shutil
+import sys
 import warnings
 import zipfile
 from pathlib import Path
@@ -138,6 +139,38 @@ def archive_seeds(tree: Path, out: Path) -> None:
     write(folder, "damaged.zip", bytes(damaged))
 
 
+def ranking_seeds(out: Path) -> None:
+    """Answers of the local ranking server (every board, every answer-shaping fault), and a few
+    hostile ones: names with broken escapes, members of other types, deep nesting."""
+    sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "devserver"))
+    import ranking  # pylint: disable=import-outside-toplevel
+
+    now = ranking.BOARDS["brask_vs"][1] + 400 * 604800 + 5000
+    service = ranking.RankingService(bots=12, now=now)
+    service.secret = b"fixed"  # the same aliases in every run
+    service.upload({"u": ["seed"], "a": ["brask_vs"], "c": ["15"], "t": [str(now)], "o": ["1"],
+                    "n": ["名前 a&b%"], "w": ["3"], "l": ["1"], "rs": ["1"], "re": ["10"],
+                    "cid1": ["3"], "clv1": ["4"], "cec1": ["1"]})
+    folder = out / "ranking"
+    for board in ranking.BOARDS:
+        write(folder, board + ".json", json.dumps(service.answer(board, "seed"), ensure_ascii=False))
+    for fault in ("numbers", "status1", "four", "one", "three"):
+        write(folder, "pvp-" + fault + ".json",
+              json.dumps(service.answer("brask_vs", "seed", fault), ensure_ascii=False))
+    whole = json.dumps(service.answer("brask_vs", "seed"))
+    write(folder, "broken.json", whole[: len(whole) // 2])
+    write(folder, "array.json", "[" + whole + "]")
+    write(folder, "escapes.json", json.dumps({
+        "status": "0", "now_rank": "1", "old_rank": "0", "week": "3", "user_name": "%", "win": "1",
+        "lost": "0", "top_ranking": [{"count": "9"}, {"count": 9}, {}, "x"],
+        "emeny": [{"rank": "1", "user_name": "%E5%9", "win": "0", "lost": "0", "user_id": "a",
+                   "level_total": "5", "chara1_id": "1"}, {"level_total": None}],
+        "ranking": [{"now_rank": "1", "user_name": "%00%zz%%41", "chara1_id": [1],
+                     "chara2_id": {"a": 1}, "chara3_id": "3", "chara4_id": "4", "chara5_id": "5"}]}))
+    write(folder, "deep.json", "[" * 5000 + "]" * 5000)
+    write(folder, "empty.json", "")
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--sample", required=True, type=Path, help="the sample set (generate.py --out)")
@@ -154,6 +187,7 @@ def main() -> None:
     animation_seeds(tree, args.out)
     layout_seeds(tree, args.out)
     archive_seeds(tree, args.out)
+    ranking_seeds(args.out)
 
 
 if __name__ == "__main__":

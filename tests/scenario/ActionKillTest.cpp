@@ -49,6 +49,7 @@ void setUserParameter(const std::string& set)
 const char* const kStart = "wait 6";
 const std::string kMissions = "Mission[0]/missionListView/ClippingNode[0]/Node[0]/";
 const std::string kMix = "TownScene[0]/MixLayer[0]/";
+constexpr int kMaterials = 12; // m_1 ... m_12 are enough for any building's next level
 const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableViewCell[0]/Node[0]/";
 
 struct ActionRow {
@@ -65,7 +66,8 @@ void PrintTo(const ActionRow& row, std::ostream* os)
 }
 
 const ActionRow kRows[] = {
-    { "MissionClaim", [] {}, { kStart, "tap-node Main[0]/missionButton", "wait 1.5", "drag 320 400 320 900 0.5", "wait 2" },
+    { "MissionClaim", [] {},
+        { kStart, "tap-node Main[0]/missionButton", "wait 1.5", "drag 320 400 320 900 0.5", "wait 2" },
         { "tap-node " + kMissions + "Layout[5]/claim", "wait 1" },
         [] {
             auto rows = WXSqlite::getInstance()->selectData("level", "mission", "id = 6");
@@ -74,8 +76,8 @@ const ActionRow kRows[] = {
         } },
     { "TicketRecovery",
         [] {
-            setUserParameter("stamina = 1, stamina_consumed_time = " + std::to_string(std::time(nullptr) - 100)
-                + ", diamond = 5");
+            setUserParameter(
+                "stamina = 1, stamina_consumed_time = " + std::to_string(std::time(nullptr) - 100) + ", diamond = 5");
         },
         { kStart, "tap-node Main[0]/arenaButton", "wait 3", "tap-node Arena[0]/staminaLayer/plusButton", "wait 0.5" },
         { "tap-node Arena[0]/staminaConfirmationPopup/frame/yesButton", "wait 1" },
@@ -89,10 +91,12 @@ const ActionRow kRows[] = {
             UD::saveBool("help_2_1", true);
         },
         { kStart, "tap-node Main[0]/townTab", "wait 4", "tap-node TownScene[0]/Footer/ShopButton", "wait 1" },
-        { "tap-node TownScene[0]/ShopTownLayer[0]/Content/TableView/ClippingNode[0]/Node[0]/ShopTableViewCell[4]/Node[0]/ActionButton", "wait 1" },
+        { "tap-node "
+          "TownScene[0]/ShopTownLayer[0]/Content/TableView/ClippingNode[0]/Node[0]/ShopTableViewCell[4]/Node[0]/"
+          "ActionButton",
+            "wait 1" },
         [] {
-            return State { { "coin", userParameter("coin") },
-                { "bought", UD::loadBool("building_4_bought") ? 1 : 0 },
+            return State { { "coin", userParameter("coin") }, { "bought", UD::loadBool("building_4_bought") ? 1 : 0 },
                 { "level", UD::loadInt("building_4_level") } };
         } },
     // Item 3 is m_3 and m_4 by method 4, for 400 coins; the grid holds m_3 and m_4 only.
@@ -105,7 +109,8 @@ const ActionRow kRows[] = {
             UD::saveInt("material_m_4_number", 1);
         },
         { kStart, "tap-node Main[0]/townTab", "wait 4", "tap-node TownScene[0]/Footer/MixButton", "wait 1",
-            "tap-node " + kMix + "Content/TableView/ClippingNode[0]/Node[0]/MixTableViewCell[3]/Node[0]/LockedNode/ActionButton",
+            "tap-node " + kMix
+                + "Content/TableView/ClippingNode[0]/Node[0]/MixTableViewCell[3]/Node[0]/LockedNode/ActionButton",
             "wait 0.5", "tap-node " + kMix + "StepOne/Node[0]/" + kGrid + "Node1/MaterialButton",
             "tap-node " + kMix + "StepOne/Node[0]/" + kGrid + "Node2/MaterialButton", "wait 0.2",
             "tap-node " + kMix + "StepOne/Node[0]/NextStepButton", "wait 0.5",
@@ -115,6 +120,28 @@ const ActionRow kRows[] = {
             return State { { "coin", userParameter("coin") }, { "m_3", UD::loadInt("material_m_3_number") },
                 { "m_4", UD::loadInt("material_m_4_number") }, { "i_3", UD::loadInt("item_i_3_number") },
                 { "made", UD::loadBool("made_item_i_3") ? 1 : 0 } };
+        } },
+    // Building 49 stands at (215, 750) once the town has settled; enough of everything for level 2.
+    { "TownLevelUp",
+        [] {
+            setUserParameter("coin = 100000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("building_49_bought", true);
+            UD::saveInt("building_49_level", 1);
+            UD::saveString("building_49_time", std::to_string(std::time(nullptr)));
+            UD::saveInt("wood", 1000);
+            for (int m = 1; m <= kMaterials; ++m)
+                UD::saveInt(("material_m_" + std::to_string(m) + "_number").c_str(), 10);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 5", "tap 215 750", "wait 0.5",
+            "tap-node TownScene[0]/BuildingDetailPop/Node[0]/LevelUpButton", "wait 0.5" },
+        { "tap-node TownScene[0]/LevelUpLayer[0]/Node[0]/LevelUpButton", "wait 1" },
+        [] {
+            long long materials = 0;
+            for (int m = 1; m <= kMaterials; ++m)
+                materials += UD::loadInt(("material_m_" + std::to_string(m) + "_number").c_str());
+            return State { { "coin", userParameter("coin") }, { "level", UD::loadInt("building_49_level") },
+                { "wood", UD::loadInt("wood") }, { "materials", materials } };
         } },
 };
 
@@ -146,9 +173,18 @@ protected:
         sServer.reset();
     }
 
-    static std::string path(const std::string& name) { return sFolder->path() + name; }
-    static std::string config() { return path("config.json"); }
-    static std::string home() { return path("home/"); }
+    static std::string path(const std::string& name)
+    {
+        return sFolder->path() + name;
+    }
+    static std::string config()
+    {
+        return path("config.json");
+    }
+    static std::string home()
+    {
+        return path("home/");
+    }
     static void writeScript(const std::string& name, const std::vector<std::string>& steps)
     {
         std::ofstream out(path(name));
@@ -224,7 +260,7 @@ TEST_P(ActionKill, EveryCommitPointLeavesTheStateBeforeOrAfter)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ActionKill, ::testing::ValuesIn(kRows),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionKill, ::testing::ValuesIn(kRows), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -102,6 +102,32 @@ TEST_F(ArenaPvp, TheTopListShowsTenRowsWithTheirTeams)
         EXPECT_EQ(level->getString(), text(34, {UD::loadInt(("PVPRanking0Chara" + std::to_string(j) + "Level").c_str())}));
     }
     EXPECT_EQ(first->getChildByName("member5"), nullptr);
+    // Every level label reads whole: drawn last on its frame (over the attribute frame that
+    // covers the whole box) and inside its row.
+    auto worldBox = [](const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    int attributes = 0;
+    for (auto* row : list->getItems())
+        for (int j = 1; j <= 4; ++j) {
+            engine::Node* member = row->getChildByName("member" + std::to_string(j));
+            if (!member)
+                continue;
+            engine::Node* level = member->getChildByName("level");
+            ASSERT_NE(level, nullptr);
+            attributes += member->getChildByName("attribute") != nullptr;
+            EXPECT_EQ(member->getChildren().back(), level) << "drawn under another picture of its frame";
+            const engine::Rect label = worldBox(level);
+            const engine::Rect frame = worldBox(row);
+            EXPECT_GE(label.getMinY(), frame.getMinY());
+            EXPECT_LE(label.getMaxY(), frame.getMaxY());
+            EXPECT_GE(label.getMinX(), frame.getMinX());
+            EXPECT_LE(label.getMaxX(), frame.getMaxX());
+        }
+    EXPECT_GT(attributes, 0) << "the sample's teams have attribute frames";
     ASSERT_TRUE(tap("Arena[0]/pvpRankingLayer/footerBG/backButton"));
     advance(0.1);
     EXPECT_EQ(tryFind("Arena[0]/pvpRankingLayer"), nullptr);

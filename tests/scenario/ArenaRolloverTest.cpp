@@ -48,10 +48,12 @@ TEST_F(ArenaRollover, WeeklyClaimPaysTheRewardOnceAndStartsTheNewPeriod)
     EXPECT_EQ(labelText(popup("rankText")), text(38, {old}));
     EXPECT_EQ(labelText(popup("scoreText")), text(41, {40}));
     EXPECT_EQ(labelText(popup("periodText")), arena()->getPeriod(true));
-    Common* common = Common::getInstance();
-    ArenaReward reward = ArenaReward::compute(common->getCSV("arena_ranking"), common->getCSV("arena_join"), old, 40);
-    ASSERT_GT(reward.coin, 0);
-    EXPECT_EQ(labelText(popup("coinText")), text(39, {std::to_string(reward.coin)}));
+    // The sample's weekly tables: rank 1 pays 10 diamonds, 60 crystals and 30000 coins; 40 rounds
+    // reach the last participation row (from 10 rounds): 2, 10 and 6000.
+    const Wallet reward{36000, 12, 70};
+    EXPECT_EQ(labelText(popup("coinText")), text(39, {"36000"}));
+    EXPECT_EQ(labelText(popup("diamondText")), text(39, {"12"}));
+    EXPECT_EQ(labelText(popup("crystalText")), text(39, {"70"}));
 
     const Wallet before = wallet();
     ASSERT_TRUE(tap(popup("claimButton")));
@@ -81,9 +83,9 @@ TEST_F(ArenaRollover, PvpClaimSurvivesAProgramRestartWithoutASecondPayment)
     ASSERT_TRUE(waitForNode(popup("claimButton"), 2)) << dumpTree();
     shot("1-pvp-result");
     EXPECT_EQ(labelText(popup("scoreText")), "90pt");
-    Common* common = Common::getInstance();
-    ArenaReward reward =
-        ArenaReward::compute(common->getCSV("arenavs_ranking"), common->getCSV("arenavs_join"), UD::loadInt("RankingOldPVP"), 12);
+    // The sample's PVP tables: rank 1 pays 30000 coins, 12 wins the row from 10 wins 3000.
+    ASSERT_EQ(UD::loadInt("RankingOldPVP"), 1);
+    const Wallet reward{33000, 11, 55};
     const Wallet before = wallet();
     ASSERT_TRUE(tap(popup("claimButton")));
     ASSERT_TRUE(waitFor([&] { return tryFind("Arena[0]/arenaPVPButton") != nullptr; }, 2)) << dumpTree();

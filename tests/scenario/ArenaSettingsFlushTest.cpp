@@ -11,7 +11,7 @@ namespace {
 struct AnswerCase {
     int kind;
     const char* firstTop; // the top list's first value
-    const char* lastKey;  // the value saved last
+    const char* lastKey; // the value saved last
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os)

@@ -31,25 +31,28 @@ extern char** environ;
 namespace commitkill {
 
 // The screenshot name whose writing arms the count; a script puts it right before the action.
-inline const char* armName() { return "arm-commit-count.png"; }
+inline const char* armName()
+{
+    return "arm-commit-count.png";
+}
 
 struct Kill {
-    long commit = 0;    // 0: no kill
+    long commit = 0; // 0: no kill
     bool after = false; // after the commit instead of before it
-    std::string log;    // where the counted commits are listed ("" for none)
+    std::string log; // where the counted commits are listed ("" for none)
 };
 
 struct Run {
     bool started = false;
     bool killed = false; // ended by SIGKILL
-    int exitCode = -1;   // when it ended by itself
+    int exitCode = -1; // when it ended by itself
     std::string output;
 };
 
 // The program headless on `dir` with `config` and `script`; the interposer is preloaded only
 // when a kill or a log is asked for.
-inline Run runProgram(const std::string& dir, const std::string& config, const std::string& script,
-                      const Kill& kill = {})
+inline Run runProgram(
+    const std::string& dir, const std::string& config, const std::string& script, const Kill& kill = {})
 {
     Run run;
 #if defined(BRIGHTMOOR_PROGRAM) && defined(BRIGHTMOOR_KILL_PRELOAD)

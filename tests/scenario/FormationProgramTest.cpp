@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -17,31 +18,11 @@ namespace {
 // The second party member is the first of "first_chara" (character 6, rarity 1): its level-up
 // costs 50 of the grant's 100 coins whatever the draw gave the leader.
 const std::string kMember = "MainSub[0]/formationLayer/LayerColor[0]/list/ClippingNode[0]/Node[0]/member2/";
+// After the first run to home (first-run.steps beside this file, shared with bench/startup.py:
+// the campaign's claim and one box; then the free draw on the opening, watched as a player
+// does: a touch skips the start, the opening plays to the reveal, a touch brings the panel, the
+// next the keep-or-redraw popup), the formation. "{}" is the folder of the screenshots.
 const std::string kSteps[] = {
-    "wait 3",
-    "tap-node ResManage[0]/ResServer[0]/AgreementLayer[0]/btnYes",
-    "wait 20",
-    "tap 320 100",
-    "wait 1",
-    // The campaign: its claim and one box; then the free draw on the opening, watched as a
-    // player does: a touch skips the start, the opening plays to the reveal, a touch brings
-    // the panel, the next the keep-or-redraw popup.
-    "tap-node Opening[0]/EventLayer[0]/headerBG/claim",
-    "wait 0.5",
-    "tap-node Opening[0]/EventLayer[0]/headerBG/#3",
-    "wait 3",
-    "tap 320 60",
-    "wait 5",
-    "tap 320 60",
-    "wait 0.5",
-    "tap 320 60",
-    "wait 1",
-    "screenshot {}/1-draw.png",
-    "tap-node Opening[0]/GachaAnimationLayer[0]/firstRunPopup/accept",
-    "wait 2.5",
-    "tap-node Main[0]/#121/tutorialPopup/close",
-    "wait 0.5",
-    "screenshot {}/2-home.png",
     "tap-node Main[0]/changeButton",
     "wait 2",
     "screenshot {}/3-formation.png",
@@ -74,8 +55,15 @@ protected:
         std::filesystem::remove_all(mShots);
         std::filesystem::create_directories(mShots);
         const std::string script = dir + "formation.steps";
+        std::vector<std::string> steps;
+        const std::string firstRunPath = testsupport::TestServer::sourceDir() + "/tests/scenario/first-run.steps";
+        std::ifstream firstRun(firstRunPath);
+        for (std::string step; std::getline(firstRun, step);)
+            steps.push_back(step);
+        ASSERT_FALSE(steps.empty()) << "cannot read " << firstRunPath;
+        steps.insert(steps.end(), std::begin(kSteps), std::end(kSteps));
         std::ofstream out(script);
-        for (std::string step : kSteps) {
+        for (std::string step : steps) {
             if (auto at = step.find("{}"); at != std::string::npos)
                 step.replace(at, 2, mShots);
             out << step << "\n";

@@ -38,7 +38,8 @@ engine::ValueVector owned(const engine::ValueVector& rows, const char* pattern)
 // The settings note of the last charged action, and the database's receipt of the last one taken.
 const char* const kNoteNumber = "town_charge_number";
 const char* const kNotePrice = "town_charge_price";
-const char* const kReceiptTable = "CREATE TABLE IF NOT EXISTS town_charge (id INTEGER PRIMARY KEY, number INTEGER NOT NULL)";
+const char* const kReceiptTable
+    = "CREATE TABLE IF NOT EXISTS town_charge (id INTEGER PRIMARY KEY, number INTEGER NOT NULL)";
 
 WXSqlite::Statement runs(std::string sql)
 {
@@ -99,19 +100,19 @@ bool UserData::init()
     return true;
 }
 
-void UserData::commitCharged(int price, const std::function<void()>& write)
+bool UserData::commitCharged(int price, const std::function<void()>& write)
 {
     if (price <= 0) {
         UD::Batch together;
         write();
-        return;
+        return true;
     }
     // A note still open would be overwritten by this one's number.
     settlePendingCharge();
     const int last = makeReceiptTable() ? receipt() : -1;
     if (last < 0) {
         engine::log("UserData: the charge's receipt cannot be read; the action is not saved");
-        return;
+        return false;
     }
     const int number = last + 1;
     {
@@ -125,6 +126,7 @@ void UserData::commitCharged(int price, const std::function<void()>& write)
         engine::log("UserData: charge %d of %d coins not taken; the next start takes it", number, price);
     // The header shows the balance as it now is.
     Common::getInstance()->changeCoin(false, 0);
+    return true;
 }
 
 void UserData::settlePendingCharge()

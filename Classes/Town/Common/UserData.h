@@ -32,7 +32,8 @@ public:
     // reach the file in one flush together with a note of the charge; the charge then lands in
     // the database with the note's number as its receipt. A kill between the two leaves a note
     // without a receipt, and the next start takes the charge (see init). A price of 0 only saves.
-    void commitCharged(int price, const std::function<void()>& write);
+    // False (logged) when nothing was saved because the receipt could not be read.
+    bool commitCharged(int price, const std::function<void()>& write);
     // Takes the charge of a note that has no receipt yet; nothing when there is none.
     void settlePendingCharge();
     virtual int getWood();

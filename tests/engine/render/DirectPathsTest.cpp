@@ -171,6 +171,19 @@ TEST_F(DirectPathsTest, WholeFramesMatchSdlsOwnDrawing)
                 outer->addChild(inner, 2000);
                 mScene->addChild(outer);
             } },
+        { "a few sprites under a stencil over the whole screen",
+            [&] {
+                addSprites(mScene);
+                DrawNode* screen = DrawNode::create();
+                screen->drawSolidRect(Vec2(0, 0), Vec2(640, 1136), Color4F(1, 1, 1, 1));
+                ClippingNode* clipper = ClippingNode::create(screen);
+                for (int i = 0; i < 3; ++i) {
+                    Sprite* sprite = fading(100.f + i * 170, 800);
+                    sprite->setOpacity(static_cast<uint8_t>(120 + i * 60));
+                    clipper->addChild(sprite);
+                }
+                mScene->addChild(clipper, 50);
+            } },
         { "stencil wholly off the picture",
             [&] {
                 addSprites(mScene);

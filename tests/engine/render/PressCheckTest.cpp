@@ -1,8 +1,11 @@
 // Where a press by node lands as a player sees it: on screen, shown, and not under something
-// drawn later, in the renderer's order.
+// drawn later, in the renderer's order, that takes touches (what takes none is pressed
+// through: tests/engine/testing).
 
 #include "RenderFixture.h"
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/PressCheck.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
@@ -72,6 +75,16 @@ struct LaterCase {
     const char* expected; // "" for pressable, else a part of the reason
 };
 
+// The node claims and swallows every touch, as a popup's layer does.
+template <typename N> N* listening(N* node)
+{
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    return node;
+}
+
 DrawNode* rectShape(const Vec2& from, const Vec2& to)
 {
     DrawNode* shape = DrawNode::create();
@@ -83,7 +96,7 @@ ClippingNode* clipperOver(PressCheckTest& t, bool inverted)
 {
     ClippingNode* clipper = ClippingNode::create(rectShape(Vec2(0, 0), Vec2(120, 120)));
     clipper->setInverted(inverted);
-    clipper->addChild(t.solidSprite(640, 1136, BLUE, 0, 0), 0, "cover");
+    clipper->addChild(listening(t.solidSprite(640, 1136, BLUE, 0, 0)), 0, "cover");
     return clipper;
 }
 
@@ -96,36 +109,40 @@ TEST_F(PressCheckTest, CoversAreWhatIsDrawnLaterAtTheCentre)
 {
     using T = PressCheckTest;
     const LaterCase cases[] = {
-        { "a sprite", [](T& t) -> Node* { return t.solidSprite(60, 60, BLUE, 120, 120); }, 0,
+        { "a sprite", [](T& t) -> Node* { return listening(t.solidSprite(60, 60, BLUE, 120, 120)); }, 0,
             "covered at (150, 150) by later" },
-        { "a sprite at a lower z", [](T& t) -> Node* { return t.solidSprite(60, 60, BLUE, 120, 120); }, -1, "" },
-        { "a sprite beside the centre", [](T& t) -> Node* { return t.solidSprite(40, 40, BLUE, 100, 100); }, 0, "" },
+        { "a sprite at a lower z", [](T& t) -> Node* { return listening(t.solidSprite(60, 60, BLUE, 120, 120)); }, -1,
+            "" },
+        { "a sprite beside the centre", [](T& t) -> Node* { return listening(t.solidSprite(40, 40, BLUE, 100, 100)); },
+            0, "" },
         { "a label",
             [](T&) -> Node* {
                 // Its one stroke lies on the centre; the clear pixels around it do not count.
                 Label* label = Label::createWithTTF("I", "font/LOGOG_UG.TTF", 80);
                 label->enableOutline(Color4B(0, 0, 0, 255), 6);
                 label->setPosition(150, 150);
-                return label;
+                return listening(label);
             },
             0, "by later" },
-        { "a popup's dimming layer", [](T&) -> Node* { return LayerColor::create(Color4B(0, 0, 0, 128), 640, 1136); },
-            109, "by later" },
+        { "a popup's dimming layer",
+            [](T&) -> Node* { return listening(LayerColor::create(Color4B(0, 0, 0, 128), 640, 1136)); }, 109,
+            "by later" },
         { "a clear colour layer", [](T&) -> Node* { return LayerColor::create(Color4B(0, 0, 0, 0), 640, 1136); }, 109,
             "" },
-        { "a picture clear at the centre", [](T& t) -> Node* { return t.coverPicture(inMiddle); }, 0, "" },
+        { "a picture clear at the centre", [](T& t) -> Node* { return listening(t.coverPicture(inMiddle)); }, 0, "" },
         { "a picture clear but at the centre",
-            [](T& t) -> Node* { return t.coverPicture([](int x, int y) { return !inMiddle(x, y); }); }, 0, "by later" },
+            [](T& t) -> Node* { return listening(t.coverPicture([](int x, int y) { return !inMiddle(x, y); })); }, 0,
+            "by later" },
         { "a faded-out sprite",
             [](T& t) -> Node* {
-                Sprite* cover = t.solidSprite(60, 60, BLUE, 120, 120);
+                Sprite* cover = listening(t.solidSprite(60, 60, BLUE, 120, 120));
                 cover->setOpacity(0);
                 return cover;
             },
             0, "" },
         { "a hidden sprite",
             [](T& t) -> Node* {
-                Sprite* cover = t.solidSprite(60, 60, BLUE, 120, 120);
+                Sprite* cover = listening(t.solidSprite(60, 60, BLUE, 120, 120));
                 cover->setVisible(false);
                 return cover;
             },
@@ -170,7 +187,7 @@ TEST_F(PressCheckTest, WhereTheTargetStandsInTheTree)
             "" },
         { "behind its parent",
             [](T& t, Scene* s) {
-                Sprite* frame = t.solidSprite(300, 300, BLUE, 0, 0);
+                Sprite* frame = listening(t.solidSprite(300, 300, BLUE, 0, 0));
                 s->addChild(frame, 0, "frame");
                 return t.addTarget(frame, -1);
             },

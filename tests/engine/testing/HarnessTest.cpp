@@ -3,12 +3,16 @@
 #include "ProbeLayer.h"
 
 #include "engine/base/TaskQueue.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HarnessTest.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/Layout.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -18,6 +22,28 @@
 using engine::Touch;
 
 namespace {
+
+// Binds a listener that claims and swallows every touch, as a popup's layer does; `took`
+// counts the touches it claimed.
+template <typename N> N* swallowing(N* node, int* took = nullptr)
+{
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [took](engine::Touch*, engine::Event*) {
+        if (took)
+            ++*took;
+        return true;
+    };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    return node;
+}
+
+engine::LayerColor* block(float x, float y, float width, float height)
+{
+    auto* picture = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), width, height);
+    picture->setPosition(x, y);
+    return picture;
+}
 
 class HarnessProbe : public engine::testing::HarnessTest {
 protected:
@@ -97,11 +123,13 @@ TEST_F(HarnessProbe, TapOnAMissingNodeFailsWithoutTouching)
     EXPECT_TRUE(probe()->heard().empty());
 }
 
-// Something drawn over the target: a tap by path refuses it and touches nothing, naming
-// both; the explicit call still touches.
+// Something that takes touches drawn over the target: a tap by path refuses it and touches
+// nothing, naming both; the explicit call still touches (and the cover takes it).
 TEST_F(HarnessProbe, TapRefusesACoveredNodeAndTapCoveredSaysItIsMeant)
 {
-    probe()->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 640, 1136), 109, "dim");
+    int took = 0;
+    probe()->addChild(
+        swallowing(engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 640, 1136), &took), 109, "dim");
     std::string why;
     EXPECT_FALSE(isPressable("ProbeLayer[0]/target", &why));
     EXPECT_EQ(why, "covered at (125, 220) by ProbeLayer[0]/dim");
@@ -116,8 +144,122 @@ TEST_F(HarnessProbe, TapRefusesACoveredNodeAndTapCoveredSaysItIsMeant)
     EXPECT_TRUE(probe()->heard().empty());
 
     ASSERT_TRUE(tapCovered("ProbeLayer[0]/target"));
-    ASSERT_EQ(probe()->heard().size(), 2u);
-    EXPECT_FLOAT_EQ(probe()->heard()[0].location.x, 125);
+    EXPECT_EQ(took, 1);
+    EXPECT_TRUE(probe()->heard().empty());
+}
+
+// Whether a tap by path goes where something is drawn over the target is whether a finger's
+// touch would get through: the check and the dispatcher agree on every kind of cover.
+TEST_F(HarnessProbe, WhatCoversTheTargetIsWhatTakesItsTouch)
+{
+    struct Case {
+        const char* name;
+        std::function<engine::Node*()> make; // added over the target, named "over"
+        const char* covered; // "" when a tap gets through, else the cover's path
+    };
+    const Case cases[] = {
+        { "a label that takes no touches",
+            [] {
+                engine::Label* label = engine::Label::createWithTTF("I", "font/LOGOG_UG.TTF", 80);
+                label->enableOutline(engine::Color4B(0, 0, 0, 255), 6);
+                label->setPosition(125, 220);
+                return label;
+            },
+            "" },
+        { "a picture that takes no touches", [] { return block(90, 190, 80, 60); }, "" },
+        { "a dimming layer that takes no touches",
+            [] { return engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 640, 1136); }, "" },
+        { "a picture with its own listener", [] { return swallowing(block(90, 190, 80, 60)); }, "ProbeLayer[0]/over" },
+        { "a picture in a layer that swallows",
+            [] {
+                engine::Layer* popup = swallowing(engine::Layer::create());
+                popup->addChild(block(90, 190, 80, 60), 0, "frame");
+                return popup;
+            },
+            "ProbeLayer[0]/over/frame" },
+        { "the picture of a widget that takes touches",
+            [] {
+                auto* widget = engine::ui::Widget::create();
+                widget->setContentSize(engine::Size(80, 60));
+                widget->setPosition(engine::Vec2(125, 220));
+                widget->setTouchEnabled(true);
+                widget->addChild(block(0, 0, 80, 60), 0, "face");
+                return widget;
+            },
+            "ProbeLayer[0]/over/face" },
+        { "the picture of a widget that takes none",
+            [] {
+                auto* widget = engine::ui::Widget::create();
+                widget->setContentSize(engine::Size(80, 60));
+                widget->setPosition(engine::Vec2(125, 220));
+                widget->addChild(block(0, 0, 80, 60), 0, "face");
+                return widget;
+            },
+            "" },
+        { "the picture of a widget that takes touches elsewhere",
+            [] {
+                auto* widget = engine::ui::Widget::create();
+                widget->setContentSize(engine::Size(20, 20));
+                widget->setPosition(engine::Vec2(300, 400));
+                widget->setTouchEnabled(true);
+                widget->addChild(block(-220, -200, 80, 60), 0, "face");
+                return widget;
+            },
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe()->addChild(c.make(), 1, "over");
+        const std::size_t heard = probe()->heard().size();
+        std::string why;
+        const bool pressable = isPressable("ProbeLayer[0]/target", &why);
+        if (*c.covered == '\0') {
+            EXPECT_TRUE(pressable) << why;
+            EXPECT_TRUE(tap("ProbeLayer[0]/target"));
+            EXPECT_EQ(probe()->heard().size(), heard + 2) << "the touch got through";
+        } else {
+            EXPECT_FALSE(pressable);
+            EXPECT_EQ(why, std::string("covered at (125, 220) by ") + c.covered);
+            ASSERT_TRUE(tapCovered("ProbeLayer[0]/target"));
+            EXPECT_EQ(probe()->heard().size(), heard) << "the cover took the touch";
+        }
+        probe()->removeChildByName("over");
+    }
+}
+
+// A list row: its button with the row's name label drawn over the button's centre. The row
+// takes touches too; the button, drawn above it, is heard first.
+TEST_F(HarnessProbe, AButtonUnderItsRowsOwnLabelIsPressed)
+{
+    auto* row = engine::ui::Layout::create();
+    row->setContentSize(engine::Size(600, 120));
+    row->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    row->setPosition(engine::Vec2(20, 600));
+    row->setTouchEnabled(true);
+    auto* button = engine::ui::Widget::create();
+    button->setContentSize(engine::Size(560, 100));
+    button->setPosition(engine::Vec2(300, 60));
+    button->setTouchEnabled(true);
+    button->addChild(block(0, 0, 560, 100), 0, "face");
+    int clicks = 0;
+    button->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
+    row->addChild(button, 0, "button");
+    engine::Label* name = engine::Label::createWithTTF("ステージ1", "font/LOGOG_UG.TTF", 40);
+    name->enableOutline(engine::Color4B(0, 0, 0, 255), 4);
+    name->setPosition(300, 60);
+    row->addChild(name, 1, "name");
+    probe()->addChild(row, 1, "row");
+
+    std::string why;
+    EXPECT_TRUE(isPressable("ProbeLayer[0]/row/button", &why)) << why;
+    ASSERT_TRUE(tap("ProbeLayer[0]/row/button"));
+    EXPECT_EQ(clicks, 1);
+    // The label itself is a cover only when it takes touches.
+    swallowing(name);
+    EXPECT_FALSE(isPressable("ProbeLayer[0]/row/button", &why));
+    EXPECT_EQ(why, "covered at (320, 660) by ProbeLayer[0]/row/name");
+    ASSERT_TRUE(tapCovered("ProbeLayer[0]/row/button"));
+    EXPECT_EQ(clicks, 1);
 }
 
 // Typing goes through a tap on the box, then the keyboard's text and its return key.

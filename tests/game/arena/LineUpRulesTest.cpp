@@ -40,26 +40,14 @@ TEST_F(LineUpRulesTest, EnemiesStandByTheirNumber)
 
 TEST_F(LineUpRulesTest, ThePartyStandsInEqualStepsAroundTheCentre)
 {
-    struct Case {
-        int count;
-        std::vector<float> xs;
-    } cases[] = {
-        {0, {}},
-        {1, {0.5f}},
-        {2, {0.403f, 0.597f}},
-        {3, {0.306f, 0.5f, 0.694f}},
-        {4, {0.209f, 0.403f, 0.597f, 0.791f}},
-        {5, {0.112f, 0.306f, 0.5f, 0.694f, 0.888f}},
-        {6, {}},
-    };
-    for (const Case& c : cases) {
-        const auto xs = LineUpRules::partyX(c.count);
-        ASSERT_EQ(xs.size(), c.xs.size()) << c.count;
+    // The party's rule: steps of 0.194 W, centred on 0.5 W, one place per member up to five.
+    for (int count = 0; count <= 6; ++count) {
+        const auto xs = LineUpRules::partyX(count);
+        const std::size_t expected = count >= 1 && count <= 5 ? static_cast<std::size_t>(count) : 0;
+        ASSERT_EQ(xs.size(), expected) << count;
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            EXPECT_FLOAT_EQ(xs[i], c.xs[i]) << c.count << " #" << i;
-            if (i > 0) {
-                EXPECT_NEAR(xs[i] - xs[i - 1], 0.194f, 1e-6) << c.count << " #" << i;
-            }
+            const double offset = static_cast<double>(i) - (count - 1) / 2.0;
+            EXPECT_NEAR(xs[i], 0.5 + offset * 0.194, 1e-6) << count << " #" << i;
         }
     }
 }

@@ -264,6 +264,8 @@ TEST_F(FightScenario, BlastThatMeetsNoColourPanelStillGivesTheTurnBack)
 TEST_F(FightScenario, AutoPlayWaitsWithoutAMoveAndFiresTheFirstSpecial)
 {
     layBoard({}, {}, 1); // the arena's music takes the first draw
+    // A budget to play with: one spent at the start ends the battle at once.
+    Common::getInstance()->mAutoBattleSeconds = 30;
     ASSERT_TRUE(open(Fight::MODE_ARENA_AUTO));
     // The opening refill rescued the dead board; take the rescue back: no chain, no special.
     ASSERT_EQ(mFight->panelKind(3, 2), 12);

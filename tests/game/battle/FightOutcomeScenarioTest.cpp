@@ -107,7 +107,9 @@ TEST_F(OutcomeScenario, RefusedWritesCountNothingAndShowNoBox)
         bool unlocked;
     } cases[] = {
         { "next row refused", "stage_normal", "INSERT", false },
-        { "bonus refused", "user_parameter", "UPDATE", true },
+        // The first clear lands whole or not at all: no stage opened without its bonus.
+        { "bonus refused", "user_parameter", "UPDATE", false },
+        { "mission refused", "mission", "UPDATE", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

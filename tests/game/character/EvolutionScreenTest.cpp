@@ -342,11 +342,14 @@ TEST_F(MaterialShop, APurchaseThereLightsTheCountAndTheButtonOnTheWayBack)
     EXPECT_EQ(labelText(owned()), "1") << "nothing refreshes before the way back";
     shot("shop-over-evolution");
 
+    const std::string shownDiamonds = labelText(screen("headerBG/diamondBG/diamond"));
     ASSERT_TRUE(tap(shopPath + "/LayerColor[0]/footerBG/back"));
     frames(1);
     EXPECT_TRUE(findAll("ShopLayer").empty());
     EXPECT_EQ(UD::loadInt("ShopReloadScene"), 0);
     EXPECT_EQ(labelText(owned()), "2");
+    EXPECT_NE(shownDiamonds, "50") << "the screen's own count was not yet the spent one";
+    EXPECT_EQ(labelText(screen("headerBG/diamondBG/diamond")), "50") << "the diamonds spent in the shop";
     EXPECT_TRUE(evolveButton()->isEnabled());
     EXPECT_EQ(price(), "10");
     EXPECT_NE(cellNode(mPartner), nullptr);

@@ -1,4 +1,5 @@
-// The formation guide's steps 4 to 7 over entering, a swap, a synthesis and a level-up; the
+// The formation guide's steps 4 to 7 over entering, a swap, a synthesis and a level-up, each
+// above the screen it explains; a guide left behind by the screens of the footer menu; the
 // values that show none; the main-pause popup's answers in each scene.
 #include "game/character/FormationScenario.h"
 
@@ -26,6 +27,23 @@ protected:
         ASSERT_NE(guide, nullptr);
         ASSERT_TRUE(tap(engine::NodePath::pathOf(getRunningScene(), guide) + "/tutorialPopup/close"));
     }
+    // The guide of `step` on the screen at `path`, above it: its close button can be pressed,
+    // and pressing it leaves the marker.
+    void expectGuideOn(const std::string& path, int step)
+    {
+        engine::Node* screen = find(path);
+        ASSERT_NE(screen, nullptr);
+        auto* guide = dynamic_cast<TutorialType2Layer*>(screen->getChildByTag(FormationLayer::GUIDE_TAG));
+        ASSERT_NE(guide, nullptr) << "no guide on " << path;
+        EXPECT_EQ(guide->getStep(), step);
+        const std::string popup = engine::NodePath::pathOf(getRunningScene(), guide) + "/tutorialPopup";
+        std::string why;
+        EXPECT_TRUE(isPressable(popup + "/close", &why)) << why;
+        shot("guide-" + std::to_string(step));
+        ASSERT_TRUE(tap(popup + "/close"));
+        EXPECT_EQ(tryFind(popup), nullptr);
+        EXPECT_NE(guide->getChildByName("target"), nullptr);
+    }
     int mId = 0;
 };
 
@@ -39,17 +57,18 @@ TEST_F(FormationGuide, StepsFourToSevenFollowThePlayersActions)
 
     closeGuide();
     ASSERT_TRUE(tap(slot(mId) + "/swapButton"));
-    EXPECT_EQ(guideStep(), 5);
     EXPECT_EQ(UD::loadInt("TutorialIDType2"), 6);
+    // Each of these steps explains the screen its press opens, and goes with it.
+    expectGuideOn("MainSub[0]/SwapLayer[0]", 5);
     ASSERT_TRUE(tap("MainSub[0]/SwapLayer[0]/footer/backButton"));
+    EXPECT_EQ(guideStep(), 0);
 
-    closeGuide();
     ASSERT_TRUE(tap(slot(mId) + "/synthesisButton"));
-    EXPECT_EQ(guideStep(), 6);
     EXPECT_EQ(UD::loadInt("TutorialIDType2"), 7);
+    expectGuideOn("MainSub[0]/SynthesisLayer[0]", 6);
     ASSERT_TRUE(tap("MainSub[0]/SynthesisLayer[0]/footerBG/backButton"));
+    EXPECT_EQ(guideStep(), 0);
 
-    closeGuide();
     ASSERT_TRUE(tap(slot(mId) + "/levelUpButton"));
     EXPECT_EQ(levelOf(mId), 2);
     EXPECT_EQ(guideStep(), 7);
@@ -62,6 +81,26 @@ TEST_F(FormationGuide, StepsFourToSevenFollowThePlayersActions)
     EXPECT_EQ(find(kFormation)->getChildByTag(FormationLayer::GUIDE_TAG), nullptr);
     EXPECT_EQ(UD::loadInt("TutorialIDType2"), 8);
 }
+
+class GuideLeftBehind : public FormationGuide, public ::testing::WithParamInterface<const char*> { };
+
+// The popup closed, the marker stays on the formation; a screen of the footer menu leaves the
+// formation, and the marker does not stand over it.
+TEST_P(GuideLeftBehind, ByAScreenOfTheFooterMenu)
+{
+    UD::saveInt("TutorialIDType2", 4);
+    openFormation();
+    ASSERT_EQ(guideStep(), 4);
+    closeGuide();
+    ASSERT_NE(find(kFormation)->getChildByTag(FormationLayer::GUIDE_TAG)->getChildByName("target"), nullptr);
+    ASSERT_TRUE(tap(std::string(kFormation) + "/menu/footer/" + GetParam()));
+    shot(GetParam());
+    EXPECT_EQ(findAll("TutorialType2Layer").size(), 0u) << dumpTree();
+    EXPECT_EQ(UD::loadInt("TutorialIDType2"), 5) << "the guide's counter is not set back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GuideLeftBehind, ::testing::Values("buildupButton", "saleButton"),
+    [](const auto& info) { return std::string(info.param); });
 
 class OutsideTheGuide : public FormationGuide, public ::testing::WithParamInterface<int> {};
 

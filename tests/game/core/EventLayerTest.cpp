@@ -2,9 +2,13 @@
 // player has answered it.
 #include "StartupFixture.h"
 
+#include "host/HostFixture.h"
+
 #include "home/EventLayer.h"
 
 #include "engine/scene/Layer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -50,31 +54,51 @@ TEST_F(EventLayerReview, ShowsOnEveryThirdLaunchUntilAnswered)
     }
 }
 
-TEST_F(EventLayerReview, NoEndsThePromptForGoodAndClosesTheLayer)
+TEST_F(EventLayerReview, EitherAnswerEndsThePromptForGoodAndOnlyYesOpensTheStore)
 {
+    // The desktop host records what the game asks of it.
+    ASSERT_NE(host::JniHelper::getJavaVM(), nullptr);
+    hosttest::callHost<void>("reset", "()V");
+    ASSERT_TRUE(host::HostRuntime::start(writable()));
     campaignClaimed();
-    launches(false, 3, true);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* root = engine::Layer::create();
-    scene->addChild(root);
-    EventLayer* layer = EventLayer::create();
-    root->addChild(layer);
-    engine::Director::getInstance()->runWithScene(scene);
-    frame();
+    const struct {
+        const char* button;
+        bool store;
+    } cases[] = { { "yes", true }, { "no", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        launches(false, 3, true);
+        hosttest::callHost<void>("clearReceived", "()V");
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* root = engine::Layer::create();
+        scene->addChild(root);
+        EventLayer* layer = EventLayer::create();
+        root->addChild(layer);
+        auto* director = engine::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        frame();
+        frame();
+        ASSERT_EQ(running(), scene);
 
-    engine::Node* review = layer->getChildByName("review");
-    ASSERT_NE(review, nullptr);
-    engine::Node* no = review->getChildByName("no");
-    ASSERT_NE(no, nullptr);
-    tap(no);
-    EXPECT_TRUE(UD::loadBool("StoreReviewFlag"));
-    EXPECT_TRUE(root->getChildren().empty());
+        engine::Node* review = layer->getChildByName("review");
+        ASSERT_NE(review, nullptr);
+        engine::Node* answer = review->getChildByName(c.button);
+        ASSERT_NE(answer, nullptr);
+        tap(answer);
+        EXPECT_TRUE(UD::loadBool("StoreReviewFlag"));
+        EXPECT_TRUE(root->getChildren().empty()) << "the layer goes with the prompt";
+        const auto calls = hosttest::receivedCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "openStore"), c.store ? 1 : 0);
 
-    // The next launch that would qualify shows nothing any more.
-    launches(true, 6, true);
-    EventLayer* next = EventLayer::create();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getChildByName("review"), nullptr);
+        // The next launch that would qualify shows nothing any more.
+        launches(true, 6, true);
+        EventLayer* next = EventLayer::create();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getChildByName("review"), nullptr);
+    }
 }
 
 } // namespace

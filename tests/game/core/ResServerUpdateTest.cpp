@@ -296,6 +296,28 @@ TEST_F(ResServerUpdate, UpgradeValuesAreReadAgainAfterAnUpdate)
     EXPECT_EQ(common->mItemDropRate, 108);
 }
 
+// Tables are kept once read: the set an update installs is what the next read sees, and a table
+// the new set no longer has is gone.
+TEST_F(ResServerUpdate, TablesReadBeforeAnUpdateAreReadAnewAfterIt)
+{
+    writeFile("resource/csv/text.csv", "id,text\nint,string\n1,old text\n");
+    writeFile("resource/csv/rate.csv", "id,value\nint,float\n1,2.5\n");
+    Common* common = Common::getInstance();
+    ASSERT_EQ(common->getText(1), "old text");
+    ASSERT_EQ(common->getCSV("rate").size(), 1u);
+
+    serveVersion("v2", { "csv" });
+    serveZip("csv", { { "csv/", "" }, { "csv/text.csv", "id,text\nint,string\n1,new text\n2,more\n" } });
+    UD::saveString("ResManageVersion", "v1");
+    UD::saveInt("TutorialID", 1);
+    startHub();
+    ASSERT_TRUE(runUntil([] { return loadingText() == "完了しました"; }));
+
+    EXPECT_EQ(common->getText(1), "new text");
+    EXPECT_EQ(common->getCSV("text").size(), 2u);
+    EXPECT_TRUE(common->getCSV("rate").empty()) << "the old set's table went with its tree";
+}
+
 TEST_F(ResServerUpdate, ThePopupsCloseButtonRebuildsTheScreenAfterASecond)
 {
     UD::saveInt("TutorialID", 1);

@@ -105,7 +105,8 @@ TEST_F(Ledger, ACreditWithoutAWalletKeepsEveryRequestOpen)
         const int before = c.earlier ? PurchaseLedger::record(product, 30, 0) : 0;
         const int request = PurchaseLedger::record(product, 30, 0);
         ASSERT_GT(request, 0);
-        const auto credit = c.restored ? PurchaseLedger::creditRestored(request) : PurchaseLedger::creditBought(request);
+        const auto credit
+            = c.restored ? PurchaseLedger::creditRestored(request) : PurchaseLedger::creditBought(request);
         EXPECT_EQ(credit.requestId, 0);
         EXPECT_EQ(PurchaseLedger::stateOf(request), PurchaseLedger::OPEN);
         if (before) {

@@ -98,6 +98,19 @@ TEST_F(StageSelect, ARowStoresItsStageAndOpensTheBattle)
     EXPECT_EQ(Common::getInstance()->mStageID, 1);
 }
 
+// The row's button by its path, as a script or a test presses it: its own name label drawn
+// over its centre takes no touches, so the press goes through to the button.
+TEST_F(StageSelect, TheRowsButtonIsPressedThroughItsNameLabel)
+{
+    reach({ 2 });
+    open(1);
+    std::string why;
+    EXPECT_TRUE(isPressable(rowPath(1, "rowButton"), &why)) << why;
+    ASSERT_TRUE(tap(rowPath(1, "rowButton")));
+    EXPECT_EQ(value("stage_id", "user_parameter", "id = 1"), 1);
+    ASSERT_TRUE(waitForScene("Fight", 2));
+}
+
 TEST_F(StageSelect, SpecialListSkipsClosedStagesAndKeepsTheTableRowsStageId)
 {
     WXSqlite::getInstance()->insertData("item", "id, level", "1, 1");

@@ -8,7 +8,7 @@
 
 namespace {
 
-class FirstRunStandIn : public StartupFixture {
+class FirstRunCampaign : public StartupFixture {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     engine::Layer* mRoot = nullptr;
 };
 
-TEST_F(FirstRunStandIn, TheCampaignGrantsTenDiamondsOnlyOnceItsRowIsWritten)
+TEST_F(FirstRunCampaign, TheCampaignGrantsTenDiamondsOnlyOnceItsRowIsWritten)
 {
     const int before = diamonds();
     EventLayer* events = EventLayer::create();
