@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 using Fields = std::vector<std::string>;
@@ -112,6 +114,34 @@ TEST_F(CommonCsvTest, TablesAreReadAgainOnEveryCall)
     EXPECT_EQ(common->getCSV("chara/chara_3").size(), 1u);
     writeCsv("chara/chara_3", "h\nh\n1\n2\n");
     EXPECT_EQ(common->getCSV("chara/chara_3").size(), 2u);
+}
+
+// A kept table answers only while its file is the one it was read from.
+TEST_F(CommonCsvTest, AKeptTableIsReadAgainWhenItsFileIsReplacedOrRemoved)
+{
+    auto* common = Common::getInstance();
+    const std::string path = writable() + "resource/csv/kept.csv";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Common::Table rows;
+    } cases[] = {
+        { "replaced by a file of the same size",
+            [&] {
+                writeFile("resource/csv/kept.new", "h\nh\n9\n");
+                std::filesystem::rename(writable() + "resource/csv/kept.new", path);
+            },
+            { { "9" } } },
+        { "removed", [&] { std::filesystem::remove(path); }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeCsv("kept", "h\nh\n1\n");
+        ASSERT_EQ(common->getCSV("kept"), (Common::Table { { "1" } }));
+        ASSERT_EQ(common->getCSV("kept"), (Common::Table { { "1" } })) << "the kept copy";
+        c.change();
+        EXPECT_EQ(common->getCSV("kept"), c.rows);
+    }
 }
 
 TEST_F(CommonCsvTest, TableNamesStayInsideTheCsvFolder)
