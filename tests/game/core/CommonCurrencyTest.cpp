@@ -204,11 +204,11 @@ TEST_F(CurrencyTest, AddsStopAtTheFullWalletAndTheLabelShowsTheMaximum)
     Node* root = runScreen("Shop");
     struct Case {
         const char* currency;
-        void (Common::*change)(bool, int);
+        void (*change)(Common*, bool, int);
     } cases[] = {
-        {"coin", &Common::changeCoin},
-        {"diamond", &Common::changeDiamond},
-        {"crystal", &Common::changeCrystal},
+        {"coin", [](Common* common, bool add, int amount) { common->changeCoin(add, amount); }},
+        {"diamond", [](Common* common, bool add, int amount) { common->changeDiamond(add, amount); }},
+        {"crystal", [](Common* common, bool add, int amount) { common->changeCrystal(add, amount); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.currency);
@@ -216,14 +216,14 @@ TEST_F(CurrencyTest, AddsStopAtTheFullWalletAndTheLabelShowsTheMaximum)
                                 c.currency);
         ASSERT_TRUE(WXSqlite::getInstance()->updateData(
             "user_parameter", std::string(c.currency) + " = " + std::to_string(INT_MAX - 1), "id = 1"));
-        (mCommon->*c.change)(true, 1);
+        c.change(mCommon, true, 1);
         EXPECT_EQ(stored(c.currency), INT_MAX);
-        (mCommon->*c.change)(true, 1);
+        c.change(mCommon, true, 1);
         EXPECT_EQ(stored(c.currency), INT_MAX);
-        (mCommon->*c.change)(true, INT_MAX);
+        c.change(mCommon, true, INT_MAX);
         EXPECT_EQ(stored(c.currency), INT_MAX);
         EXPECT_EQ(label->getString(), std::to_string(INT_MAX));
-        (mCommon->*c.change)(false, 1);
+        c.change(mCommon, false, 1);
         EXPECT_EQ(stored(c.currency), INT_MAX - 1) << "spending still counts down from the maximum";
     }
 }
