@@ -417,16 +417,17 @@ def res_files():
 
 
 # Lit for a choice that is made, grey for one that cannot act now.
-LIT = (200, 120, 20)
+LIT = (190, 110, 20)
 GREY = (70, 70, 70)
 
 # Path below "town/res/" -> word, or (word, background colour): each button reads what
 # pressing it does, and the pictures that stand for a text read that text. "$" breaks a word.
+# A colour is given where the name's own would be too light for white letters.
 WORDS = {
     # The footer's tabs and the bar that leaves the town.
     "btn_story.png": "ストーリー",
     "btn_item.png": "アイテム",
-    "btn_mix.png": "調合",  # also a made recipe's row: mix it again
+    "btn_mix.png": ("調合", (30, 120, 160)),  # also a made recipe's row: mix it again
     "btn_shop.png": "ショップ",
     "btn_goouttown.png": "ホームへ",
     # Popups: alert, rank up, help, building detail and level up, review.
@@ -434,7 +435,7 @@ WORDS = {
     "btn_next.png": "次へ",
     "btn_levelup.png": "レベル$アップ",
     "btn_yes_town.png": "はい",
-    "btn_no_town.png": "いいえ",
+    "btn_no_town.png": ("いいえ", (120, 60, 60)),
     "rankup.png": "ランクアップ！",
 }
 

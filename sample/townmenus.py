@@ -186,7 +186,7 @@ WORDS = {
     "btn_close_footer.png": "閉じる",
     "btn_close_footer_mini.png": "閉じる",
     "btn_sell.png": "売る",
-    "btn_buy.png": "買う",
+    "btn_buy.png": ("買う", (40, 130, 60)),
     "btn_open.png": "見る",
     "btn_solve.png": "かなえる",
     # A made recipe whose ingredients are not all at hand: the row cannot mix it now.

@@ -16,11 +16,13 @@ import placeholder  # noqa: E402
 import town  # noqa: E402
 import townmenus  # noqa: E402
 import words  # noqa: E402
-from test_generate import brightness, ink, png_size  # noqa: E402
+from test_generate import brightness, ink, png_size, rgb_rows  # noqa: E402
 
 RES = "town/res/"
 # Smallest letters a player reads on a button.
 READABLE = 14
+# Lightest ground under white letters that still reads.
+LIGHTEST_GROUND = 130
 
 
 def layout_buttons(doc):
@@ -101,6 +103,8 @@ class TownWords(unittest.TestCase):
                 self.assertLessEqual(glyphs.text_width(self.font, line, READABLE), w - 8,
                                      "%r does not fit %s" % (line, name))
             self.assertLessEqual(READABLE * len(lines), h - 8, name)
+            r, g, b = rgb_rows(self.tree[path])[3][3]
+            self.assertLessEqual(0.299 * r + 0.587 * g + 0.114 * b, LIGHTEST_GROUND, "%s is too light" % name)
 
     def test_states_of_one_button_read_apart(self):
         # The chosen mixing method is lit; a recipe that lacks ingredients reads so and is grey.
