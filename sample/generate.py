@@ -118,6 +118,7 @@ def build_tree(font=None):
     if font is None:
         sys.stderr.write("generate: no Japanese font; the buttons show their file names\n")
     words.apply(files, font, t)
+    town.apply_words(files, font)
     return t, files
 
 

@@ -11,6 +11,7 @@ import zlib
 
 import media
 import placeholder
+import words
 
 BUILDINGS = 107
 MISSIONS = 31
@@ -413,6 +414,59 @@ def res_files():
         b"<real>0.5</real>", b"<real>-1.0</real>", 1)
     files.update(layouts())
     return {"town/res/" + path: data for path, data in files.items()}
+
+
+# Lit for a choice that is made, grey for one that cannot act now.
+LIT = (190, 110, 20)
+GREY = (70, 70, 70)
+
+# Path below "town/res/" -> word, or (word, background colour): each button reads what
+# pressing it does, and the pictures that stand for a text read that text. "$" breaks a word.
+# A colour is given where the name's own would be too light for white letters.
+WORDS = {
+    # The footer's tabs and the bar that leaves the town.
+    "btn_story.png": "ストーリー",
+    "btn_item.png": "アイテム",
+    "btn_mix.png": ("調合", (30, 120, 160)),  # also a made recipe's row: mix it again
+    "btn_shop.png": "ショップ",
+    "btn_goouttown.png": "ホームへ",
+    # Popups: alert, rank up, help, building detail and level up, review.
+    "btn_close.png": "閉じる",
+    "btn_next.png": "次へ",
+    "btn_levelup.png": "レベル$アップ",
+    "btn_yes_town.png": "はい",
+    "btn_no_town.png": ("いいえ", (120, 60, 60)),
+    "rankup.png": "ランクアップ！",
+}
+
+
+def word_of(path):
+    """(word with real line breaks, background or None) of a town picture below "town/res/",
+    from this file's table or the list screens'; None for a picture without a word."""
+    import townmenus
+    entry = WORDS.get(path, townmenus.WORDS.get(path))
+    if entry is None:
+        return None
+    word, background = entry if isinstance(entry, tuple) else (entry, None)
+    return word.replace("$", "\n"), background
+
+
+def apply_words(files, font):
+    """Redraws the town's pictures of both tables that the set holds with their words, at
+    their own sizes; the paths redrawn. Without a font they keep their file names."""
+    import townmenus
+    drawn = []
+    if font is None:
+        return drawn
+    for name in sorted(set(WORDS) | set(townmenus.WORDS)):
+        path = "town/res/" + name
+        if path not in files:
+            continue
+        width, height = words.png_size(files[path])
+        word, background = word_of(name)
+        files[path] = words.render(width, height, word, background, font)
+        drawn.append(path)
+    return drawn
 
 
 def build():

@@ -180,6 +180,31 @@ PICTURES = [("btn_close_footer.png", 200, 80), ("btn_close_footer_mini.png", 160
             ("txt_mixsuccess.png", 400, 100), ("txt_mixmiss.png", 400, 100)] \
     + [("btn_mix_select%d.png" % k, 240, 120) for k in range(1, 5)] \
     + [("btn_mix_select%d_selected.png" % k, 240, 120) for k in range(1, 5)]
+
+# Path below "town/res/" -> word, or (word, background), as town.WORDS: the list screens' buttons
+# and the pictures that stand for a text.
+WORDS = {
+    "btn_close_footer.png": "閉じる",
+    "btn_close_footer_mini.png": "閉じる",
+    "btn_sell.png": "売る",
+    "btn_buy.png": ("買う", (40, 130, 60)),
+    "btn_open.png": "見る",
+    "btn_solve.png": "かなえる",
+    # A made recipe whose ingredients are not all at hand: the row cannot mix it now.
+    "btn_mix_no.png": ("素材不足", town.GREY),
+    "btn_mix_try.png": "ためす",
+    "btn_remove.png": "×",
+    "btn_back.png": "もどる",
+    "btn_next_step.png": "次へ",
+    "stamp_clear.png": "クリア",
+    "txt_mixsuccess.png": "調合成功！",
+    "txt_mixmiss.png": "調合失敗…",
+}
+# The mixing methods: the chosen one is lit, so the player sees the choice.
+for _k in range(1, 5):
+    WORDS["btn_mix_select%d.png" % _k] = ("まぜかた$%d" % _k, (40, 60, 100))
+    WORDS["btn_mix_select%d_selected.png" % _k] = ("まぜかた$%d" % _k, town.LIT)
+
 BACKGROUNDS = [("list_header.png", 640, 100, (150, 100, 50)), ("cell_bg.png", 600, 200, (250, 235, 200)),
                ("bg_serif_pop.png", 560, 320, (70, 45, 30)), ("mission_popup.png", 600, 740, (250, 235, 200)),
                ("caption_bg.png", 300, 36, (120, 80, 40)), ("places_bg.png", 560, 160, (120, 80, 40)),
