@@ -99,7 +99,10 @@ protected:
     }
 
     Purse purse() const { return { coins(), diamonds(), crystals() }; }
-    int charaIdOf(int userCharaId) const { return value("chara_id", "user_character", "id = " + std::to_string(userCharaId)); }
+    int charaIdOf(int userCharaId) const
+    {
+        return value("chara_id", "user_character", "id = " + std::to_string(userCharaId));
+    }
     // The first node named `name` below `node`, or null.
     static engine::Node* findBelow(engine::Node* node, const std::string& name)
     {
@@ -376,8 +379,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     };
     int evolved = 0, partner = 0, materialKind = 0, materialsNeeded = 0, materialPrice = 0;
     for (auto& row : WXSqlite::getInstance()->selectData("id, chara_id", "user_character", "deck_number > 0")) {
-        const auto copies = WXSqlite::getInstance()->selectData("id", "user_character",
-            "deck_number = 0 and chara_id = " + std::to_string(row["chara_id"]));
+        const auto copies = WXSqlite::getInstance()->selectData(
+            "id", "user_character", "deck_number = 0 and chara_id = " + std::to_string(row["chara_id"]));
         const auto& kind = charaMaster[static_cast<std::size_t>(row["chara_id"] - 1)];
         const int material = Common::getInstance()->stoi(kind[kPhase1MaterialColumn]);
         if (copies.empty() || salePriceOf(material) == 0)
@@ -391,7 +394,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     }
     ASSERT_NE(evolved, 0) << "a party member with a copy outside the party, its material on sale";
     auto outsideOf = [](int kind) {
-        return static_cast<int>(WXSqlite::getInstance()
+        return static_cast<int>(
+            WXSqlite::getInstance()
                 ->selectData("id", "user_character", "deck_number = 0 and chara_id = " + std::to_string(kind))
                 .size());
     };
@@ -418,7 +422,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
         const Purse beforeMaterial = purse();
         ASSERT_TRUE(tap(pathOf(materialRow) + "/buyButton"));
         advance(0.2);
-        EXPECT_EQ(purse(), (Purse { beforeMaterial.coin, beforeMaterial.diamond - materialPrice, beforeMaterial.crystal }))
+        EXPECT_EQ(
+            purse(), (Purse { beforeMaterial.coin, beforeMaterial.diamond - materialPrice, beforeMaterial.crystal }))
             << "after material " << bought;
     }
     shot("15-evolution-materials");
@@ -426,7 +431,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(waitFor([&] { return findAll("ShopLayer").empty(); }, 2)) << dumpTree();
     EXPECT_EQ(labelText(kEvolution + "/headerBG/diamondBG/diamond"), std::to_string(diamonds()))
         << "the screen shows the diamonds left after the shop";
-    const int skills = static_cast<int>(WXSqlite::getInstance()
+    const int skills = static_cast<int>(
+        WXSqlite::getInstance()
             ->selectData("skill_id", "character_skill", "user_character_id = " + std::to_string(partner))
             .size());
     int evolutionPrice = 0;
@@ -438,7 +444,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const Purse beforeEvolution = purse();
     ASSERT_TRUE(tap(kEvolution + "/footerBG/evolutionButton"));
     advance(0.5);
-    EXPECT_EQ(purse(), (Purse { beforeEvolution.coin, beforeEvolution.diamond - evolutionPrice, beforeEvolution.crystal }))
+    EXPECT_EQ(
+        purse(), (Purse { beforeEvolution.coin, beforeEvolution.diamond - evolutionPrice, beforeEvolution.crystal }))
         << "after the evolution";
     EXPECT_EQ(value("count", "character_evolution", "user_character_id = " + std::to_string(evolved)), 1);
     EXPECT_EQ(ownedCharacters(), ownedBeforeEvolution - 1 - materialsNeeded) << "the partner and the materials";
@@ -497,8 +504,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     }
     ASSERT_TRUE(waitFor([&] { return named("townTab") && isPressable(pathOf(named("townTab"))); }, 3)) << dumpTree();
     tap(pathOf(named("townTab")));
-    ASSERT_TRUE(waitFor([&] { return !findAll("TownScene").empty() && !engine::Director::getInstance()->isInTransition(); },
-        10))
+    ASSERT_TRUE(waitFor(
+        [&] { return !findAll("TownScene").empty() && !engine::Director::getInstance()->isInTransition(); }, 10))
         << dumpTree();
     advance(0.5);
     shot("19-town");
@@ -549,7 +556,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
             return false;
         },
         10))
-        << "building " << site << " never came in reach\n" << dumpTree();
+        << "building " << site << " never came in reach\n"
+        << dumpTree();
     ASSERT_TRUE(tap(buyPath));
     advance(0.1);
     shot("20-building-bought");
@@ -609,7 +617,8 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(waitFor([&] { return named("missionButton") && isPressable(pathOf(named("missionButton"))); }, 3))
         << dumpTree();
     tap(pathOf(named("missionButton")));
-    ASSERT_TRUE(waitFor([&] { return sceneName() == "Mission" && !engine::Director::getInstance()->isInTransition(); }, 3))
+    ASSERT_TRUE(
+        waitFor([&] { return sceneName() == "Mission" && !engine::Director::getInstance()->isInTransition(); }, 3))
         << dumpTree();
     auto* missions = dynamic_cast<engine::ui::ListView*>(named("missionListView"));
     ASSERT_NE(missions, nullptr) << dumpTree();
