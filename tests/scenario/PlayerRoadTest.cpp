@@ -1,14 +1,27 @@
 // A new player's road over the real program: a fresh install against the dev server, the
 // tutorial, stage 1 won by auto play with the first party, a gacha draw, the sale of the drawn
-// character, a level-up, a swap, a mission claimed, a diamond pack bought, an arena battle, and
-// a restart of the program itself on the next server day with its login bonus. After each step
+// character, a level-up, a swap, a diamond pack bought, an evolution with materials bought for
+// it, an arena battle, a building bought in the town and harvested, a mission claimed, and a
+// restart of the program itself on the next server day with its login bonus. After each step
 // every currency is checked against what the step must cost or pay. Each step keeps a
 // screenshot; together they make the road's contact sheet.
 #include "NewPlayerScenario.h"
 
 #include "window/ChildProcess.h"
 
+#include "Town/BuildingSprite.h"
+#include "Town/Common/GameData.h"
+#include "Town/Common/Row.h"
+#include "Town/MainTableViewCell.h"
+#include "Town/MapLayer.h"
+#include "Town/ShopTownLayer.h"
+#include "Town/TownScene.h"
+#include "UD.h"
 #include "home/EventLayer.h"
+
+#include "engine/ui/TableView.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -42,6 +55,16 @@ const std::string kMenu = "MainSub[0]/formationLayer/menu";
 constexpr int kPackDiamondColumn = 1;
 constexpr int kPackCrystalColumn = 5;
 constexpr int kStoreBought = 1;
+// The row of "shop_kakin" bought: the first pack whose diamonds pay for the evolution's
+// materials after the road's own diamonds.
+constexpr int kPack = 3;
+// Columns of "chara_master" and "shop_chara".
+constexpr int kPhase1MaterialColumn = 15;
+constexpr int kPhase1MaterialNumberColumn = 16;
+constexpr int kSaleCharaColumn = 1;
+constexpr int kSalePriceColumn = 2;
+const std::string kEvolution = "MainSub[0]/formationLayer/EvolutionLayer[0]";
+const std::string kTown = "TownScene[0]/";
 
 class PlayerRoad : public NewPlayerScenario {
 protected:
@@ -76,6 +99,28 @@ protected:
     }
 
     Purse purse() const { return { coins(), diamonds(), crystals() }; }
+    int charaIdOf(int userCharaId) const
+    {
+        return value("chara_id", "user_character", "id = " + std::to_string(userCharaId));
+    }
+    // The first node named `name` below `node`, or null.
+    static engine::Node* findBelow(engine::Node* node, const std::string& name)
+    {
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getName() == name)
+                return child;
+            if (engine::Node* found = findBelow(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    // The strip of the town's screen where nothing is drawn over the map.
+    engine::Rect townStrip() const
+    {
+        const float bottom = find(kTown + "Footer")->getBoundingBox().getMaxY();
+        const float top = find(kTown + "Header")->getBoundingBox().getMinY();
+        return engine::Rect(0, bottom, 640, top - bottom);
+    }
     int table(const std::string& name, int row, int column) const
     {
         return Common::getInstance()->cellInt(Common::getInstance()->getCSV(name), row, column);
@@ -277,13 +322,303 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(tap("MainSub[0]/formationLayer/LayerColor[0]/footer/backButton"));
     ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
 
+    // A diamond pack bought in the shop: its diamonds and its crystal present, once; closing
+    // the result popup buys nothing more.
+    advance(1.1);
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(named("othersTab") && tap(pathOf(named("othersTab")))) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return sceneName() == "Others" && !engine::Director::getInstance()->isInTransition(); }, 3))
+        << dumpTree();
+    engine::Node* diamondShop = named("row0");
+    ASSERT_NE(diamondShop, nullptr) << dumpTree();
+    // Beside the row's texts, where a finger presses the row.
+    const engine::Vec2 rowAt = diamondShop->convertToWorldSpace(
+        engine::Vec2(diamondShop->getContentSize().width * 0.9f, diamondShop->getContentSize().height * 0.5f));
+    tapAt(rowAt.x, rowAt.y);
+    ASSERT_TRUE(waitFor([&] { return !findAll("ShopLayer").empty(); }, 2)) << dumpTree();
+    const std::string shop = pathOf(findAll("ShopLayer").front());
+    auto* packs = dynamic_cast<engine::ui::ListView*>(tryFind(shop + "/shopLayerListView"));
+    ASSERT_NE(packs, nullptr) << dumpTree();
+    engine::Node* pack = packs->getInnerContainer()->getChildByName("shopList" + std::to_string(kPack + 1));
+    ASSERT_NE(pack, nullptr) << dumpTree();
+    const Common::Table kakin = Common::getInstance()->getCSV("shop_kakin");
+    const int packDiamonds = Common::getInstance()->cellInt(kakin, kPack, kPackDiamondColumn);
+    const int packCrystals = Common::getInstance()->cellInt(kakin, kPack, kPackCrystalColumn);
+    const Purse beforePack = purse();
+    shot("12-shop");
+    ASSERT_TRUE(tap(pathOf(pack) + "/buyButton"));
+    // The desktop store answers on a thread of its own, in real time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (hosttest::callHost<int>("getPurchaseState", "()I") != kStoreBought && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitFor([&] { return tryFind(shop + "/resManagePopup/close") != nullptr; }, 3)) << dumpTree();
+    shot("13-pack-bought");
+    const Purse bought { beforePack.coin, beforePack.diamond + packDiamonds, beforePack.crystal + packCrystals };
+    EXPECT_EQ(purse(), bought) << "after the pack";
+    ASSERT_TRUE(tap(shop + "/resManagePopup/close"));
+    advance(1.0);
+    EXPECT_EQ(purse(), bought) << "after closing the result popup";
+    EXPECT_EQ(hosttest::callHost<int>("getPurchaseState", "()I"), kStoreBought);
+    ASSERT_TRUE(tap(shop + "/LayerColor[0]/footerBG/back"));
+    ASSERT_TRUE(waitFor([&] { return findAll("ShopLayer").empty(); }, 2)) << dumpTree();
+    ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+
+    // An evolution of a party member with its outside copy as partner: the materials the
+    // screen asks for are bought in the shop its "+" opens, each for its diamonds, and the
+    // step costs the price of the partner's skills; partner and materials are used up.
+    ASSERT_TRUE(openFormationFromHome()) << sceneName() << "\n" << dumpTree();
+    const Common::Table charaMaster = Common::getInstance()->getCSV("chara_master");
+    const Common::Table charaSales = Common::getInstance()->getCSV("shop_chara");
+    auto salePriceOf = [&](int kind) {
+        for (const auto& sale : charaSales)
+            if (Common::getInstance()->stoi(sale[kSaleCharaColumn]) == kind)
+                return Common::getInstance()->stoi(sale[kSalePriceColumn]);
+        return 0;
+    };
+    int evolved = 0, partner = 0, materialKind = 0, materialsNeeded = 0, materialPrice = 0;
+    for (auto& row : WXSqlite::getInstance()->selectData("id, chara_id", "user_character", "deck_number > 0")) {
+        const auto copies = WXSqlite::getInstance()->selectData(
+            "id", "user_character", "deck_number = 0 and chara_id = " + std::to_string(row["chara_id"]));
+        const auto& kind = charaMaster[static_cast<std::size_t>(row["chara_id"] - 1)];
+        const int material = Common::getInstance()->stoi(kind[kPhase1MaterialColumn]);
+        if (copies.empty() || salePriceOf(material) == 0)
+            continue;
+        evolved = row["id"];
+        partner = copies[0].at("id");
+        materialKind = material;
+        materialsNeeded = Common::getInstance()->stoi(kind[kPhase1MaterialNumberColumn]);
+        materialPrice = salePriceOf(material);
+        break;
+    }
+    ASSERT_NE(evolved, 0) << "a party member with a copy outside the party, its material on sale";
+    auto outsideOf = [](int kind) {
+        return static_cast<int>(
+            WXSqlite::getInstance()
+                ->selectData("id", "user_character", "deck_number = 0 and chara_id = " + std::to_string(kind))
+                .size());
+    };
+    const int materialsOwned = outsideOf(materialKind) - (materialKind == charaIdOf(partner) ? 1 : 0);
+    const int materialsToBuy = std::max(0, materialsNeeded - materialsOwned);
+    ASSERT_TRUE(tap(formationList + "member" + std::to_string(evolved) + "/evolutionButton")) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return !gridCellPath(kEvolution + "/evolutionListView", partner).empty(); }, 2))
+        << dumpTree();
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(tap(gridCellPath(kEvolution + "/evolutionListView", partner)));
+    advance(0.2);
+    const std::string evolutionPreview = kEvolution + "/frameAfterEvolution/frameAfterEvolutionLayer";
+    EXPECT_EQ(labelText(evolutionPreview + "/materialNeeded"), std::to_string(materialsNeeded));
+    shot("14-evolution-partner");
+    ASSERT_TRUE(tap(evolutionPreview + "/materialPlus"));
+    ASSERT_TRUE(waitFor([&] { return !findAll("ShopLayer").empty(); }, 2)) << dumpTree();
+    const std::string materialShop = pathOf(findAll("ShopLayer").front());
+    auto* charas = dynamic_cast<engine::ui::ListView*>(tryFind(materialShop + "/shopLayerListView"));
+    ASSERT_NE(charas, nullptr) << dumpTree();
+    engine::Node* materialRow = charas->getInnerContainer()->getChildByName("shopList" + std::to_string(materialKind));
+    ASSERT_NE(materialRow, nullptr) << dumpTree();
+    for (int bought = 1; bought <= materialsToBuy; ++bought) {
+        const Purse beforeMaterial = purse();
+        ASSERT_TRUE(tap(pathOf(materialRow) + "/buyButton"));
+        advance(0.2);
+        EXPECT_EQ(
+            purse(), (Purse { beforeMaterial.coin, beforeMaterial.diamond - materialPrice, beforeMaterial.crystal }))
+            << "after material " << bought;
+    }
+    shot("15-evolution-materials");
+    ASSERT_TRUE(tap(materialShop + "/LayerColor[0]/footerBG/back"));
+    ASSERT_TRUE(waitFor([&] { return findAll("ShopLayer").empty(); }, 2)) << dumpTree();
+    EXPECT_EQ(labelText(kEvolution + "/headerBG/diamondBG/diamond"), std::to_string(diamonds()))
+        << "the screen shows the diamonds left after the shop";
+    const int skills = static_cast<int>(
+        WXSqlite::getInstance()
+            ->selectData("skill_id", "character_skill", "user_character_id = " + std::to_string(partner))
+            .size());
+    int evolutionPrice = 0;
+    for (const auto& row : Common::getInstance()->getCSV("gousei_gewel"))
+        if (skills >= Common::getInstance()->stoi(row[0]))
+            evolutionPrice = Common::getInstance()->stoi(row[1]);
+    EXPECT_EQ(labelText(kEvolution + "/footerBG/evolutionButton/priceText"), std::to_string(evolutionPrice));
+    const int ownedBeforeEvolution = ownedCharacters();
+    const Purse beforeEvolution = purse();
+    ASSERT_TRUE(tap(kEvolution + "/footerBG/evolutionButton"));
+    advance(0.5);
+    EXPECT_EQ(
+        purse(), (Purse { beforeEvolution.coin, beforeEvolution.diamond - evolutionPrice, beforeEvolution.crystal }))
+        << "after the evolution";
+    EXPECT_EQ(value("count", "character_evolution", "user_character_id = " + std::to_string(evolved)), 1);
+    EXPECT_EQ(ownedCharacters(), ownedBeforeEvolution - 1 - materialsNeeded) << "the partner and the materials";
+    EXPECT_EQ(value("id", "user_character", "id = " + std::to_string(partner)), -1);
+    ASSERT_FALSE(findAll("CharaMoreDetailLayer").empty()) << dumpTree();
+    advance(1.0);
+    shot("16-evolved");
+    engine::Node* sheetBack = findBelow(findAll("CharaMoreDetailLayer").front(), "backButton");
+    ASSERT_TRUE(sheetBack && tap(pathOf(sheetBack))) << dumpTree();
+    advance(0.2);
+    ASSERT_TRUE(tap(kEvolution + "/footerBG/backButton")) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return tryFind(kEvolution) == nullptr; }, 2)) << dumpTree();
+    ASSERT_TRUE(tap("MainSub[0]/formationLayer/LayerColor[0]/footer/backButton")) << dumpTree();
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+
+    // An arena battle, fought by auto play, costs one ticket; whatever it ends in, the coins
+    // follow what the coin mission counted and no diamond goes.
+    advance(1.1);
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(tap("Main[0]/arenaButton"));
+    const std::string arenaBattle = "Arena[0]/battleButtonsLayer/normalBattleButton";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            closeGuide();
+            return sceneName() == "Arena" && !engine::Director::getInstance()->isInTransition() && isPressable(arenaBattle);
+        },
+        10))
+        << dumpTree();
+    shot("17-arena");
+    const Purse beforeArena = purse();
+    const int tickets = value("stamina", "user_parameter");
+    const int arenaCoins = value("progress", "mission", "id = 2");
+    ASSERT_TRUE(tap(arenaBattle));
+    ASSERT_TRUE(waitForScene("Fight", 3)) << dumpTree();
+    EXPECT_EQ(value("stamina", "user_parameter"), tickets - 1) << "one ticket";
+    ASSERT_TRUE(UD::loadBool("PuzzleAutoMode"));
+    const StageResult arena = watchStage();
+    ASSERT_TRUE(arena.ended || arena.continueOffered) << dumpTree();
+    shot("18-arena-end");
+    if (arena.continueOffered || tryFind("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE))) {
+        ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE) + "/frame/no"));
+    }
+    ASSERT_TRUE(waitFor([&] { return sceneName() == "Arena" && !engine::Director::getInstance()->isInTransition(); }, 15))
+        << dumpTree();
+    EXPECT_EQ(purse(),
+        (Purse { beforeArena.coin + value("progress", "mission", "id = 2") - arenaCoins, beforeArena.diamond,
+            beforeArena.crystal }))
+        << "after the arena battle";
+    ASSERT_TRUE(tap("Arena[0]/footerBG/backButton"));
+    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
+    // A building bought in the town's shop costs its price in coins; harvested once its cycle
+    // has run, it pays its coins (counted by the coin mission) and its wood.
+    advance(1.1);
+    while (closeGuide()) {
+    }
+    ASSERT_TRUE(waitFor([&] { return named("townTab") && isPressable(pathOf(named("townTab"))); }, 3)) << dumpTree();
+    tap(pathOf(named("townTab")));
+    ASSERT_TRUE(waitFor(
+        [&] { return !findAll("TownScene").empty() && !engine::Director::getInstance()->isInTransition(); }, 10))
+        << dumpTree();
+    advance(0.5);
+    shot("19-town");
+    // The first help page goes with the shop's opening.
+    ASSERT_TRUE(tap(kTown + "Footer/ShopButton"));
+    advance(0.1);
+    ASSERT_FALSE(findAll("ShopTownLayer").empty()) << dumpTree();
+    auto* townShop = dynamic_cast<ShopTownLayer*>(findAll("ShopTownLayer").front());
+    const std::string townShopPath = pathOf(townShop);
+    if (tryFind(townShopPath + "/HelpTownLayer[0]")) {
+        tapAt(320, 568); // the help turns its page at a touch anywhere
+        ASSERT_TRUE(tap(townShopPath + "/HelpTownLayer[0]/Node[0]/CloseButton")) << dumpTree();
+        advance(0.1);
+    }
+    // The cheapest building on sale that charges coins, the shortest cycle among equals.
+    auto* gameData = kesh::GameData::getInstance();
+    int site = 0, sitePrice = 0, siteCycle = 0;
+    long siteRow = -1;
+    const auto& offered = townShop->getRows();
+    for (std::size_t row = 0; row < offered.size(); ++row) {
+        const int id = kesh::Row::getInt(offered[row].asValueMap(), "id");
+        const auto level = gameData->getBuildingInfo(id, 1);
+        const int price = kesh::Row::getInt(level, "price");
+        const int cycle = kesh::Row::getInt(level, "collecting_second");
+        if (price > 0 && (site == 0 || price < sitePrice || (price == sitePrice && cycle < siteCycle))) {
+            site = id;
+            sitePrice = price;
+            siteCycle = cycle;
+            siteRow = static_cast<long>(row);
+        }
+    }
+    ASSERT_NE(site, 0) << dumpTree();
+    const Purse beforeBuilding = purse();
+    ASSERT_LE(sitePrice, beforeBuilding.coin) << "the road's coins pay for a building";
+    // The list is scrolled by drag until the building's row and its button are in reach.
+    std::string buyPath;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (long index = 0; index <= static_cast<long>(offered.size()); ++index) {
+                auto* cell = dynamic_cast<MainTableViewCell*>(townShop->getTableView()->cellAtIndex(index));
+                if (cell && cell->getActionButtion() && cell->getActionButtion()->getTag() == siteRow
+                    && isPressable(pathOf(cell->getActionButtion()))) {
+                    buyPath = pathOf(cell->getActionButtion());
+                    return true;
+                }
+            }
+            drag(320, 300, 320, 560, 0.3);
+            return false;
+        },
+        10))
+        << "building " << site << " never came in reach\n"
+        << dumpTree();
+    ASSERT_TRUE(tap(buyPath));
+    advance(0.1);
+    shot("20-building-bought");
+    EXPECT_EQ(purse(), (Purse { beforeBuilding.coin - sitePrice, beforeBuilding.diamond, beforeBuilding.crystal }))
+        << "after building " << site << " was bought";
+    EXPECT_TRUE(UD::loadBool(("building_" + std::to_string(site) + "_bought").c_str()));
+    ASSERT_TRUE(tap(townShopPath + "/Content/CloseMenu/CloseButton"));
+    advance(0.2);
+    ASSERT_TRUE(findAll("ShopTownLayer").empty()) << dumpTree();
+    auto* town = dynamic_cast<TownScene*>(findAll("TownScene").front());
+    ASSERT_NE(town, nullptr);
+    BuildingSprite* siteSprite = town->getMapLayer()->getBuilding(site);
+    ASSERT_NE(siteSprite, nullptr) << dumpTree();
+
+    advance(siteCycle + 1.5);
+    ASSERT_TRUE(siteSprite->isCollectable()) << "after its cycle of " << siteCycle << " s";
+    // The building is dragged into the strip between header and footer; a building is a
+    // picture on the map, no button, so the harvest is a touch at its middle.
+    const engine::Rect strip = townStrip();
+    auto middle = [&] {
+        const auto& size = siteSprite->getContentSize();
+        return siteSprite->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    };
+    for (int stroke = 0; stroke < 20 && !strip.containsPoint(middle()); ++stroke) {
+        const engine::Vec2 at = middle();
+        const engine::Vec2 goal(320, strip.getMidY());
+        const float dx = std::max(-300.f, std::min(300.f, goal.x - at.x));
+        const float dy = std::max(-300.f, std::min(300.f, goal.y - at.y));
+        drag(320 - dx / 2, strip.getMidY() - dy / 2, 320 + dx / 2, strip.getMidY() + dy / 2, 0.3);
+        advance(0.1);
+    }
+    ASSERT_TRUE(strip.containsPoint(middle())) << "building " << site << " never came into sight";
+    shot("21-building-ready");
+    const auto harvest = gameData->getBuildingInfo(site, 1);
+    const int harvestCoins = kesh::Row::getInt(harvest, "collecting_coin");
+    const int woodBefore = UD::loadInt("wood");
+    const int coinMissionBeforeHarvest = value("progress", "mission", "id = 2");
+    const Purse beforeHarvest = purse();
+    const engine::Vec2 at = middle();
+    tapAt(at.x, at.y);
+    advance(0.1);
+    EXPECT_FALSE(siteSprite->isCollectable());
+    EXPECT_EQ(purse(), (Purse { beforeHarvest.coin + harvestCoins, beforeHarvest.diamond, beforeHarvest.crystal }))
+        << "after the harvest";
+    EXPECT_EQ(UD::loadInt("wood"), woodBefore + kesh::Row::getInt(harvest, "collecting_wood"));
+    EXPECT_EQ(value("progress", "mission", "id = 2"), coinMissionBeforeHarvest + harvestCoins);
+    advance(4);
+    shot("22-harvested");
+    EXPECT_EQ(labelText(kTown + "Header/CoinLabel"), std::to_string(coins()) + "G");
+    ASSERT_TRUE(tap(kTown + "BackTo/GoouttownButton"));
+    ASSERT_TRUE(waitForScene("Main", 5)) << dumpTree();
+    ASSERT_TRUE(waitFor([&] { return !engine::Director::getInstance()->isInTransition(); }, 3));
+    advance(1.1);
     // A mission claimed pays its level's diamonds.
     while (closeGuide()) {
     }
     ASSERT_TRUE(waitFor([&] { return named("missionButton") && isPressable(pathOf(named("missionButton"))); }, 3))
         << dumpTree();
     tap(pathOf(named("missionButton")));
-    ASSERT_TRUE(waitFor([&] { return sceneName() == "Mission" && !engine::Director::getInstance()->isInTransition(); }, 3))
+    ASSERT_TRUE(
+        waitFor([&] { return sceneName() == "Mission" && !engine::Director::getInstance()->isInTransition(); }, 3))
         << dumpTree();
     auto* missions = dynamic_cast<engine::ui::ListView*>(named("missionListView"));
     ASSERT_NE(missions, nullptr) << dumpTree();
@@ -305,7 +640,7 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
         reward = table(levels, level - 1, 2);
     }
     ASSERT_FALSE(claimPath.empty()) << "the road so far completes a mission level\n" << dumpTree();
-    shot("12-missions");
+    shot("23-missions");
     const Purse beforeClaim = purse();
     ASSERT_TRUE(tap(claimPath));
     advance(0.2);
@@ -315,85 +650,6 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
     ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
 
-    // A diamond pack bought in the shop: its diamonds and its crystal present, once; closing
-    // the result popup buys nothing more.
-    advance(1.1);
-    while (closeGuide()) {
-    }
-    ASSERT_TRUE(named("othersTab") && tap(pathOf(named("othersTab")))) << dumpTree();
-    ASSERT_TRUE(waitFor([&] { return sceneName() == "Others" && !engine::Director::getInstance()->isInTransition(); }, 3))
-        << dumpTree();
-    engine::Node* diamondShop = named("row0");
-    ASSERT_NE(diamondShop, nullptr) << dumpTree();
-    // Beside the row's texts, where a finger presses the row.
-    const engine::Vec2 rowAt = diamondShop->convertToWorldSpace(
-        engine::Vec2(diamondShop->getContentSize().width * 0.9f, diamondShop->getContentSize().height * 0.5f));
-    tapAt(rowAt.x, rowAt.y);
-    ASSERT_TRUE(waitFor([&] { return !findAll("ShopLayer").empty(); }, 2)) << dumpTree();
-    const std::string shop = pathOf(findAll("ShopLayer").front());
-    auto* packs = dynamic_cast<engine::ui::ListView*>(tryFind(shop + "/shopLayerListView"));
-    ASSERT_NE(packs, nullptr) << dumpTree();
-    engine::Node* firstPack = packs->getInnerContainer()->getChildByName("shopList1");
-    ASSERT_NE(firstPack, nullptr) << dumpTree();
-    const Common::Table kakin = Common::getInstance()->getCSV("shop_kakin");
-    const int packDiamonds = Common::getInstance()->cellInt(kakin, 0, kPackDiamondColumn);
-    const int packCrystals = Common::getInstance()->cellInt(kakin, 0, kPackCrystalColumn);
-    const Purse beforePack = purse();
-    shot("13-shop");
-    ASSERT_TRUE(tap(pathOf(firstPack) + "/buyButton"));
-    // The desktop store answers on a thread of its own, in real time.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (hosttest::callHost<int>("getPurchaseState", "()I") != kStoreBought && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(waitFor([&] { return tryFind(shop + "/resManagePopup/close") != nullptr; }, 3)) << dumpTree();
-    shot("14-pack-bought");
-    const Purse bought { beforePack.coin, beforePack.diamond + packDiamonds, beforePack.crystal + packCrystals };
-    EXPECT_EQ(purse(), bought) << "after the pack";
-    ASSERT_TRUE(tap(shop + "/resManagePopup/close"));
-    advance(1.0);
-    EXPECT_EQ(purse(), bought) << "after closing the result popup";
-    EXPECT_EQ(hosttest::callHost<int>("getPurchaseState", "()I"), kStoreBought);
-    ASSERT_TRUE(tap(shop + "/LayerColor[0]/footerBG/back"));
-    ASSERT_TRUE(waitFor([&] { return findAll("ShopLayer").empty(); }, 2)) << dumpTree();
-    ASSERT_TRUE(named("backButton") && tap(pathOf(named("backButton")))) << dumpTree();
-    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
-
-    // An arena battle, fought by auto play, costs one ticket; whatever it ends in, the coins
-    // follow what the coin mission counted and no diamond goes.
-    advance(1.1);
-    while (closeGuide()) {
-    }
-    ASSERT_TRUE(tap("Main[0]/arenaButton"));
-    const std::string arenaBattle = "Arena[0]/battleButtonsLayer/normalBattleButton";
-    ASSERT_TRUE(waitFor(
-        [&] {
-            closeGuide();
-            return sceneName() == "Arena" && !engine::Director::getInstance()->isInTransition() && isPressable(arenaBattle);
-        },
-        10))
-        << dumpTree();
-    shot("15-arena");
-    const Purse beforeArena = purse();
-    const int tickets = value("stamina", "user_parameter");
-    const int arenaCoins = value("progress", "mission", "id = 2");
-    ASSERT_TRUE(tap(arenaBattle));
-    ASSERT_TRUE(waitForScene("Fight", 3)) << dumpTree();
-    EXPECT_EQ(value("stamina", "user_parameter"), tickets - 1) << "one ticket";
-    ASSERT_TRUE(UD::loadBool("PuzzleAutoMode"));
-    const StageResult arena = watchStage();
-    ASSERT_TRUE(arena.ended || arena.continueOffered) << dumpTree();
-    shot("16-arena-end");
-    if (arena.continueOffered || tryFind("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE))) {
-        ASSERT_TRUE(tap("Fight[0]/#" + std::to_string(Fight::TAG_CONTINUE) + "/frame/no"));
-    }
-    ASSERT_TRUE(waitFor([&] { return sceneName() == "Arena" && !engine::Director::getInstance()->isInTransition(); }, 15))
-        << dumpTree();
-    EXPECT_EQ(purse(),
-        (Purse { beforeArena.coin + value("progress", "mission", "id = 2") - arenaCoins, beforeArena.diamond,
-            beforeArena.crystal }))
-        << "after the arena battle";
-    ASSERT_TRUE(tap("Arena[0]/footerBG/backButton"));
-    ASSERT_TRUE(waitForScene("Main", 3)) << dumpTree();
     const Purse beforeRestart = purse();
 
     // A restart of the program itself on the next server day: the login bonus board, its
@@ -411,9 +667,9 @@ TEST_F(PlayerRoad, FromAFreshInstallToTheNextDaysBonusEveryCurrencyAsEachStepSay
     const std::string artefacts = buildDir() + "/test-artefacts/scenario/PlayerRoad."
         + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string script = writablePath() + "restart.script";
-    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/17-restart-bonus.png\n"
+    std::ofstream(script) << "wait 8\nscreenshot " << artefacts << "/24-restart-bonus.png\n"
                           << "tap-node ResManage[0]/btnClaim\nwait 4\nscreenshot " << artefacts
-                          << "/18-home-next-day.png\n";
+                          << "/25-home-next-day.png\n";
     ASSERT_TRUE(mProgram.start({ BRIGHTMOOR_PROGRAM, "--headless", "--writable", writablePath(), "--config", config,
                                    "--script", script },
         ChildProcess::environment({ "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" }), true));
