@@ -46,20 +46,6 @@ protected:
     int diamonds() const { return value("diamond", "user_parameter"); }
     int crystals() const { return value("crystal", "user_parameter"); }
 
-    // The first node named `name` below the running scene, or null.
-    engine::Node* named(const std::string& name) const
-    {
-        std::function<engine::Node*(engine::Node*)> walk = [&](engine::Node* node) -> engine::Node* {
-            for (engine::Node* child : node->getChildren()) {
-                if (child->getName() == name)
-                    return child;
-                if (engine::Node* found = walk(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return getRunningScene() ? walk(getRunningScene()) : nullptr;
-    }
     std::string pathOf(engine::Node* node) const { return engine::NodePath::pathOf(getRunningScene(), node); }
 
     // Closes a guide popup that a player can close; true when one was closed.

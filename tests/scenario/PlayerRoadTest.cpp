@@ -131,19 +131,7 @@ protected:
     }
 
     // A setting as the restarted program saved it ("" when it has none).
-    std::string savedSetting(const std::string& key) const
-    {
-        std::ifstream in(writablePath() + "UserDefault.xml");
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string doc = text.str();
-        const std::string entry = "key=\"" + key + "\" value=\"";
-        const std::size_t at = doc.find(entry);
-        if (at == std::string::npos)
-            return "";
-        const std::size_t from = at + entry.size();
-        return doc.substr(from, doc.find('"', from) - from);
-    }
+    std::string savedSetting(const std::string& key) const { return savedSettingIn(writablePath(), key); }
 
     // A server root like the sample's whose version answer names the next day.
     std::string nextDayRoot()

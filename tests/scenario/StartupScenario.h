@@ -174,5 +174,35 @@ protected:
         EXPECT_TRUE(screenshot(folder + "/" + name + ".png")) << name;
     }
 
+    // The first node named `name` below the running scene, or null.
+    engine::Node* named(const std::string& name) const
+    {
+        std::function<engine::Node*(engine::Node*)> walk = [&](engine::Node* node) -> engine::Node* {
+            for (engine::Node* child : node->getChildren()) {
+                if (child->getName() == name)
+                    return child;
+                if (engine::Node* found = walk(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return getRunningScene() ? walk(getRunningScene()) : nullptr;
+    }
+
+    // A setting as a program saved it in `dir`'s settings file ("" when it has none).
+    static std::string savedSettingIn(const std::string& dir, const std::string& key)
+    {
+        std::ifstream in(dir + "UserDefault.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string doc = text.str();
+        const std::string entry = "key=\"" + key + "\" value=\"";
+        const std::size_t at = doc.find(entry);
+        if (at == std::string::npos)
+            return "";
+        const std::size_t from = at + entry.size();
+        return doc.substr(from, doc.find('"', from) - from);
+    }
+
     std::unique_ptr<testsupport::TestServer> mServer;
 };

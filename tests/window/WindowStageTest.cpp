@@ -100,20 +100,6 @@ protected:
         std::filesystem::remove_all(mProgramDir, ignored);
     }
 
-    // The first node named `name` below the running scene.
-    engine::Node* named(const std::string& name) const
-    {
-        std::function<engine::Node*(engine::Node*)> walk = [&](engine::Node* node) -> engine::Node* {
-            for (engine::Node* child : node->getChildren()) {
-                if (child->getName() == name)
-                    return child;
-                if (engine::Node* found = walk(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return getRunningScene() ? walk(getRunningScene()) : nullptr;
-    }
     // The design point a player presses on `node`; a failure when it cannot be pressed there.
     engine::Vec2 pressPoint(engine::Node* node)
     {
@@ -238,20 +224,8 @@ protected:
             moveMouse(from + (to - from) * (static_cast<float>(step) / 8));
         tool({ "xdotool", "mouseup", "1" });
     }
-    // A setting as the program last saved it ("" when it has none).
-    std::string savedSetting(const std::string& key) const
-    {
-        std::ifstream in(mProgramDir + "UserDefault.xml");
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string doc = text.str();
-        const std::string entry = "key=\"" + key + "\" value=\"";
-        const std::size_t at = doc.find(entry);
-        if (at == std::string::npos)
-            return "";
-        const std::size_t from = at + entry.size();
-        return doc.substr(from, doc.find('"', from) - from);
-    }
+    // A setting as the program in its window saved it.
+    std::string savedSetting(const std::string& key) const { return savedSettingIn(mProgramDir, key); }
     // Clicks until `fragment` shows in the program's output after the first click.
     bool clickUntil(const engine::Vec2& design, const std::string& fragment, double secondsEach, int clicks = 4)
     {
