@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -45,11 +46,19 @@ void setUserParameter(const std::string& set)
     ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", set, "id = 1"));
 }
 
+long long missionProgress(int id)
+{
+    auto rows = WXSqlite::getInstance()->selectData("progress", "mission", "id = " + std::to_string(id));
+    return rows.empty() || !rows[0].count("progress") ? -1 : rows[0]["progress"];
+}
+
 // A start reaches the home screen in this time, its version check and fades done.
 const char* const kStart = "wait 6";
 const std::string kMissions = "Mission[0]/missionListView/ClippingNode[0]/Node[0]/";
 const std::string kMix = "TownScene[0]/MixLayer[0]/";
-constexpr int kMaterials = 12; // m_1 ... m_12 are enough for any building's next level
+constexpr int kMaterials = 12;
+constexpr long kLongAgo
+    = 1000000; // seconds: longer than any building's cycle // m_1 ... m_12 are enough for any building's next level
 const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableViewCell[0]/Node[0]/";
 
 struct ActionRow {
@@ -142,6 +151,39 @@ const ActionRow kRows[] = {
                 materials += UD::loadInt(("material_m_" + std::to_string(m) + "_number").c_str());
             return State { { "coin", userParameter("coin") }, { "level", UD::loadInt("building_49_level") },
                 { "wood", UD::loadInt("wood") }, { "materials", materials } };
+        } },
+    // Two of m_3 in the town's store, sold one at a time: the piece goes and its price comes.
+    { "TownItemSale",
+        [] {
+            setUserParameter("coin = 1000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("help_3", true);
+            UD::saveInt("material_m_3_number", 2);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 4", "tap-node TownScene[0]/Footer/ItemButton", "wait 1" },
+        { "tap-node TownScene[0]/ItemLayer[0]/Content/TableView/ClippingNode[0]/Node[0]/ItemTableViewCell[1]/Node[0]/"
+          "ActionButton",
+            "wait 1" },
+        [] {
+            return State { { "coin", userParameter("coin") }, { "m_3", UD::loadInt("material_m_3_number") },
+                { "coinMission", missionProgress(2) } };
+        } },
+    // Building 49 at (215, 750), its cycle long over: one tap harvests it and starts the next.
+    { "TownHarvest",
+        [] {
+            setUserParameter("coin = 1000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("building_49_bought", true);
+            UD::saveInt("building_49_level", 1);
+            UD::saveString("building_49_time", std::to_string(std::time(nullptr) - kLongAgo));
+            UD::saveInt("wood", 100);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 5" }, { "tap 215 750", "wait 1" },
+        [] {
+            const long long since = std::atoll(UD::loadString("building_49_time").c_str());
+            return State { { "coin", userParameter("coin") }, { "wood", UD::loadInt("wood") },
+                { "newCycle", since > std::time(nullptr) - kLongAgo / 2 ? 1 : 0 },
+                { "coinMission", missionProgress(2) } };
         } },
 };
 
