@@ -4,7 +4,11 @@
 // between, and nothing paid twice.
 #include "CommitKill.h"
 
+#include "support/HttpGet.h"
 #include "support/TestServer.h"
+
+#include "Common.h"
+#include "arena/rules/ArenaPeriod.h"
 
 #include "engine/testing/TempDir.h"
 
@@ -52,6 +56,21 @@ long long missionProgress(int id)
     return rows.empty() || !rows[0].count("progress") ? -1 : rows[0]["progress"];
 }
 
+// The port of the suite's server, which also keeps the ranking boards.
+int gServerPort = 0;
+
+bool serverTakes(const std::string& path)
+{
+    return testsupport::httpGet(gServerPort, path).find(" 200 ") != std::string::npos;
+}
+
+// The start of the weekly arena period before the one running now, by the real clock the
+// program reads.
+long long previousWeek()
+{
+    return ArenaPeriod::startOf(2, std::time(nullptr)) - ArenaPeriod::length(2);
+}
+
 // A start reaches the home screen in this time, its version check and fades done.
 const char* const kStart = "wait 6";
 const std::string kMissions = "Mission[0]/missionListView/ClippingNode[0]/Node[0]/";
@@ -67,6 +86,9 @@ struct ActionRow {
     std::vector<std::string> road; // from the start to where the action is one press away
     std::vector<std::string> action;
     std::function<State()> state;
+    // Whether the next start offers the action again (read like the state); the test then takes
+    // it again and the state after it must be the one of a single action. Null: never.
+    std::function<bool()> offeredAgain = nullptr;
 };
 
 void PrintTo(const ActionRow& row, std::ostream* os)
@@ -185,6 +207,32 @@ const ActionRow kRows[] = {
                 { "newCycle", since > std::time(nullptr) - kLongAgo / 2 ? 1 : 0 },
                 { "coinMission", missionProgress(2) } };
         } },
+    // Last week's 40 rounds held by the server and the row left in that week: the result popup
+    // comes with the arena, and its claim pays the reward once.
+    { "ArenaPeriodReward",
+        [] {
+            const long long when = previousWeek() + 60;
+            const std::string uid = Common::getInstance()->urlEncode(Common::getInstance()->getUUID());
+            ASSERT_TRUE(serverTakes("/ranking/control?now=" + std::to_string(when)));
+            EXPECT_TRUE(serverTakes("/cgi-bin/sp_btl/add.cgi?u=" + uid + "&a=brask&c=40&t=" + std::to_string(when)));
+            ASSERT_TRUE(serverTakes("/ranking/control?now="));
+            setUserParameter("coin = 1000, diamond = 5, crystal = 5");
+            ASSERT_TRUE(WXSqlite::getInstance()->updateData(
+                "arena", "round = 40, start_time = " + std::to_string(previousWeek()), "id = 1"));
+        },
+        { kStart, "tap-node Main[0]/arenaButton", "wait 3" },
+        { "tap-node Arena[0]/rankingResultLayer/claimButton", "wait 1" },
+        [] {
+            auto paid = WXSqlite::getInstance()->selectData(
+                "period", "arena_reward_paid", "kind = 2 AND period = " + std::to_string(previousWeek()));
+            return State { { "coin", userParameter("coin") }, { "diamond", userParameter("diamond") },
+                { "crystal", userParameter("crystal") }, { "paidMark", static_cast<long long>(paid.size()) } };
+        },
+        // The week not reset yet: the popup comes again, and its claim must not pay twice.
+        [] {
+            auto rows = WXSqlite::getInstance()->selectData("start_time", "arena", "id = 1");
+            return !rows.empty() && rows[0]["start_time"] == previousWeek();
+        } },
 };
 
 class ActionKill : public ::testing::TestWithParam<ActionRow> {
@@ -192,9 +240,12 @@ protected:
     static void SetUpTestSuite()
     {
 #if defined(BRIGHTMOOR_PROGRAM) && defined(BRIGHTMOOR_KILL_PRELOAD)
-        sServer = std::make_unique<testsupport::TestServer>(
-            buildDir() + "/sample", testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py");
         sFolder = std::make_unique<engine::testing::TempDir>("brightmoor-action-kill");
+        sServer = std::make_unique<testsupport::TestServer>(buildDir() + "/sample",
+            testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py",
+            std::vector<std::string> {
+                "--ranking-bots", "12", "--ranking-db", path("ranking.sqlite"), "--ranking-control" });
+        gServerPort = sServer->port();
         const std::string base = sServer->url("");
         std::ofstream(config()) << "{\"resource_server\": \"" << base << "/\", \"terms_server\": \"" << base
                                 << "\", \"ad_server\": \"" << base << "\", \"ranking_server\": \"" << base << "\"}";
@@ -297,6 +348,12 @@ TEST_P(ActionKill, EveryCommitPointLeavesTheStateBeforeOrAfter)
             const State seen = restartAndRead(killed);
             EXPECT_TRUE(seen == before || seen == after)
                 << "between: " << describe(seen) << "\nbefore: " << describe(before) << "\nafter: " << describe(after);
+            if (row.offeredAgain && row.offeredAgain()) {
+                const commitkill::Run again = commitkill::runProgram(killed, config(), path(script));
+                ASSERT_EQ(again.exitCode, 0) << "offered again but not taken: " << commitkill::tail(again.output);
+                const State retaken = restartAndRead(killed);
+                EXPECT_EQ(retaken, after) << "taken again: " << describe(retaken) << "\nonce: " << describe(after);
+            }
         }
     }
 #endif
