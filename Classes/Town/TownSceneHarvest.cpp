@@ -16,8 +16,8 @@
 #include "Town/MissionLayer.h"
 #include "Town/MissionSerifLayer.h"
 #include "Town/TouchScrollView.h"
-#include "WXSqlite.h"
 #include "Wallet.h"
+#include "WXSqlite.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Seams.h"
