@@ -5,9 +5,10 @@
 #include "Town/Common/Row.h"
 #include "Town/Common/UserData.h"
 #include "Town/ItemTableViewCell.h"
-#include "Wallet.h"
 
 #include "engine/base/Log.h"
+
+#include <algorithm>
 
 ItemLayer* ItemLayer::create()
 {
@@ -104,8 +105,10 @@ void ItemLayer::buttonAction(engine::Ref* sender, TownButtons::Phase)
     if (record.empty())
         return;
     auto* user = kesh::UserData::getInstance();
-    user->setCoin(Wallet::add(user->getCoin(), kesh::Row::getInt(record, "sell_price")));
-    user->setNumberFor(id, count - 1);
+    // The piece leaves the town's store and its price reaches the wallet together.
+    if (!user->commitCredited(
+            std::max(0, kesh::Row::getInt(record, "sell_price")), [&] { user->setNumberFor(id, count - 1); }))
+        return;
     loadData();
     if (count - 1 > 0) {
         if (auto* cell = dynamic_cast<ItemTableViewCell*>(mTableView->cellAtIndex(tag + 1)))

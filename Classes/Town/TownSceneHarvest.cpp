@@ -81,14 +81,19 @@ void TownScene::onBuildingCollect(BuildingSprite* building)
     engine::Vec2 start
         = mMapLayer->getWorldPosition(building->getBuildingId()) + engine::Vec2(size.width / 4, -size.height / 2);
     building->setCollectable(false, true);
-    building->saveTimer();
     auto* save = kesh::UserData::getInstance();
+    // The new cycle, the wood and the coins land together: a harvest is paid once, never lost.
+    if (!save->commitCredited(std::max(coins, 0), [&] {
+            building->saveTimer();
+            if (wood >= 1)
+                save->setWood(save->getWood() + wood);
+        }))
+        return;
     if (coins >= 1) {
-        addCoins(coins);
+        mCoin = save->getCoin();
         showCoinAnimation(coins, start);
     }
     if (wood >= 1) {
-        save->setWood(save->getWood() + wood);
         mWood = save->getWood();
         showWoodAnimation(wood, start);
     }

@@ -4,12 +4,17 @@
 // between, and nothing paid twice.
 #include "CommitKill.h"
 
+#include "support/HttpGet.h"
 #include "support/TestServer.h"
+
+#include "Common.h"
+#include "arena/rules/ArenaPeriod.h"
 
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -45,11 +50,34 @@ void setUserParameter(const std::string& set)
     ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", set, "id = 1"));
 }
 
+long long missionProgress(int id)
+{
+    auto rows = WXSqlite::getInstance()->selectData("progress", "mission", "id = " + std::to_string(id));
+    return rows.empty() || !rows[0].count("progress") ? -1 : rows[0]["progress"];
+}
+
+// The port of the suite's server, which also keeps the ranking boards.
+int gServerPort = 0;
+
+bool serverTakes(const std::string& path)
+{
+    return testsupport::httpGet(gServerPort, path).find(" 200 ") != std::string::npos;
+}
+
+// The start of the weekly arena period before the one running now, by the real clock the
+// program reads.
+long long previousWeek()
+{
+    return ArenaPeriod::startOf(2, std::time(nullptr)) - ArenaPeriod::length(2);
+}
+
 // A start reaches the home screen in this time, its version check and fades done.
 const char* const kStart = "wait 6";
 const std::string kMissions = "Mission[0]/missionListView/ClippingNode[0]/Node[0]/";
 const std::string kMix = "TownScene[0]/MixLayer[0]/";
-constexpr int kMaterials = 12; // m_1 ... m_12 are enough for any building's next level
+constexpr int kMaterials = 12;
+constexpr long kLongAgo
+    = 1000000; // seconds: longer than any building's cycle // m_1 ... m_12 are enough for any building's next level
 const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableViewCell[0]/Node[0]/";
 
 struct ActionRow {
@@ -58,6 +86,9 @@ struct ActionRow {
     std::vector<std::string> road; // from the start to where the action is one press away
     std::vector<std::string> action;
     std::function<State()> state;
+    // Whether the next start offers the action again (read like the state); the test then takes
+    // it again and the state after it must be the one of a single action. Null: never.
+    std::function<bool()> offeredAgain = nullptr;
 };
 
 void PrintTo(const ActionRow& row, std::ostream* os)
@@ -143,6 +174,65 @@ const ActionRow kRows[] = {
             return State { { "coin", userParameter("coin") }, { "level", UD::loadInt("building_49_level") },
                 { "wood", UD::loadInt("wood") }, { "materials", materials } };
         } },
+    // Two of m_3 in the town's store, sold one at a time: the piece goes and its price comes.
+    { "TownItemSale",
+        [] {
+            setUserParameter("coin = 1000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("help_3", true);
+            UD::saveInt("material_m_3_number", 2);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 4", "tap-node TownScene[0]/Footer/ItemButton", "wait 1" },
+        { "tap-node TownScene[0]/ItemLayer[0]/Content/TableView/ClippingNode[0]/Node[0]/ItemTableViewCell[1]/Node[0]/"
+          "ActionButton",
+            "wait 1" },
+        [] {
+            return State { { "coin", userParameter("coin") }, { "m_3", UD::loadInt("material_m_3_number") },
+                { "coinMission", missionProgress(2) } };
+        } },
+    // Building 49 at (215, 750), its cycle long over: one tap harvests it and starts the next.
+    { "TownHarvest",
+        [] {
+            setUserParameter("coin = 1000");
+            UD::saveBool("help_1", true);
+            UD::saveBool("building_49_bought", true);
+            UD::saveInt("building_49_level", 1);
+            UD::saveString("building_49_time", std::to_string(std::time(nullptr) - kLongAgo));
+            UD::saveInt("wood", 100);
+        },
+        { kStart, "tap-node Main[0]/townTab", "wait 5" }, { "tap 215 750", "wait 1" },
+        [] {
+            const long long since = std::atoll(UD::loadString("building_49_time").c_str());
+            return State { { "coin", userParameter("coin") }, { "wood", UD::loadInt("wood") },
+                { "newCycle", since > std::time(nullptr) - kLongAgo / 2 ? 1 : 0 },
+                { "coinMission", missionProgress(2) } };
+        } },
+    // Last week's 40 rounds held by the server and the row left in that week: the result popup
+    // comes with the arena, and its claim pays the reward once.
+    { "ArenaPeriodReward",
+        [] {
+            const long long when = previousWeek() + 60;
+            const std::string uid = Common::getInstance()->urlEncode(Common::getInstance()->getUUID());
+            ASSERT_TRUE(serverTakes("/ranking/control?now=" + std::to_string(when)));
+            EXPECT_TRUE(serverTakes("/cgi-bin/sp_btl/add.cgi?u=" + uid + "&a=brask&c=40&t=" + std::to_string(when)));
+            ASSERT_TRUE(serverTakes("/ranking/control?now="));
+            setUserParameter("coin = 1000, diamond = 5, crystal = 5");
+            ASSERT_TRUE(WXSqlite::getInstance()->updateData(
+                "arena", "round = 40, start_time = " + std::to_string(previousWeek()), "id = 1"));
+        },
+        { kStart, "tap-node Main[0]/arenaButton", "wait 3" },
+        { "tap-node Arena[0]/rankingResultLayer/claimButton", "wait 1" },
+        [] {
+            auto paid = WXSqlite::getInstance()->selectData(
+                "period", "arena_reward_paid", "kind = 2 AND period = " + std::to_string(previousWeek()));
+            return State { { "coin", userParameter("coin") }, { "diamond", userParameter("diamond") },
+                { "crystal", userParameter("crystal") }, { "paidMark", static_cast<long long>(paid.size()) } };
+        },
+        // The week not reset yet: the popup comes again, and its claim must not pay twice.
+        [] {
+            auto rows = WXSqlite::getInstance()->selectData("start_time", "arena", "id = 1");
+            return !rows.empty() && rows[0]["start_time"] == previousWeek();
+        } },
 };
 
 class ActionKill : public ::testing::TestWithParam<ActionRow> {
@@ -150,9 +240,12 @@ protected:
     static void SetUpTestSuite()
     {
 #if defined(BRIGHTMOOR_PROGRAM) && defined(BRIGHTMOOR_KILL_PRELOAD)
-        sServer = std::make_unique<testsupport::TestServer>(
-            buildDir() + "/sample", testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py");
         sFolder = std::make_unique<engine::testing::TempDir>("brightmoor-action-kill");
+        sServer = std::make_unique<testsupport::TestServer>(buildDir() + "/sample",
+            testsupport::TestServer::sourceDir() + "/tools/devserver/devserver.py",
+            std::vector<std::string> {
+                "--ranking-bots", "12", "--ranking-db", path("ranking.sqlite"), "--ranking-control" });
+        gServerPort = sServer->port();
         const std::string base = sServer->url("");
         std::ofstream(config()) << "{\"resource_server\": \"" << base << "/\", \"terms_server\": \"" << base
                                 << "\", \"ad_server\": \"" << base << "\", \"ranking_server\": \"" << base << "\"}";
@@ -255,6 +348,12 @@ TEST_P(ActionKill, EveryCommitPointLeavesTheStateBeforeOrAfter)
             const State seen = restartAndRead(killed);
             EXPECT_TRUE(seen == before || seen == after)
                 << "between: " << describe(seen) << "\nbefore: " << describe(before) << "\nafter: " << describe(after);
+            if (row.offeredAgain && row.offeredAgain()) {
+                const commitkill::Run again = commitkill::runProgram(killed, config(), path(script));
+                ASSERT_EQ(again.exitCode, 0) << "offered again but not taken: " << commitkill::tail(again.output);
+                const State retaken = restartAndRead(killed);
+                EXPECT_EQ(retaken, after) << "taken again: " << describe(retaken) << "\nonce: " << describe(after);
+            }
         }
     }
 #endif

@@ -12,6 +12,7 @@
 #include "engine/base/Seams.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace kesh {
 namespace {
@@ -59,16 +60,21 @@ int receipt()
     return rows.empty() || !rows[0].count("number") ? -1 : rows[0]["number"];
 }
 
-// The charge and its receipt in one transaction; a charge whose receipt is there already
-// changes nothing.
+// The charge (a credit when negative) and its receipt in one transaction; a charge whose
+// receipt is there already changes nothing.
 bool takeCharge(int number, int price)
 {
     const std::string n = std::to_string(number);
-    return WXSqlite::getInstance()->runInTransaction("town_charge",
-        { runs(kReceiptTable), runs("INSERT OR IGNORE INTO town_charge (id, number) VALUES (1, 0)"),
-            runs("UPDATE user_parameter SET " + Wallet::sqlSubtract("coin", price)
-                + " WHERE id = 1 AND (SELECT number FROM town_charge WHERE id = 1) < " + n),
-            runs("UPDATE town_charge SET number = " + n + " WHERE id = 1 AND number < " + n) });
+    const std::string open = " AND (SELECT number FROM town_charge WHERE id = 1) < " + n;
+    std::vector<WXSqlite::Statement> statements
+        = { runs(kReceiptTable), runs("INSERT OR IGNORE INTO town_charge (id, number) VALUES (1, 0)"),
+              runs("UPDATE user_parameter SET " + Wallet::sqlSubtract("coin", price) + " WHERE id = 1" + open) };
+    // Coins earned count towards the coin mission, as every other coin grant does.
+    if (price < 0)
+        statements.push_back(
+            runs("UPDATE mission SET " + Wallet::sqlSubtract("progress", price) + " WHERE id = 2" + open));
+    statements.push_back(runs("UPDATE town_charge SET number = " + n + " WHERE id = 1 AND number < " + n));
+    return WXSqlite::getInstance()->runInTransaction("town_charge", statements);
 }
 
 } // namespace
@@ -102,7 +108,7 @@ bool UserData::init()
 
 bool UserData::commitCharged(int price, const std::function<void()>& write)
 {
-    if (price <= 0) {
+    if (price == 0) {
         UD::Batch together;
         write();
         return true;
@@ -129,6 +135,15 @@ bool UserData::commitCharged(int price, const std::function<void()>& write)
     return true;
 }
 
+bool UserData::commitCredited(int amount, const std::function<void()>& write)
+{
+    if (amount < 0) {
+        engine::log("UserData: a credit of %d coins is refused; the action is not saved", amount);
+        return false;
+    }
+    return commitCharged(-amount, write);
+}
+
 void UserData::settlePendingCharge()
 {
     const int number = UD::loadInt(kNoteNumber);
@@ -139,7 +154,7 @@ void UserData::settlePendingCharge()
         return;
     const int price = UD::loadInt(kNotePrice);
     engine::log("UserData: charge %d of %d coins was cut short; taken now", number, price);
-    if (price > 0)
+    if (price != 0)
         takeCharge(number, price);
 }
 

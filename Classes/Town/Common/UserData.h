@@ -31,9 +31,13 @@ public:
     // A town action that costs coins, landed whole: `write` saves the action's settings, which
     // reach the file in one flush together with a note of the charge; the charge then lands in
     // the database with the note's number as its receipt. A kill between the two leaves a note
-    // without a receipt, and the next start takes the charge (see init). A price of 0 only saves.
+    // without a receipt, and the next start takes the charge (see init). A price of 0 only saves;
+    // a negative one is a credit (see commitCredited).
     // False (logged) when nothing was saved because the receipt could not be read.
     bool commitCharged(int price, const std::function<void()>& write);
+    // A town action that pays coins, landed like a charge: the add saturates and counts towards
+    // the coin mission, both in the receipt's transaction, so it is paid once and never lost.
+    bool commitCredited(int amount, const std::function<void()>& write);
     // Takes the charge of a note that has no receipt yet; nothing when there is none.
     void settlePendingCharge();
     virtual int getWood();

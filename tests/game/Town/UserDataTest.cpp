@@ -6,6 +6,8 @@
 #include "UD.h"
 #include "WXSqlite.h"
 
+#include <limits>
+
 namespace {
 
 using kesh::UserData;
@@ -137,6 +139,45 @@ TEST_F(TownSave, CoinsMoveByTheDifferenceToTheTotal)
     EXPECT_EQ(coins(), start + 15) << "no difference, no change";
     int progress = WXSqlite::getInstance()->selectData("progress", "mission", "id = 2")[0]["progress"];
     EXPECT_EQ(progress, 30) << "only gains count for the coin mission";
+}
+
+TEST_F(TownSave, ACreditLandsWithItsActionAndSaturatesAtTheTopOfTheWallet)
+{
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int start;
+        int amount;
+        bool saved;
+        int coin;
+    };
+    const Case cases[] = {
+        { "plain", 100, 30, true, 130 },
+        { "at the top", top - 5, 30, true, top },
+        { "nothing paid", 100, 0, true, 100 },
+        { "a negative credit", 100, -30, false, 100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            WXSqlite::getInstance()->updateData("user_parameter", "coin = " + std::to_string(c.start), "id = 1"));
+        ASSERT_TRUE(WXSqlite::getInstance()->updateData("mission", "progress = 0", "id = 2"));
+        UD::saveInt("material_m_1_number", 2);
+        const bool saved = save->commitCredited(c.amount, [this] { save->setNumberForMaterial("m_1", 1); });
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(UD::loadInt("material_m_1_number"), c.saved ? 1 : 2);
+        EXPECT_EQ(coins(), c.coin);
+        int progress = WXSqlite::getInstance()->selectData("progress", "mission", "id = 2")[0]["progress"];
+        EXPECT_EQ(progress, c.saved ? c.amount : 0) << "coins earned count for the coin mission";
+        if (c.saved) {
+            if (c.amount != 0) {
+                EXPECT_EQ(UD::loadInt("coin"), c.coin) << "the settings copy follows the database";
+            }
+            // A later start finds the receipt and pays nothing again.
+            save->settlePendingCharge();
+            EXPECT_EQ(coins(), c.coin);
+        }
+    }
 }
 
 TEST_F(TownSave, CatsRankAndOpenMissionsFollowTheBuildings)
