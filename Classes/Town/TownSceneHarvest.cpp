@@ -289,22 +289,28 @@ void TownScene::onSerifFinishAfterMission(int missionId)
     engine::Vec2 from = mMapLayer->findChara(missionId) ? mMapLayer->findCharaPosition(missionId)
                                                         : kesh::VisibleUtils::getPositionCenter();
     auto* save = kesh::UserData::getInstance();
+    // The coins, the wood, the diamonds and the mission's clear mark land together: a reward is
+    // paid once, never lost, never paid again for a mission still open.
+    if (!save->commitCredited(std::max(coins, 0), [&] {
+            if (wood > 0)
+                save->setWood(save->getWood() + wood);
+            save->setMissionClear(missionId);
+        }, std::max(diamonds, 0)))
+        return;
     if (coins > 0) {
-        addCoins(coins);
+        mCoin = save->getCoin();
         showCoinAnimation(coins, from);
     }
     if (wood > 0) {
-        save->setWood(save->getWood() + wood);
         mWood = save->getWood();
         showWoodAnimation(wood, from);
     }
     if (diamonds > 0) {
-        Common::getInstance()->changeDiamond(true, diamonds);
+        Common::getInstance()->changeDiamond(true, 0);
         auto rows = WXSqlite::getInstance()->selectData("coin, diamond", "user_parameter", "id = 1");
         mDiamond = rows.empty() || !rows[0].count("diamond") ? Wallet::add(mDiamond, diamonds) : rows[0]["diamond"];
         showDiamondAnimation(diamonds, from);
     }
-    save->setMissionClear(missionId);
     updateHeader();
     mMapLayer->updateMissions();
 }

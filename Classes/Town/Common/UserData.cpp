@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Seams.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -39,6 +40,8 @@ engine::ValueVector owned(const engine::ValueVector& rows, const char* pattern)
 // The settings note of the last charged action, and the database's receipt of the last one taken.
 const char* const kNoteNumber = "town_charge_number";
 const char* const kNotePrice = "town_charge_price";
+// Diamonds the noted action pays besides its coins (a mission's reward); absent in older notes.
+const char* const kNoteDiamonds = "town_charge_diamond";
 const char* const kReceiptTable
     = "CREATE TABLE IF NOT EXISTS town_charge (id INTEGER PRIMARY KEY, number INTEGER NOT NULL)";
 
@@ -60,9 +63,9 @@ int receipt()
     return rows.empty() || !rows[0].count("number") ? -1 : rows[0]["number"];
 }
 
-// The charge (a credit when negative) and its receipt in one transaction; a charge whose
-// receipt is there already changes nothing.
-bool takeCharge(int number, int price)
+// The charge (a credit when negative), the diamonds paid with it and its receipt in one
+// transaction; a charge whose receipt is there already changes nothing.
+bool takeCharge(int number, int price, int diamonds)
 {
     const std::string n = std::to_string(number);
     const std::string open = " AND (SELECT number FROM town_charge WHERE id = 1) < " + n;
@@ -73,6 +76,9 @@ bool takeCharge(int number, int price)
     if (price < 0)
         statements.push_back(
             runs("UPDATE mission SET " + Wallet::sqlSubtract("progress", price) + " WHERE id = 2" + open));
+    if (diamonds > 0)
+        statements.push_back(
+            runs("UPDATE user_parameter SET " + Wallet::sqlAdd("diamond", diamonds) + " WHERE id = 1" + open));
     statements.push_back(runs("UPDATE town_charge SET number = " + n + " WHERE id = 1 AND number < " + n));
     return WXSqlite::getInstance()->runInTransaction("town_charge", statements);
 }
@@ -106,9 +112,10 @@ bool UserData::init()
     return true;
 }
 
-bool UserData::commitCharged(int price, const std::function<void()>& write)
+bool UserData::commitCharged(int price, const std::function<void()>& write, int diamonds)
 {
-    if (price == 0) {
+    diamonds = std::max(diamonds, 0);
+    if (price == 0 && diamonds == 0) {
         UD::Batch together;
         write();
         return true;
@@ -126,22 +133,23 @@ bool UserData::commitCharged(int price, const std::function<void()>& write)
         write();
         UD::saveInt("coin", Wallet::subtract(getCoin(), price));
         UD::saveInt(kNotePrice, price);
+        UD::saveInt(kNoteDiamonds, diamonds);
         UD::saveInt(kNoteNumber, number);
     }
-    if (!takeCharge(number, price))
+    if (!takeCharge(number, price, diamonds))
         engine::log("UserData: charge %d of %d coins not taken; the next start takes it", number, price);
     // The header shows the balance as it now is.
     Common::getInstance()->changeCoin(false, 0);
     return true;
 }
 
-bool UserData::commitCredited(int amount, const std::function<void()>& write)
+bool UserData::commitCredited(int amount, const std::function<void()>& write, int diamonds)
 {
     if (amount < 0) {
         engine::log("UserData: a credit of %d coins is refused; the action is not saved", amount);
         return false;
     }
-    return commitCharged(-amount, write);
+    return commitCharged(-amount, write, diamonds);
 }
 
 void UserData::settlePendingCharge()
@@ -153,9 +161,10 @@ void UserData::settlePendingCharge()
     if (last < 0 || last >= number)
         return;
     const int price = UD::loadInt(kNotePrice);
+    const int diamonds = UD::loadInt(kNoteDiamonds);
     engine::log("UserData: charge %d of %d coins was cut short; taken now", number, price);
-    if (price != 0)
-        takeCharge(number, price);
+    if (price != 0 || diamonds > 0)
+        takeCharge(number, price, diamonds);
 }
 
 bool UserData::didInitData()

@@ -34,10 +34,11 @@ public:
     // without a receipt, and the next start takes the charge (see init). A price of 0 only saves;
     // a negative one is a credit (see commitCredited).
     // False (logged) when nothing was saved because the receipt could not be read.
-    bool commitCharged(int price, const std::function<void()>& write);
+    // `diamonds` above 0 are paid in the same transaction as the coins (a mission's reward).
+    bool commitCharged(int price, const std::function<void()>& write, int diamonds = 0);
     // A town action that pays coins, landed like a charge: the add saturates and counts towards
     // the coin mission, both in the receipt's transaction, so it is paid once and never lost.
-    bool commitCredited(int amount, const std::function<void()>& write);
+    bool commitCredited(int amount, const std::function<void()>& write, int diamonds = 0);
     // Takes the charge of a note that has no receipt yet; nothing when there is none.
     void settlePendingCharge();
     virtual int getWood();

@@ -2,6 +2,8 @@
 // the missions now open.
 #include "TownFixture.h"
 
+#include "support/RefuseWrites.h"
+
 #include "Town/Common/UserData.h"
 #include "UD.h"
 #include "WXSqlite.h"
@@ -177,6 +179,30 @@ TEST_F(TownSave, ACreditLandsWithItsActionAndSaturatesAtTheTopOfTheWallet)
             save->settlePendingCharge();
             EXPECT_EQ(coins(), c.coin);
         }
+    }
+}
+
+// A mission's reward pays coins and diamonds and marks the mission in one landing: when the
+// database write is cut short after the settings flush, the next start pays both, once.
+TEST_F(TownSave, ARewardCutShortIsPaidWholeAtTheNextStartOnce)
+{
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_parameter", "coin = 100, diamond = 10", "id = 1"));
+    auto diamonds = [] { return WXSqlite::getInstance()->selectData("diamond", "user_parameter", "id = 1")[0]["diamond"]; };
+    ASSERT_FALSE(save->didMissionClear(1));
+    // An earlier credit made the receipt's table.
+    ASSERT_TRUE(save->commitCredited(1, [] {}));
+    ASSERT_EQ(coins(), 101);
+    testsupport::refuseWrites(writable() + "data.sqlite", "town_charge", "UPDATE");
+    EXPECT_TRUE(save->commitCredited(40, [this] { save->setMissionClear(1); }, 5));
+    EXPECT_TRUE(save->didMissionClear(1)) << "the mark is in the settings flush";
+    EXPECT_EQ(coins(), 101);
+    EXPECT_EQ(diamonds(), 10) << "nothing landed while the receipt was refused";
+    testsupport::refuseWrites(writable() + "data.sqlite", "town_charge", "UPDATE", false);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        save->settlePendingCharge();
+        EXPECT_EQ(coins(), 141);
+        EXPECT_EQ(diamonds(), 15);
     }
 }
 
