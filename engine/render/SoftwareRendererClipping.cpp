@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine::render {
 namespace {
@@ -152,14 +153,26 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
     const int pitch = surface->pitch;
     auto rowOf
         = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + area.x; };
+    // A large area's rows go in bands on the blits' threads; each row is its own, so the bytes
+    // are those of one thread.
+    constexpr long long FEW_PIXELS = 16 * 1024;
+    auto eachRow = [&](const std::function<void(int y)>& rowDone) {
+        if (static_cast<long long>(area.w) * area.h < FEW_PIXELS) {
+            for (int y = 0; y < area.h; ++y)
+                rowDone(y);
+            return;
+        }
+        bands.run(area.h, [&](int, int first, int end) {
+            for (int y = first; y < end; ++y)
+                rowDone(y);
+        });
+    };
     auto copyArea = [&](std::vector<uint32_t>& to) {
-        for (int y = 0; y < area.h; ++y)
+        eachRow([&](int y) {
             std::copy_n(rowOf(area.y + y), area.w, to.data() + static_cast<std::size_t>(y) * area.w);
+        });
     };
-    auto clearArea = [&] {
-        for (int y = 0; y < area.h; ++y)
-            std::fill_n(rowOf(area.y + y), area.w, 0u);
-    };
+    auto clearArea = [&] { eachRow([&](int y) { std::fill_n(rowOf(area.y + y), area.w, 0u); }); };
 
     copyArea(clipUnder[static_cast<std::size_t>(depth)]);
     ++clipDepth;
@@ -186,13 +199,13 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
     bool inverted = clipper->isInverted();
     const std::vector<uint32_t>& drawn = clipContent[static_cast<std::size_t>(depth)];
     const std::vector<uint32_t>& under = clipUnder[static_cast<std::size_t>(depth)];
-    for (int y = 0; y < area.h; ++y) {
+    eachRow([&](int y) {
         uint32_t* row = rowOf(area.y + y);
         const uint32_t* from = drawn.data() + static_cast<std::size_t>(y) * area.w;
         const uint32_t* below = under.data() + static_cast<std::size_t>(y) * area.w;
         for (int x = 0; x < area.w; ++x)
             row[x] = layPixel(cutPixel(from[x], row[x] >> 24, limit, inverted), below[x]);
-    }
+    });
     setClipArea(outerArea);
 }
 
