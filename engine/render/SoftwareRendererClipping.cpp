@@ -65,9 +65,8 @@ inline uint32_t cutPixel(uint32_t content, uint32_t stencilAlpha, uint32_t limit
     if (alpha == 0 || alpha == 255)
         return content;
     if (!undone) {
-        auto channel = [&](int shift) {
-            return std::min<uint32_t>(((content >> shift) & 0xff) * 255 / alpha, 255) << shift;
-        };
+        auto channel
+            = [&](int shift) { return std::min<uint32_t>(((content >> shift) & 0xff) * 255 / alpha, 255) << shift; };
         return (alpha << 24) | channel(16) | channel(8) | channel(0);
     }
     const uint8_t* byAlpha = undone + (alpha << 8);
@@ -189,9 +188,8 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
         });
     };
     auto copyArea = [&](std::vector<uint32_t>& to) {
-        eachRow([&](int y) {
-            std::copy_n(rowOf(area.y + y), area.w, to.data() + static_cast<std::size_t>(y) * area.w);
-        });
+        eachRow(
+            [&](int y) { std::copy_n(rowOf(area.y + y), area.w, to.data() + static_cast<std::size_t>(y) * area.w); });
     };
     auto clearArea = [&] { eachRow([&](int y) { std::fill_n(rowOf(area.y + y), area.w, 0u); }); };
 

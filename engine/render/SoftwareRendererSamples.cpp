@@ -122,7 +122,8 @@ SDL_Surface* SoftwareRenderer::Impl::sampleQuad(SDL_Texture* texture, const SDL_
     SDL_SetTextureScaleMode(copy, scaleMode);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     auto rowOf = [](SDL_Surface* on, int x, int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(on->pixels) + static_cast<std::ptrdiff_t>(y) * on->pitch)
+        return reinterpret_cast<uint32_t*>(
+                   static_cast<uint8_t*>(on->pixels) + static_cast<std::ptrdiff_t>(y) * on->pitch)
             + x;
     };
     bool drawn = true;
