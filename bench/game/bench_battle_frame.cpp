@@ -211,9 +211,11 @@ void BM_BattleFrameDrawQuietSdlOnly(benchmark::State& state)
     renderer.setDirectPaths(false);
     for (auto _ : state)
         renderer.drawScene(ready->scene);
-    // The two ways give the same picture.
+    // The two ways give the same picture; the third direct draw lays the clipped pictures from
+    // their kept samples.
     engine::render::SoftwareRenderer direct;
-    direct.drawScene(ready->scene);
+    for (int i = 0; i < 3; ++i)
+        direct.drawScene(ready->scene);
     const int words = renderer.getPitch() / 4 * renderer.getHeight();
     int differing = 0;
     for (int i = 0; i < words; ++i)

@@ -70,6 +70,12 @@ SoftwareRenderer::Impl::~Impl()
         SDL_DestroyTexture(targets.content);
         SDL_DestroyTexture(targets.stencil);
     }
+    for (auto& [key, entry] : samples)
+        SDL_FreeSurface(entry.samples);
+    if (sampleRenderer)
+        SDL_DestroyRenderer(sampleRenderer);
+    if (sampleSurface)
+        SDL_FreeSurface(sampleSurface);
     if (renderer)
         SDL_DestroyRenderer(renderer);
     if (surface)
@@ -108,6 +114,7 @@ void SoftwareRenderer::Impl::endFrame()
     // Textures whose Texture2D has gone, and label pictures nobody showed for a while.
     for (auto it = textures.begin(); it != textures.end();) {
         if (!it->second.owner) {
+            dropSamples(it->second.texture, 0);
             SDL_DestroyTexture(it->second.texture);
             it = textures.erase(it);
         } else {
@@ -116,6 +123,7 @@ void SoftwareRenderer::Impl::endFrame()
     }
     for (auto it = labels.begin(); it != labels.end();) {
         if (frame - it->second.lastUsed > LABEL_KEEP_FRAMES) {
+            dropSamples(it->second.texture, 0);
             SDL_DestroyTexture(it->second.texture);
             SDL_FreeSurface(it->second.pixels);
             it = labels.erase(it);
@@ -123,6 +131,7 @@ void SoftwareRenderer::Impl::endFrame()
             ++it;
         }
     }
+    dropSamples(nullptr, LABEL_KEEP_FRAMES);
 }
 
 void SoftwareRenderer::Impl::drawWhole(Scene* scene)
@@ -273,10 +282,14 @@ void SoftwareRenderer::Impl::drawQuad(SDL_Texture* texture, const AffineTransfor
         centre.color = color;
         vertices[4] = centre;
         static const int fan[] = { 4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0 };
+        if (drawSampled(texture, pixels, vertices, 5, fan, 12))
+            return;
         submit(texture, vertices, 5, fan, 12, pixels);
         return;
     }
     static const int indices[] = { 0, 1, 2, 0, 2, 3 };
+    if (drawSampled(texture, pixels, vertices, 4, indices, 6))
+        return;
     submit(texture, vertices, 4, indices, 6, pixels);
 }
 
@@ -322,7 +335,10 @@ SDL_Texture* SoftwareRenderer::Impl::textureFor(Texture2D* texture)
     if (it != textures.end()) {
         if (it->second.owner)
             return it->second.texture;
-        // A new texture at the address of one that is gone.
+        // A new texture at the address of one that is gone; blits queued from its samples go
+        // down first.
+        layBlits();
+        dropSamples(it->second.texture, 0);
         SDL_DestroyTexture(it->second.texture);
         textures.erase(it);
     }
@@ -426,6 +442,11 @@ void SoftwareRenderer::clearCaches()
         SDL_FreeSurface(entry.pixels);
     }
     mImpl->labels.clear();
+    for (auto& [key, entry] : mImpl->samples)
+        SDL_FreeSurface(entry.samples);
+    mImpl->samples.clear();
+    mImpl->seenQuads.clear();
+    mImpl->sampleBytes = 0;
 }
 
 std::size_t SoftwareRenderer::getCachedTextureCount() const
@@ -436,6 +457,11 @@ std::size_t SoftwareRenderer::getCachedTextureCount() const
 std::size_t SoftwareRenderer::getCachedLabelCount() const
 {
     return mImpl->labels.size();
+}
+
+std::size_t SoftwareRenderer::getCachedSampleCount() const
+{
+    return mImpl->samples.size();
 }
 
 } // namespace engine::render

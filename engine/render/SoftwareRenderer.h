@@ -71,10 +71,13 @@ public:
     // they went straight onto the picture, for comparing the two. On by default.
     void setDirectPaths(bool direct);
 
-    // Drops the cached textures and label pictures (they are remade on demand).
+    // Drops the cached textures, label pictures and clipped quads' samples (they are remade on
+    // demand).
     void clearCaches();
     std::size_t getCachedTextureCount() const;
     std::size_t getCachedLabelCount() const;
+    // Clipped quads laid from SDL's samples of them.
+    std::size_t getCachedSampleCount() const;
 
     struct Impl;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine::render {
 namespace {
@@ -37,9 +38,24 @@ bool readTarget(SDL_Renderer* renderer, std::vector<uint32_t>& pixels, int width
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
 }
 
+// min(channel * 255 / alpha, 255) for every alpha (high byte) and channel (low byte): three
+// divisions a pixel cost more than the rest of the cut.
+const uint8_t* undoneChannels()
+{
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> made(256 * 256, 0);
+        for (uint32_t alpha = 1; alpha < 256; ++alpha)
+            for (uint32_t channel = 0; channel < 256; ++channel)
+                made[alpha << 8 | channel] = static_cast<uint8_t>(std::min<uint32_t>(channel * 255 / alpha, 255));
+        return made;
+    }();
+    return table.data();
+}
+
 // Cuts `content` (drawn over clear pixels) by the stencil's alpha: clear where the stencil
-// does not count, and colours undone from their alpha elsewhere.
-inline uint32_t cutPixel(uint32_t content, uint32_t stencilAlpha, uint32_t limit, bool inverted)
+// does not count, and colours undone from their alpha elsewhere: by `undone`, or with null
+// dividing as ever (the way without direct paths, which the direct one is compared with).
+inline uint32_t cutPixel(uint32_t content, uint32_t stencilAlpha, uint32_t limit, bool inverted, const uint8_t* undone)
 {
     bool inside = stencilAlpha > limit;
     if (inside == inverted)
@@ -48,8 +64,13 @@ inline uint32_t cutPixel(uint32_t content, uint32_t stencilAlpha, uint32_t limit
     uint32_t alpha = content >> 24;
     if (alpha == 0 || alpha == 255)
         return content;
-    auto channel
-        = [&](int shift) { return std::min<uint32_t>(((content >> shift) & 0xff) * 255 / alpha, 255) << shift; };
+    if (!undone) {
+        auto channel
+            = [&](int shift) { return std::min<uint32_t>(((content >> shift) & 0xff) * 255 / alpha, 255) << shift; };
+        return (alpha << 24) | channel(16) | channel(8) | channel(0);
+    }
+    const uint8_t* byAlpha = undone + (alpha << 8);
+    auto channel = [&](int shift) { return static_cast<uint32_t>(byAlpha[(content >> shift) & 0xff]) << shift; };
     return (alpha << 24) | channel(16) | channel(8) | channel(0);
 }
 
@@ -152,14 +173,25 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
     const int pitch = surface->pitch;
     auto rowOf
         = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + area.x; };
+    // A large area's rows go in bands on the blits' threads; each row is its own, so the bytes
+    // are those of one thread.
+    constexpr long long FEW_PIXELS = 16 * 1024;
+    auto eachRow = [&](const std::function<void(int y)>& rowDone) {
+        if (static_cast<long long>(area.w) * area.h < FEW_PIXELS) {
+            for (int y = 0; y < area.h; ++y)
+                rowDone(y);
+            return;
+        }
+        bands.run(area.h, [&](int, int first, int end) {
+            for (int y = first; y < end; ++y)
+                rowDone(y);
+        });
+    };
     auto copyArea = [&](std::vector<uint32_t>& to) {
-        for (int y = 0; y < area.h; ++y)
-            std::copy_n(rowOf(area.y + y), area.w, to.data() + static_cast<std::size_t>(y) * area.w);
+        eachRow(
+            [&](int y) { std::copy_n(rowOf(area.y + y), area.w, to.data() + static_cast<std::size_t>(y) * area.w); });
     };
-    auto clearArea = [&] {
-        for (int y = 0; y < area.h; ++y)
-            std::fill_n(rowOf(area.y + y), area.w, 0u);
-    };
+    auto clearArea = [&] { eachRow([&](int y) { std::fill_n(rowOf(area.y + y), area.w, 0u); }); };
 
     copyArea(clipUnder[static_cast<std::size_t>(depth)]);
     ++clipDepth;
@@ -186,13 +218,14 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
     bool inverted = clipper->isInverted();
     const std::vector<uint32_t>& drawn = clipContent[static_cast<std::size_t>(depth)];
     const std::vector<uint32_t>& under = clipUnder[static_cast<std::size_t>(depth)];
-    for (int y = 0; y < area.h; ++y) {
+    const uint8_t* undone = undoneChannels();
+    eachRow([&](int y) {
         uint32_t* row = rowOf(area.y + y);
         const uint32_t* from = drawn.data() + static_cast<std::size_t>(y) * area.w;
         const uint32_t* below = under.data() + static_cast<std::size_t>(y) * area.w;
         for (int x = 0; x < area.w; ++x)
-            row[x] = layPixel(cutPixel(from[x], row[x] >> 24, limit, inverted), below[x]);
-    }
+            row[x] = layPixel(cutPixel(from[x], row[x] >> 24, limit, inverted, undone), below[x]);
+    });
     setClipArea(outerArea);
 }
 
@@ -233,7 +266,7 @@ void SoftwareRenderer::Impl::drawClippingThroughTargets(ClippingNode* clipper, c
     uint32_t limit = alphaLimit(threshold);
     bool inverted = clipper->isInverted();
     for (std::size_t i = 0; i < content.size(); ++i)
-        content[i] = cutPixel(content[i], stencil[i] >> 24, limit, inverted);
+        content[i] = cutPixel(content[i], stencil[i] >> 24, limit, inverted, nullptr);
     SDL_UpdateTexture(targets.content, nullptr, content.data(), width * 4);
     SDL_SetTextureBlendMode(targets.content, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer, targets.content, nullptr, nullptr);

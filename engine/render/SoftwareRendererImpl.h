@@ -126,6 +126,18 @@ struct SoftwareRenderer::Impl {
     void submit(SDL_Texture* texture, SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
         const SDL_Surface* pixels = nullptr);
 
+    // --- clipped quads by SDL's own samples (SoftwareRendererSamples.cpp) ---
+    // Lays a textured quad inside a clip from what SDL's triangles sampled of it the last time
+    // it stood at the very same place; false leaves it to the triangles.
+    bool drawSampled(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Vertex* vertices, int vertexCount,
+        const int* indices, int indexCount);
+    // SDL's drawing of the quad over `area` without blending: its texels as sampled and tinted,
+    // 0 where it drew nothing; null when it cannot be had.
+    SDL_Surface* sampleQuad(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Vertex* vertices,
+        int vertexCount, const int* indices, int indexCount, const SDL_Rect& area);
+    // Forgets the samples of `texture`, or with null those not used for `unusedFor` frames.
+    void dropSamples(SDL_Texture* texture, uint64_t unusedFor);
+
     // --- probe (SoftwareRendererProbe.cpp): a walk that draws nothing ---
     struct ProbeWalk {
         const Node* target = nullptr;
@@ -212,6 +224,20 @@ struct SoftwareRenderer::Impl {
     std::vector<std::ptrdiff_t> blitOffsets;
     long long pendingPixels = 0;
     BlitBands bands;
+    // Samples of clipped quads, keyed by texture, vertices and indices; the keys seen once
+    // without samples, with the frame they were seen in.
+    struct SampleEntry {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* samples = nullptr;
+        int left = 0, top = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, SampleEntry> samples;
+    std::unordered_map<std::string, uint64_t> seenQuads;
+    std::size_t sampleBytes = 0;
+    SDL_Surface* sampleSurface = nullptr;
+    SDL_Renderer* sampleRenderer = nullptr;
+    bool sampleFailed = false;
     // One row of texels gathered for a scaled, mirrored or turned blit, per band.
     std::vector<std::vector<uint32_t>> bandTexels;
 };

@@ -204,5 +204,59 @@ TEST_F(DirectPathsTest, WholeFramesMatchSdlsOwnDrawing)
     }
 }
 
+// Inside a clip, pictures standing still are laid from SDL's own samples of them after their
+// second frame: scaled, tinted, faded, turned and on fractions of pixels alike, and with texels
+// whose colour shows under no alpha.
+TEST_F(DirectPathsTest, ClippedPicturesStandingStillKeepSdlsBytes)
+{
+    std::string ghost = picture("ghost.tga", 37, 29, [](int x, int yDown) {
+        return Color4B(static_cast<uint8_t>(x * 7), 90, static_cast<uint8_t>(yDown * 8),
+            static_cast<uint8_t>((x + yDown) % 3 == 0 ? 0 : 60 + x * 5));
+    });
+    DrawNode* shape = DrawNode::create();
+    shape->drawSolidRect(Vec2(10, 200), Vec2(630, 1100), Color4F(1, 1, 1, 1));
+    ClippingNode* clipper = ClippingNode::create(shape);
+    mScene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+    mScene->addChild(clipper);
+    std::vector<Sprite*> moving;
+    for (int i = 0; i < 24; ++i) {
+        Sprite* sprite = i % 4 == 3 ? Sprite::create(ghost) : fading(0, 0);
+        sprite->setPosition(60.f + (i % 6) * 97.3f + i * 0.137f, 300.f + (i / 6) * 181.7f + i * 0.291f);
+        sprite->setScale(i % 3 == 0 ? 0.7f : (i % 3 == 1 ? 1.3f : 1.f));
+        if (i % 2)
+            sprite->setColor(Color3B(255, static_cast<uint8_t>(100 + i * 5), 40));
+        sprite->setOpacity(static_cast<uint8_t>(255 - i * 9));
+        if (i % 5 == 2)
+            sprite->setRotation(90);
+        if (i % 7 == 4)
+            sprite->setFlippedX(true);
+        clipper->addChild(sprite, i);
+        if (i % 4 == 1)
+            moving.push_back(sprite);
+    }
+    Label* label = Label::createWithTTF("ボード 1234", FONT, 26);
+    label->setColor(Color3B(250, 200, 60));
+    label->setScale(0.7f);
+    label->setPosition(321.3f, 250.6f);
+    clipper->addChild(label, 30);
+
+    int lit = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(differingPixels(lit), 0);
+        EXPECT_GT(lit, 0);
+    }
+    EXPECT_GE(mRenderer.getCachedSampleCount(), 24u);
+    // Some move by whole pixels, some by fractions, one is tinted anew: they go by the triangles
+    // again while the others keep their samples.
+    for (std::size_t i = 0; i < moving.size(); ++i)
+        moving[i]->setPosition(moving[i]->getPosition() + Vec2(i % 2 ? 3.f : 0.4f, i % 2 ? -2.f : 0.25f));
+    label->setColor(Color3B(20, 200, 255));
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame + 3);
+        EXPECT_EQ(differingPixels(lit), 0);
+    }
+}
+
 } // namespace
 } // namespace engine::render::test
