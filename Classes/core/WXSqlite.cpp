@@ -42,7 +42,8 @@ struct KeptConnection {
     dev_t device = 0;
     ino_t inode = 0;
 };
-std::map<std::string, KeptConnection> gKept;
+// Never destroyed: the connections stay reachable until the process ends.
+std::map<std::string, KeptConnection>& gKept = *new std::map<std::string, KeptConnection>();
 // Operations never interleave on a shared connection, whatever thread they come from.
 std::recursive_mutex gMutex;
 
