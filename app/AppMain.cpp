@@ -13,6 +13,7 @@
 #include "host/JniHelper.h"
 
 #include "engine/base/Log.h"
+#include "engine/network/CurlLibrary.h"
 #include "engine/platform/Configuration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessFrameSource.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 #include <system_error>
 
@@ -87,6 +89,13 @@ int AppMain::run(const CommandLine& commandLine)
         configuration.loadFile(commandLine.getConfig());
     else if (files->isFileExist(writable + "config.json"))
         configuration.loadFile(writable + "config.json");
+
+    // The network library is loaded while the databases open and the Java VM starts, instead
+    // of in the middle of the first screen's version request.
+    struct Joined {
+        std::thread thread;
+        ~Joined() { thread.join(); }
+    } network { std::thread([] { engine::CurlLibrary::get(); }) };
 
     // The databases are keyed before anything is saved: a pass phrase that cannot be kept would
     // key a save that no later start could open.

@@ -8,9 +8,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <utility>
 
 using engine::FileUtils;
@@ -27,6 +31,52 @@ std::string packagedScript(const char* name)
     if (!root.empty() && root.back() != '/')
         root.push_back('/');
     return root + name;
+}
+
+// One keyed connection per file, kept between operations: opening, keying and reading the
+// schema anew for every statement cost more than the statements. A connection is used only
+// while the file under its path is still the one it opened (a file replaced or removed is
+// opened again), and never holds a transaction between operations.
+struct KeptConnection {
+    sqlite3* db = nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+// Never destroyed: the connections stay reachable until the process ends.
+std::map<std::string, KeptConnection>& gKept = *new std::map<std::string, KeptConnection>();
+// Operations never interleave on a shared connection, whatever thread they come from.
+std::recursive_mutex gMutex;
+
+bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    device = info.st_dev;
+    inode = info.st_ino;
+    return true;
+}
+
+void closeKept()
+{
+    for (auto& [path, kept] : gKept)
+        sqlite3_close(kept.db);
+    gKept.clear();
+}
+
+// Closes a connection that is not kept; a kept one stays open for the next operation unless
+// it still has files attached (`reusable` false) or a transaction left open.
+void release(sqlite3* db, bool reusable = true)
+{
+    for (auto kept = gKept.begin(); kept != gKept.end(); ++kept) {
+        if (kept->second.db != db)
+            continue;
+        if (reusable && sqlite3_get_autocommit(db))
+            return;
+        gKept.erase(kept);
+        break;
+    }
+    sqlite3_close(db);
 }
 
 void removeDatabaseFile(const std::string& path)
@@ -89,6 +139,23 @@ std::string WXSqlite::pathForTable(const std::string& table)
 
 sqlite3* WXSqlite::openKeyed(const std::string& path)
 {
+    dev_t device = 0;
+    ino_t inode = 0;
+    const bool exists = fileIdentity(path, device, inode);
+    if (auto kept = gKept.find(path); kept != gKept.end()) {
+        if (exists && kept->second.device == device && kept->second.inode == inode && !DatabaseKey::keyText().empty())
+            return kept->second.db;
+        sqlite3_close(kept->second.db);
+        gKept.erase(kept);
+    }
+    sqlite3* db = openFresh(path);
+    if (db && fileIdentity(path, device, inode))
+        gKept[path] = { db, device, inode };
+    return db;
+}
+
+sqlite3* WXSqlite::openFresh(const std::string& path)
+{
     // Without a usable key no file is opened: an unkeyed open would make or change a plain one.
     const std::string& key = DatabaseKey::keyText();
     if (key.empty())
@@ -110,7 +177,7 @@ bool WXSqlite::createFile(const std::string& path, const char* scriptName)
     // complete: a start killed half-way leaves only the partial file, which the next one drops.
     const std::string partial = path + "-building";
     removeDatabaseFile(partial);
-    sqlite3* db = openKeyed(partial);
+    sqlite3* db = openFresh(partial);
     if (!db) {
         engine::log("DATABASE OPEN ERROR");
         return false;
@@ -147,6 +214,9 @@ bool WXSqlite::createFile(const std::string& path, const char* scriptName)
 
 void WXSqlite::createDB()
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    // The writable directory or the key may have changed: every file is opened afresh.
+    closeKept();
     // The files that keep the player's state across runs, with their scripts. The PVP file is
     // kept like the others: rebuilding it at every start lost the PVP record and let the last
     // period's reward be claimed again.
@@ -176,11 +246,12 @@ void WXSqlite::createDB()
 
 bool WXSqlite::opensWithKey(const std::string& path)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     sqlite3* db = openKeyed(path);
     if (!db)
         return false;
     const bool ok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
+    release(db, ok);
     return ok;
 }
 
@@ -188,6 +259,7 @@ std::vector<WXSqlite::Row> WXSqlite::selectData(const std::string& columns,
                                                 const std::string& table,
                                                 const std::string& where)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     std::vector<Row> result;
     sqlite3* db = openKeyed(pathForTable(table));
     if (!db)
@@ -214,12 +286,13 @@ std::vector<WXSqlite::Row> WXSqlite::selectData(const std::string& columns,
     }
     sqlite3_reset(statement);
     sqlite3_finalize(statement);
-    sqlite3_close(db);
+    release(db);
     return result;
 }
 
 int WXSqlite::selectMax(const std::string& column, const std::string& table)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     int result = 0;
     sqlite3* db = openKeyed(pathForTable(table));
     if (!db)
@@ -235,12 +308,13 @@ int WXSqlite::selectMax(const std::string& column, const std::string& table)
     }
     sqlite3_reset(statement);
     sqlite3_finalize(statement);
-    sqlite3_close(db);
+    release(db);
     return result;
 }
 
 bool WXSqlite::execute(const std::string& table, const std::string& sql, const char* verb)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     sqlite3* db = openKeyed(pathForTable(table));
     if (!db) {
         engine::log("DATABASE OPEN ERROR");
@@ -251,7 +325,7 @@ bool WXSqlite::execute(const std::string& table, const std::string& sql, const c
     if (!ok)
         engine::log("%s ERROR: %s", verb, error ? error : sqlite3_errmsg(db));
     sqlite3_free(error);
-    sqlite3_close(db);
+    release(db);
     return ok;
 }
 
@@ -272,6 +346,7 @@ bool WXSqlite::runInTransaction(const std::string& table, const std::vector<Stat
 bool WXSqlite::runAcrossFiles(const std::vector<std::string>& tables, const std::vector<Statement>& statements,
                               std::vector<int>* newRowIds)
 {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
     if (tables.empty())
         return false;
     const std::string mainPath = pathForTable(tables.front());
@@ -308,7 +383,8 @@ bool WXSqlite::runAcrossFiles(const std::vector<std::string>& tables, const std:
     // Closing would roll back as well; said here so nothing of it can land.
     if (!ok)
         sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    // A connection with other files attached is not kept: the next operation on it would see them.
+    release(db, attached.size() == 1);
     if (ok && newRowIds)
         *newRowIds = std::move(ids);
     return ok;

@@ -7,8 +7,8 @@
 struct sqlite3;
 
 // The only access to the player's saved state: four encrypted SQLite files in the writable
-// directory. Every operation opens the file that holds its table, keys it, runs one statement
-// and closes it again. Fragments are plain SQL text: callers build them from fixed text and
+// directory. Every operation runs on the file that holds its table, over one keyed connection
+// per file kept between operations; no transaction outlives its operation. Fragments are plain SQL text: callers build them from fixed text and
 // integers only.
 class WXSqlite {
 public:
@@ -62,8 +62,11 @@ private:
     ~WXSqlite() = default;
 
     std::string pathForTable(const std::string& table);
-    // Opens and keys; null (handle already closed) when the open fails.
+    // The kept connection of the file at path, opened and keyed when there is none or the file
+    // was replaced; null when the open fails.
     sqlite3* openKeyed(const std::string& path);
+    // A new connection, opened and keyed; null (handle already closed) when the open fails.
+    sqlite3* openFresh(const std::string& path);
     // False when the open failed, which ends the creation step.
     bool createFile(const std::string& path, const char* script);
     bool opensWithKey(const std::string& path);

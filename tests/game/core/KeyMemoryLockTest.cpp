@@ -17,6 +17,8 @@ TEST_F(KeyMemoryLockTest, KeyedFilesWorkWhileTheLibraryLocksNothing)
 {
     auto* db = WXSqlite::getInstance();
     uint64_t before = KeyMemoryLock::getCallCount();
+    // Files stay open between operations; a new start opens and keys them again.
+    db->createDB();
     ASSERT_TRUE(db->updateData("user_parameter", "coin = 4321", "id = 1"));
     auto rows = db->selectData("coin", "user_parameter", "id = 1");
     ASSERT_EQ(rows.size(), 1u);

@@ -335,3 +335,28 @@ TEST_F(WXSqliteTest, PassPhraseThatCannotBeKeptMakesNoDatabase)
     for (const char* name : { "passphrase", "data.sqlite", "data2.sqlite", "data3.sqlite", "data4.sqlite" })
         EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
 }
+
+// Files are kept open between operations; one swapped or removed under its name is what the
+// next operation sees, never the copy the kept connection had open.
+TEST_F(WXSqliteTest, AFileReplacedUnderItsNameIsTheOneRead)
+{
+    auto* db = WXSqlite::getInstance();
+    const std::string path = db->getDBPath();
+    const std::string older = path + ".older";
+    ASSERT_TRUE(db->updateData("user_parameter", "coin = 111", "id = 1"));
+    std::filesystem::copy_file(path, older);
+    ASSERT_TRUE(db->updateData("user_parameter", "coin = 222", "id = 1"));
+
+    // An older copy put back, as a restore does.
+    ASSERT_EQ(std::rename(older.c_str(), path.c_str()), 0);
+    EXPECT_EQ(valueOf(db->selectData("coin", "user_parameter", "id = 1"), 0, "coin"), 111);
+    ASSERT_TRUE(db->updateData("user_parameter", "coin = 333", "id = 1"));
+    EXPECT_EQ(valueOf(db->selectData("coin", "user_parameter", "id = 1"), 0, "coin"), 333);
+
+    // Removed: nothing reads or lands, rather than a write to the gone file reported as saved.
+    std::filesystem::remove(path);
+    engine::LogCapture log;
+    EXPECT_TRUE(db->selectData("coin", "user_parameter", "id = 1").empty());
+    EXPECT_FALSE(db->updateData("user_parameter", "coin = 444", "id = 1"));
+    EXPECT_TRUE(log.contains("UPDATE ERROR"));
+}
