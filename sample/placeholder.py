@@ -185,6 +185,9 @@ def raster(width, height, label, background=None):
         per_line = max(1, inner_w // (GLYPH_W + 1))
         best = (1, _wrap(label, per_line)[:max(1, inner_h // (GLYPH_H + 2))])
     scale, lines = best
+    if backdrop and len(lines) > 1 and not (width >= BACKDROP_MIN[0] and height >= BACKDROP_MIN[1]):
+        # A small bar keeps one line of its name, or it spills over the values drawn on it.
+        scale, lines = 1, _wrap(label, max(1, inner_w // (GLYPH_W + 1)))[:1]
 
     line_h = (GLYPH_H + 2) * scale
     top = b + 2 if backdrop else (height - len(lines) * line_h) // 2 + scale
