@@ -118,6 +118,26 @@ def _wrap(text, per_line):
 # From this size on a picture is a backdrop for other nodes, not a word of its own.
 BACKDROP_MIN = (240, 160)
 
+# Whatever their size, frames, rows, bars, headers, footers, banners, lists and backgrounds
+# carry the texts and buttons that screens lay over them, so their name stays in the corner.
+# Buttons, icons and text pictures keep their word in the middle.
+BACKDROP_PREFIXES = ("frame_", "header", "banner_", "list_", "bg_", "bar_", "bord_", "infobar",
+                     "popup")
+BACKDROP_SUFFIXES = ("_frame", "_footer", "_back", "_bg", "_list", "_banner", "_bar")
+WORD_PREFIXES = ("btn_", "icon_", "txt_")
+BACKDROP_NAMES = {"box_comment_620"}
+
+
+def is_backdrop_name(label):
+    """True when `label`, a picture's file name, names something screens draw over."""
+    name = label.rsplit("/", 1)[-1]
+    if name.endswith(".png"):
+        name = name[:-4]
+    if name.startswith(WORD_PREFIXES):
+        return False
+    return (name in BACKDROP_NAMES or name.startswith(BACKDROP_PREFIXES)
+            or name.endswith(BACKDROP_SUFFIXES))
+
 
 def render(width, height, label, background=None):
     """PNG bytes: background colour, a 2-pixel light border and label drawn centred."""
@@ -153,7 +173,7 @@ def raster(width, height, label, background=None):
     # frame, popup or background keeps its name small in the top left corner: the texts that
     # screens draw over it must stay readable.
     inner_w, inner_h = max(1, width - 2 * b - 4), max(1, height - 2 * b - 4)
-    backdrop = width >= BACKDROP_MIN[0] and height >= BACKDROP_MIN[1]
+    backdrop = (width >= BACKDROP_MIN[0] and height >= BACKDROP_MIN[1]) or is_backdrop_name(label)
     best = None
     for scale in range(2 if backdrop else 8, 0, -1):
         per_line = max(1, inner_w // ((GLYPH_W + 1) * scale))
@@ -165,6 +185,9 @@ def raster(width, height, label, background=None):
         per_line = max(1, inner_w // (GLYPH_W + 1))
         best = (1, _wrap(label, per_line)[:max(1, inner_h // (GLYPH_H + 2))])
     scale, lines = best
+    if backdrop and len(lines) > 1 and not (width >= BACKDROP_MIN[0] and height >= BACKDROP_MIN[1]):
+        # A small bar keeps one line of its name, or it spills over the values drawn on it.
+        scale, lines = 1, _wrap(label, max(1, inner_w // (GLYPH_W + 1)))[:1]
 
     line_h = (GLYPH_H + 2) * scale
     top = b + 2 if backdrop else (height - len(lines) * line_h) // 2 + scale

@@ -405,5 +405,30 @@ class BattlePictures(unittest.TestCase):
         self.assertEqual(png_size(self.tree["ui/puzzle/header.png"]), (640, 80))
 
 
+def name_ink(px, width, x0, y0, x1, y1):
+    """How many name-ink (white) pixels raster() drew in the box."""
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1)
+               if px[(y * width + x) * 3:(y * width + x) * 3 + 3] == b"\xff\xff\xff")
+
+
+class PicturesUnderText(unittest.TestCase):
+    """Rows and bars the screens write on keep their name out of the middle."""
+
+    def test_a_row_frame_keeps_its_name_in_the_corner(self):
+        for name, w, h in (("frame_mission.png", 640, 147), ("frame_menu.png", 640, 136),
+                           ("header_frame_coin.png", 200, 40), ("frame_footer.png", 640, 120),
+                           ("list_stageselect.png", 600, 110), ("infobar.png", 640, 40),
+                           ("banner_spstage.png", 300, 100), ("ui/frame_arena.png", 620, 150)):
+            px = placeholder.raster(w, h, name)
+            # The corner name is one small line at the top; below it the row is clear.
+            middle = max(h // 4, 16)
+            self.assertEqual(name_ink(px, w, w // 4, middle, w * 3 // 4, h * 3 // 4), 0, name)
+            self.assertGreater(name_ink(px, w, 0, 0, w // 2, min(h, 24)), 0, name)
+
+    def test_a_button_of_the_same_size_keeps_its_word_in_the_middle(self):
+        px = placeholder.raster(640, 147, "btn_mission.png")
+        self.assertGreater(name_ink(px, 640, 160, 36, 480, 110), 0)
+
+
 if __name__ == "__main__":
     unittest.main()
