@@ -69,15 +69,8 @@ protected:
             out << step << "\n";
         }
         out.close();
-        // Paths come from mkdtemp and the build: single quotes are enough.
-        const std::string command = "'" BRIGHTMOOR_PROGRAM "' --headless --writable '" + dir + "' --config '" + dir
-            + "config.json' --script '" + script + "' 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        for (int c; (c = std::fgetc(pipe)) != EOF;)
-            mOutput += static_cast<char>(c);
-        const int status = ::pclose(pipe);
-        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        mStatus = runProgram(dir, script, mOutput);
+        ASSERT_NE(mStatus, -1) << mOutput;
         // This start reads what the run left.
         engine::UserDefault::getInstance()->reload();
 #else

@@ -37,15 +37,8 @@ protected:
                                  "wait 3\n"
                                  "tap-node ResManage[0]/ResServer[0]/resManagePopup/Button[0]\n"
                                  "wait 1\n";
-        // Paths come from mkdtemp and the build: single quotes are enough.
-        const std::string command = "LD_LIBRARY_PATH='" + broken + "' '" BRIGHTMOOR_PROGRAM "' --headless --writable '"
-            + dir + "' --config '" + dir + "config.json' --script '" + script + "' 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        for (int c; (c = std::fgetc(pipe)) != EOF;)
-            mOutput += static_cast<char>(c);
-        const int status = ::pclose(pipe);
-        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        mStatus = runProgram(dir, script, mOutput, "LD_LIBRARY_PATH='" + broken + "' ");
+        ASSERT_NE(mStatus, -1) << mOutput;
         engine::UserDefault::getInstance()->reload();
 #else
         (void)dir;

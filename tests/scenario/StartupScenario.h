@@ -19,6 +19,7 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/testing/HarnessTest.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 class StartupScenario : public engine::testing::HarnessTest {
 protected:
@@ -203,6 +206,25 @@ protected:
         const std::size_t from = at + entry.size();
         return doc.substr(from, doc.find('"', from) - from);
     }
+
+#ifdef BRIGHTMOOR_PROGRAM
+    // Runs the built program headless on `dir` with `script`, its output appended to `output`;
+    // the exit status, -1 when it did not exit. `environment` goes before the command
+    // ("NAME='value' "). Paths come from mkdtemp and the build: single quotes are enough.
+    static int runProgram(const std::string& dir, const std::string& script, std::string& output,
+                          const std::string& environment = "")
+    {
+        const std::string command = environment + "'" BRIGHTMOOR_PROGRAM "' --headless --writable '" + dir
+            + "' --config '" + dir + "config.json' --script '" + script + "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return -1;
+        for (int c; (c = std::fgetc(pipe)) != EOF;)
+            output += static_cast<char>(c);
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+#endif
 
     std::unique_ptr<testsupport::TestServer> mServer;
 };

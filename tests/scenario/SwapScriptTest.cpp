@@ -79,15 +79,8 @@ protected:
     void run(const std::string& dir, const std::string& script)
     {
 #ifdef BRIGHTMOOR_PROGRAM
-        // Every path comes from mkdtemp or the build, so single quotes are enough.
-        const std::string command = std::string("'") + BRIGHTMOOR_PROGRAM + "' --headless --writable '" + dir
-            + "' --config '" + dir + "config.json' --script '" + script + "' 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        for (int c; (c = std::fgetc(pipe)) != EOF;)
-            mOutput += static_cast<char>(c);
-        const int status = ::pclose(pipe);
-        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        mStatus = runProgram(dir, script, mOutput);
+        ASSERT_NE(mStatus, -1) << mOutput;
 #else
         (void)dir;
         (void)script;
