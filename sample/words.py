@@ -111,7 +111,8 @@ WORDS = {
     "ui/btn_arena_namechange.png": "名前変更",
     "ui/btn_arenabattle.png": "バトル",
     "ui/btn_arenabattle_vs.png": "対戦する",
-    "ui/btn_arenabattle_auto.png": "オート$バトル",
+    # The arena writes the budget's seconds left of the middle, near the top.
+    "ui/btn_arenabattle_auto.png": ("オート$バトル", None, (0.5, 0.97)),
     "ui/btn_arenagacha.png": "ガチャ",
     "ui/btn_arenaitem.png": "アイテム",
     "ui/btn_arenapresent.png": "報酬",
