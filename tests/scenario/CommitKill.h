@@ -4,6 +4,8 @@
 // preloaded: it is SIGKILLed just before or just after the n-th commit of saved state (an SQLite
 // journal or super-journal unlinked, a rename onto UserDefault.xml) counted from the moment its
 // script writes the arming screenshot. Then read back as the next start leaves the folder.
+#include "support/SpawnPiped.h"
+
 #include "DatabaseKey.h"
 #include "UD.h"
 #include "WXSqlite.h"
@@ -12,10 +14,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,47 +77,31 @@ inline Run runProgram(
     for (std::string& text : env)
         envp.push_back(text.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args
-        = { BRIGHTMOOR_PROGRAM, "--headless", "--writable", dir, "--config", config, "--script", script };
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    int output = -1;
+    const pid_t pid = testsupport::spawnPiped(
+        { BRIGHTMOOR_PROGRAM, "--headless", "--writable", dir, "--config", config, "--script", script }, envp.data(),
+        output);
+    if (pid < 0)
         return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, BRIGHTMOOR_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    if (spawned != 0) {
-        ::close(pipeFds[0]);
-        return run;
-    }
     run.started = true;
     // A run that hangs is ended; the caller sees it neither killed by the interposer nor done.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     char buffer[4096];
     for (;;) {
-        pollfd reading { pipeFds[0], POLLIN, 0 };
+        pollfd reading { output, POLLIN, 0 };
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGTERM);
             break;
         }
         if (::poll(&reading, 1, 200) <= 0)
             continue;
-        const ssize_t count = ::read(pipeFds[0], buffer, sizeof buffer);
+        const ssize_t count = ::read(output, buffer, sizeof buffer);
         if (count > 0)
             run.output.append(buffer, static_cast<std::size_t>(count));
         else if (count == 0 || errno != EINTR)
             break;
     }
-    ::close(pipeFds[0]);
+    ::close(output);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;

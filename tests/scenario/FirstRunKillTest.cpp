@@ -5,11 +5,11 @@
 #include "StartupScenario.h"
 
 #include "WXSqlite.h"
+#include "support/SpawnPiped.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,33 +56,18 @@ public:
         (void)moment;
         return false;
 #else
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
         const std::string config = dir + "config.json";
-        std::vector<std::string> args
-            = { BRIGHTMOOR_PROGRAM, "--headless", "--writable", dir, "--config", config, "--script", script };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, BRIGHTMOOR_PROGRAM, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        if (spawned != 0) {
-            ::close(pipeFds[0]);
+        int fd = -1;
+        const pid_t pid = testsupport::spawnPiped(
+            { BRIGHTMOOR_PROGRAM, "--headless", "--writable", dir, "--config", config, "--script", script }, environ,
+            fd);
+        if (pid < 0)
             return false;
-        }
-        watch(pipeFds[0], pid, dir, moment);
+        watch(fd, pid, dir, moment);
         ::kill(pid, SIGKILL);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-        ::close(pipeFds[0]);
+        ::close(fd);
         return true;
 #endif
     }
