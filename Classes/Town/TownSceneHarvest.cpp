@@ -61,6 +61,22 @@ engine::Sequence* flight(float wait, const engine::Vec2& from, const engine::Vec
     return engine::Sequence::create(steps);
 }
 
+// The material a harvest of this building row brings, drawn by its rate; "" for none.
+std::string harvestedMaterial(const engine::ValueMap& row)
+{
+    int rate = row.empty() ? 0 : Row::getInt(row, "collecting_material_rate");
+    if (rate < 1 || static_cast<int>(engine::arc4random() % 100) >= rate)
+        return "";
+    auto pieces = kesh::GameData::split(Row::getString(row, "collecting_material"), "+");
+    if (pieces.empty())
+        return "";
+    std::string id = "m_" + pieces[engine::arc4random() % pieces.size()];
+    auto* data = kesh::GameData::getInstance();
+    if (!data || data->getMaterialInfo(id).empty())
+        return "";
+    return id;
+}
+
 } // namespace
 
 void TownScene::addCoins(int amount)
@@ -82,11 +98,15 @@ void TownScene::onBuildingCollect(BuildingSprite* building)
         = mMapLayer->getWorldPosition(building->getBuildingId()) + engine::Vec2(size.width / 4, -size.height / 2);
     building->setCollectable(false, true);
     auto* save = kesh::UserData::getInstance();
-    // The new cycle, the wood and the coins land together: a harvest is paid once, never lost.
+    const std::string material = harvestedMaterial(row);
+    // The new cycle, the wood, the material and the coins land together: a harvest is paid
+    // once, never lost.
     if (!save->commitCredited(std::max(coins, 0), [&] {
             building->saveTimer();
             if (wood >= 1)
                 save->setWood(save->getWood() + wood);
+            if (!material.empty())
+                save->setNumberForMaterial(material, save->getNumberOfMaterial(material) + 1);
         }))
         return;
     if (coins >= 1) {
@@ -97,12 +117,8 @@ void TownScene::onBuildingCollect(BuildingSprite* building)
         mWood = save->getWood();
         showWoodAnimation(wood, start);
     }
-    int rate = row.empty() ? 0 : Row::getInt(row, "collecting_material_rate");
-    if (rate >= 1 && static_cast<int>(engine::arc4random() % 100) < rate) {
-        auto pieces = kesh::GameData::split(Row::getString(row, "collecting_material"), "+");
-        std::string piece = pieces[engine::arc4random() % pieces.size()];
-        showGotMaterial("m_" + piece, start);
-    }
+    if (!material.empty())
+        showGotMaterial(material, start);
 }
 
 engine::Vec2 TownScene::headerTarget(float below) const
@@ -184,8 +200,6 @@ void TownScene::showGotMaterial(const std::string& materialId, engine::Vec2 from
     auto info = data ? data->getMaterialInfo(materialId) : engine::ValueMap {};
     if (info.empty())
         return;
-    auto* save = kesh::UserData::getInstance();
-    save->setNumberForMaterial(materialId, save->getNumberOfMaterial(materialId) + 1);
     auto* icon = engine::Sprite::create("material/" + Row::getString(info, "image_name") + ".png");
     icon->setScale(0.3f);
     icon->setPosition(kesh::VisibleUtils::getPositionCenter());

@@ -203,7 +203,9 @@ const ActionRow kRows[] = {
         { kStart, "tap-node Main[0]/townTab", "wait 5" }, { "tap 215 750", "wait 1" },
         [] {
             const long long since = std::atoll(UD::loadString("building_49_time").c_str());
+            // Building 49 brings material 1 or 2 at every harvest.
             return State { { "coin", userParameter("coin") }, { "wood", UD::loadInt("wood") },
+                { "material", UD::loadInt("material_m_1_number") + UD::loadInt("material_m_2_number") },
                 { "newCycle", since > std::time(nullptr) - kLongAgo / 2 ? 1 : 0 },
                 { "coinMission", missionProgress(2) } };
         } },
