@@ -104,7 +104,7 @@ void TownScene::onBuildingCollect(BuildingSprite* building)
     if (!save->commitCredited(std::max(coins, 0), [&] {
             building->saveTimer();
             if (wood >= 1)
-                save->setWood(save->getWood() + wood);
+                save->setWood(Wallet::add(save->getWood(), wood));
             if (!material.empty())
                 save->setNumberForMaterial(material, save->getNumberOfMaterial(material) + 1);
         }))
@@ -307,7 +307,7 @@ void TownScene::onSerifFinishAfterMission(int missionId)
     // paid once, never lost, never paid again for a mission still open.
     if (!save->commitCredited(std::max(coins, 0), [&] {
             if (wood > 0)
-                save->setWood(save->getWood() + wood);
+                save->setWood(Wallet::add(save->getWood(), wood));
             save->setMissionClear(missionId);
         }, std::max(diamonds, 0)))
         return;

@@ -157,18 +157,21 @@ TEST_F(ReadyTown, ASwipeHarvestsThreeBuildingsAndATapOneMore)
     EXPECT_TRUE(findAll("BuildingDetailLayer").empty()) << "a harvesting touch is no tap";
 }
 
-// At the full wallet a harvest keeps the balance at the maximum, and the climbing count stops
-// there too.
+// At the full wallet a harvest keeps the balance and the wood at the maximum, and the climbing
+// count stops there too.
 TEST_F(ReadyTown, AHarvestAtTheFullWalletStaysAtTheMaximum)
 {
     setCoins(INT_MAX - 1);
+    UD::saveInt("wood", INT_MAX - 1);
     enterIsland();
     ASSERT_TRUE(building(49)->isCollectable());
     ASSERT_GE(earned(49, "collecting_coin"), 2);
+    ASSERT_GE(earned(49, "collecting_wood"), 2);
     tapNode(building(49));
     advance(0.1);
     EXPECT_FALSE(building(49)->isCollectable());
     EXPECT_EQ(coins(), INT_MAX);
+    EXPECT_EQ(UD::loadInt("wood"), INT_MAX);
     advance(4);
     EXPECT_TRUE(findAll("CoinSprite").empty());
     EXPECT_EQ(town()->getShownCoin(), INT_MAX);
