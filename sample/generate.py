@@ -206,7 +206,8 @@ def help_page(page, title):
 
 
 def generate(out, assets=None, date=DEFAULT_DATE, font_path=None):
-    t, files = build_tree(words.find_font(font_path))
+    font = words.find_font(font_path)
+    t, files = build_tree(font)
     digest = hashlib.sha1()
     for path in sorted(files):
         digest.update(path.encode("utf-8") + b"\0" + hashlib.sha1(files[path]).digest())
@@ -232,8 +233,7 @@ def generate(out, assets=None, date=DEFAULT_DATE, font_path=None):
                    help_page(i + 1, title))
     # The news banner fills half a page of the banner pager.
     for banner, w, h in [("banner_news.png", 320, 100)] + shop.banners():
-        write_file(os.path.join(out, "apps", BANNER_FOLDER, banner),
-                   placeholder.render(w, h, banner))
+        write_file(os.path.join(out, "apps", BANNER_FOLDER, banner), words.banner(banner, w, h, font))
 
     if assets:
         for path, w, h in catalog.PACKAGE_PICTURES:

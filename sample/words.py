@@ -118,6 +118,13 @@ WORDS = {
     "ui/btn_arenapresent.png": "報酬",
     "ui/btn_arenapresentget.png": "受け取る",
 }
+# The shop's tabs along its bottom edge, served from the banner server: each reads the title
+# of the list it opens.
+SHOP_TABS = {
+    "banner_shop_jewel.png": "ダイヤ購入",
+    "banner_shop_g.png": "コイン購入",
+    "banner_shop_item.png": "アイテム購入",
+}
 for _k, _name in enumerate(ATTRIBUTE_NAMES, 1):
     WORDS["ui/btn_gacha%d.png" % _k] = _name + "$ガチャ"
     WORDS["ui/btn_sort_cate%d.png" % _k] = _name
@@ -221,3 +228,11 @@ def apply(files, font, t):
             files[path] = render(width, height, word, background, font, area=area)
         drawn.append(path)
     return drawn
+
+
+def banner(name, width, height, font):
+    """PNG bytes of a banner on the banner server: a shop tab reads its word, others their name."""
+    word = SHOP_TABS.get(name)
+    if word is None or font is None:
+        return placeholder.render(width, height, name)
+    return render(width, height, word, None, font)

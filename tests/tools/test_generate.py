@@ -306,6 +306,17 @@ class GeneratedSet(unittest.TestCase):
             self.assertNotRegex(word, r"\.png|btn_|/", path)
             self.assertShowsNoFileName(path)
 
+    def test_shop_tabs_read_the_lists_they_open(self):
+        texts = generate.build_tables()["text"]["rows"]
+        titles = {str(row[1]) for row in texts}
+        for name in ("banner_shop_jewel.png", "banner_shop_g.png", "banner_shop_item.png"):
+            with open(os.path.join(self.out, "apps", generate.BANNER_FOLDER, name), "rb") as f:
+                data = f.read()
+            w, h = png_size(data)
+            self.assertNotEqual(data, placeholder.render(w, h, name), "%s shows its file name" % name)
+            self.assertGreater(ink(data), 0, "%s shows no word" % name)
+            self.assertIn(words.SHOP_TABS[name], titles, name)
+
     def test_a_word_beside_a_price_keeps_to_its_part_of_the_button(self):
         for path in ("ui/btn_buy.png", "ui/btn_lvup.png", "ui/btn_evolution.png"):
             _word, _background, (left, right) = words.word_of(path)
