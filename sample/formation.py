@@ -31,6 +31,8 @@ BG = (640, 1136)
 SLOT = (640, 360)
 ROW = (640, 167)
 SLOT_BUTTON = (150, 56)
+# Low enough that the two stacked in a shop row and the marks above it stay clear.
+INFO_BUTTON = (150, 36)
 LEVEL_BUTTON = (200, 70)
 MARK = (30, 30)
 BAR = (140, 20)
@@ -42,7 +44,7 @@ PICTURES = [
     ("frame_info2.png", 600, 280), ("frame_mini1.png",) + ROW, ("frame_mini2.png",) + ROW,
     ("btn_evolution.png", 150, 50), ("btn_lvup.png",) + LEVEL_BUTTON,
     ("btn_lvbreakthrough.png",) + LEVEL_BUTTON, ("btn_lvmax.png",) + LEVEL_BUTTON,
-    ("btn_info1.png", 150, 50), ("btn_info2.png", 150, 50), ("btn_leader.png",) + SLOT_BUTTON,
+    ("btn_info1.png",) + INFO_BUTTON, ("btn_info2.png",) + INFO_BUTTON, ("btn_leader.png",) + SLOT_BUTTON,
     ("btn_leader_selected.png",) + SLOT_BUTTON, ("btn_gousei.png",) + SLOT_BUTTON,
     ("btn_irekae.png",) + SLOT_BUTTON, ("icon_evolution.png",) + MARK,
     ("txt_lvupfin.png",) + BANNER, ("txt_gouseifin.png",) + BANNER, ("txt_evolution.png",) + BANNER,

@@ -3,6 +3,7 @@ pictures, the sixth reveal sound and the gacha animations (with frame counts of 
 since the game waits for frame 300 of the start and frame 100 of each opening)."""
 
 import battle
+import formation
 import media
 import placeholder
 import tables
@@ -64,7 +65,7 @@ PICTURES = [
     ("bg_gacha%d.png" % a,) + BG for a in range(1, 6)
 ] + [
     ("frame_info2.png", 600, 290), ("txt_gacha.png", 560, 70), ("infobar.png", 640, 40),
-    ("txt_gachaskip.png", 320, 40), ("icon_try.png", 26, 26), ("btn_info1.png", 90, 44),
+    ("txt_gachaskip.png", 320, 40), ("icon_try.png", 26, 26), ("btn_info1.png",) + formation.INFO_BUTTON,
     ("btn_gachanomal.png",) + TAB, ("btn_gachaeleven.png",) + TAB, ("btn_gachasp.png",) + TAB,
     ("btn_gachastart.png",) + DRAW, ("btn_gachastart_eleven.png",) + DRAW,
     ("btn_gachastart2.png",) + DRAW, ("btn_gachastart_attr.png",) + DRAW,
