@@ -299,6 +299,41 @@ const ActionRow kRows[] = {
                 return after;
             },
         .repeats = battleMarks },
+    // The first special stage, chosen from the stage select and not cleared yet: its first clear
+    // adds the clear flag to the same transaction. Choosing it writes its row and the stage
+    // before the battle, in the state before. Its battle lasts about 125 s; the kills start 100 s
+    // in, which the seed makes the same moment in every run.
+    { .name = "SpecialStageFirstClear",
+        .prepare = strongParty,
+        .road = { kStart, "tap-node Main[0]/stageTab", "wait 1.5", "tap-node Stage[0]/footerBG/specialTab", "wait 0.5",
+            "tap-node Stage[0]/stageList/ClippingNode[0]/Node[0]/Layout[0]/rowButton", "wait 100" },
+        .action = { "wait 50" },
+        .state =
+            [] {
+                auto* db = WXSqlite::getInstance();
+                auto cleared = db->selectData("clear_flag", "stage_special", "id = 1");
+                return State { { "diamond", userParameter("diamond") }, { "stageId", userParameter("stage_id") },
+                    { "nextStage", static_cast<long long>(db->selectData("id", "stage_special", "id = 2").size()) },
+                    { "cleared", cleared.empty() ? -1 : cleared[0]["clear_flag"] },
+                    { "mission7", missionProgress(7) } };
+            },
+        .offeredAgain =
+            [] {
+                auto cleared = WXSqlite::getInstance()->selectData("clear_flag", "stage_special", "id = 1");
+                return !cleared.empty() && cleared[0]["clear_flag"] == 0;
+            },
+        .afterOf =
+            [](const State& before) {
+                State after = before;
+                after["diamond"] += firstClearBonus();
+                after["stageId"] += 1;
+                after["nextStage"] = 1;
+                after["cleared"] = 1;
+                after["mission7"] += 1;
+                return after;
+            },
+        .roadSaves = true,
+        .repeats = battleMarks },
     // A PVP battle with no point left, against a weak player uploaded with 1 point: it stands
     // right above the player's 0 (every bot holds 1 point or more and ranks first on a tie), so
     // it is the first opponent. The start books the loss and takes no point; the win turns the
