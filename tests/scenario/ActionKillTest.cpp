@@ -84,7 +84,9 @@ const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableView
 struct ActionRow {
     const char* name;
     std::function<void()> prepare; // on the home folder, before the action's run
-    std::vector<std::string> road; // from the start to where the action is one press away
+    // From the start to where the action is one press away, or to a moment in its battle; the
+    // commits are counted from its end.
+    std::vector<std::string> road;
     std::vector<std::string> action;
     std::function<State()> state;
     // Whether the next start offers the action again (read like the state); the test then takes
