@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     std::optional<float> getWindowScale() const { return mWindowScale; }
     // A file of steps played into the run (see ScriptRunner); empty when not given.
     const std::string& getScript() const { return mScript; }
+    // The seed of the program's random source, for runs that must repeat; none: a fresh one.
+    std::optional<uint32_t> getSeed() const { return mSeed; }
+    // With a seed, makes it the source of every random draw of the run; without, does nothing.
+    void applySeed() const;
     const std::string& getError() const { return mError; }
 
     static std::string usage();
@@ -42,5 +47,6 @@ private:
     std::string mScreenshot;
     std::string mScript;
     std::optional<float> mWindowScale;
+    std::optional<uint32_t> mSeed;
     std::string mError;
 };

@@ -14,5 +14,6 @@ int main(int argc, char** argv)
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    commandLine.applySeed();
     return AppMain::run(commandLine);
 }

@@ -1,7 +1,8 @@
 // Each player action that spends or grants, performed by a scripted player in the real program,
 // which is killed just before and just after every commit of saved state during the action;
 // the next start on the killed folder shows the state before the action or after it, nothing
-// between, and nothing paid twice.
+// between, and nothing paid twice. Every run draws from one seed, so a battle plays the same way
+// each time and its n-th commit is the same one in every run.
 #include "CommitKill.h"
 
 #include "support/HttpGet.h"
@@ -83,17 +84,61 @@ const std::string kGrid = "TableView/ClippingNode[0]/Node[0]/FourColumnTableView
 struct ActionRow {
     const char* name;
     std::function<void()> prepare; // on the home folder, before the action's run
-    std::vector<std::string> road; // from the start to where the action is one press away
+    // From the start to where the action is one press away, or to a moment in its battle; the
+    // commits are counted from its end.
+    std::vector<std::string> road;
     std::vector<std::string> action;
     std::function<State()> state;
     // Whether the next start offers the action again (read like the state); the test then takes
     // it again and the state after it must be the one of a single action. Null: never.
     std::function<bool()> offeredAgain = nullptr;
+    // The state one action leaves, from the state before it; null where the row does not say.
+    std::function<State(const State&)> afterOf = nullptr;
+    // The road itself saves what the state reads (a PVP battle's start books the loss): the state
+    // before the action is then the one a run of the road alone leaves.
+    bool roadSaves = false;
+    // For an action inside a battle: what else the run leaves (coins, drops), read like the state.
+    // The whole run is played twice and must leave it the same, or a kill at the n-th commit
+    // would not land where the whole run counted it.
+    std::function<State()> repeats = nullptr;
 };
 
 void PrintTo(const ActionRow& row, std::ostream* os)
 {
     *os << row.name;
+}
+
+int firstClearBonus()
+{
+    const Common::Table shop = Common::getInstance()->getCSV("shop_kakin");
+    return shop.empty() ? -1 : Common::getInstance()->cellInt(shop, 0, 1);
+}
+
+State pvpRecord()
+{
+    auto rows = WXSqlite::getInstance()->selectData("point, win, lose", "arena_pvp", "id = 1");
+    if (rows.empty())
+        return State { { "point", -1 } };
+    return State { { "point", rows[0]["point"] }, { "win", rows[0]["win"] }, { "lose", rows[0]["lose"] } };
+}
+
+// The coins, characters, items and mission counts a battle's kills and drops leave.
+State battleMarks()
+{
+    auto* db = WXSqlite::getInstance();
+    State marks { { "coin", userParameter("coin") },
+        { "characters", static_cast<long long>(db->selectData("id", "user_character", "1").size()) },
+        { "items", static_cast<long long>(db->selectData("id", "item", "1").size()) } };
+    for (int id = 1; id <= 7; ++id)
+        marks["mission" + std::to_string(id)] = missionProgress(id);
+    return marks;
+}
+
+// A party of level-30 members that wins the first stage and a weak PVP opponent by auto play.
+void strongParty()
+{
+    ASSERT_TRUE(WXSqlite::getInstance()->updateData("user_character", "level = 30", "deck_number > 0"));
+    UD::saveBool("PuzzleAutoMode", true);
 }
 
 const ActionRow kRows[] = {
@@ -235,6 +280,100 @@ const ActionRow kRows[] = {
             auto rows = WXSqlite::getInstance()->selectData("start_time", "arena", "id = 1");
             return !rows.empty() && rows[0]["start_time"] == previousWeek();
         } },
+    // The first stage, not cleared yet, fought from its start by auto play: its first clear
+    // (the next stage's row, stage_id, mission 7 and the diamonds) lands whole, once.
+    { .name = "StageFirstClear",
+        .prepare = strongParty,
+        .road = { kStart },
+        .action = { "tap-node Main[0]/nextStageButton", "wait 75" },
+        .state =
+            [] {
+                auto next = WXSqlite::getInstance()->selectData("id", "stage_normal", "id = 2");
+                return State { { "diamond", userParameter("diamond") }, { "stageId", userParameter("stage_id") },
+                    { "nextStage", static_cast<long long>(next.size()) }, { "mission7", missionProgress(7) } };
+            },
+        .offeredAgain = [] { return userParameter("stage_id") == 1; },
+        .afterOf =
+            [](const State& before) {
+                State after = before;
+                after["diamond"] += firstClearBonus();
+                after["stageId"] += 1;
+                after["nextStage"] = 1;
+                after["mission7"] += 1;
+                return after;
+            },
+        .repeats = battleMarks },
+    // The first special stage, chosen from the stage select and not cleared yet: its first clear
+    // adds the clear flag to the same transaction. Choosing it writes its row and the stage
+    // before the battle, in the state before. Its battle lasts about 125 s; the kills start 100 s
+    // in, which the seed makes the same moment in every run.
+    { .name = "SpecialStageFirstClear",
+        .prepare = strongParty,
+        .road = { kStart, "tap-node Main[0]/stageTab", "wait 1.5", "tap-node Stage[0]/footerBG/specialTab", "wait 0.5",
+            "tap-node Stage[0]/stageList/ClippingNode[0]/Node[0]/Layout[0]/rowButton", "wait 100" },
+        .action = { "wait 50" },
+        .state =
+            [] {
+                auto* db = WXSqlite::getInstance();
+                auto cleared = db->selectData("clear_flag", "stage_special", "id = 1");
+                return State { { "diamond", userParameter("diamond") }, { "stageId", userParameter("stage_id") },
+                    { "nextStage", static_cast<long long>(db->selectData("id", "stage_special", "id = 2").size()) },
+                    { "cleared", cleared.empty() ? -1 : cleared[0]["clear_flag"] },
+                    { "mission7", missionProgress(7) } };
+            },
+        .offeredAgain =
+            [] {
+                auto cleared = WXSqlite::getInstance()->selectData("clear_flag", "stage_special", "id = 1");
+                return !cleared.empty() && cleared[0]["clear_flag"] == 0;
+            },
+        .afterOf =
+            [](const State& before) {
+                State after = before;
+                after["diamond"] += firstClearBonus();
+                after["stageId"] += 1;
+                after["nextStage"] = 1;
+                after["cleared"] = 1;
+                after["mission7"] += 1;
+                return after;
+            },
+        .roadSaves = true,
+        .repeats = battleMarks },
+    // A PVP battle with no point left, against a weak player uploaded with 1 point: it stands
+    // right above the player's 0 (every bot holds 1 point or more and ranks first on a tie), so
+    // it is the first opponent. The start books the loss and takes no point; the win turns the
+    // loss back and adds 3 points.
+    { .name = "PVPWin",
+        .prepare =
+            [] {
+                strongParty();
+                // One player id for every copy of the folder, so each run's upload replaces the last.
+                Common::getInstance()->getUUID();
+                std::string upload = "/cgi-bin/sp_btl/add.cgi?u=sparring&a=brask_vs&c=1&t="
+                    + std::to_string(std::time(nullptr)) + "&o=1&n=sparring&w=0&l=0&rs=1&re=10";
+                for (int i = 1; i <= 5; ++i)
+                    upload += "&cid" + std::to_string(i) + "=1&clv" + std::to_string(i) + "=1&cec" + std::to_string(i)
+                        + "=0";
+                ASSERT_TRUE(serverTakes(upload));
+                setUserParameter("stamina = 3, stamina_consumed_time = " + std::to_string(std::time(nullptr)));
+                ASSERT_TRUE(WXSqlite::getInstance()->updateData("arena_pvp",
+                    "point = 0, win = 2, lose = 1, start_time = "
+                        + std::to_string(ArenaPeriod::startOf(3, std::time(nullptr))),
+                    "id = 1"));
+            },
+        .road = { kStart, "tap-node Main[0]/arenaButton", "wait 3", "tap-node Arena[0]/arenaPVPButton", "wait 3",
+            "tap-node Arena[0]/battleButtonsLayer/normalBattleButton", "wait 2" },
+        .action = { "wait 60" },
+        .state = pvpRecord,
+        .afterOf =
+            [](const State& before) {
+                State after = before;
+                after["point"] += 3;
+                after["win"] += 1;
+                after["lose"] -= 1;
+                return after;
+            },
+        .roadSaves = true,
+        .repeats = battleMarks },
 };
 
 class ActionKill : public ::testing::TestWithParam<ActionRow> {
@@ -323,33 +462,65 @@ TEST_P(ActionKill, EveryCommitPointLeavesTheStateBeforeOrAfter)
     writeScript(script, steps);
 
     // Without a kill: the commits of the action, and the state after it.
-    const std::string whole = path(std::string(row.name) + "-whole/");
+    const std::string name = row.name;
+    const std::string whole = path(name + "-whole/");
     commitkill::copyFolder(prepared, whole);
-    const std::string log = path(std::string(row.name) + "-commits.txt");
+    const std::string log = path(name + "-commits.txt");
     const commitkill::Run done = commitkill::runProgram(whole, config(), path(script), { 0, false, log });
     ASSERT_EQ(done.exitCode, 0) << commitkill::tail(done.output);
     const std::vector<std::string> commits = commitkill::readLines(log);
     ASSERT_FALSE(commits.empty()) << "the action saved nothing";
     const State after = restartAndRead(whole);
+    if (row.repeats) {
+        const State marks = row.repeats();
+        const std::string again = path(name + "-again/");
+        commitkill::copyFolder(prepared, again);
+        const std::string againLog = path(name + "-commits-again.txt");
+        const commitkill::Run repeated = commitkill::runProgram(again, config(), path(script), { 0, false, againLog });
+        ASSERT_EQ(repeated.exitCode, 0) << commitkill::tail(repeated.output);
+        ASSERT_EQ(commitkill::commitShapes(commitkill::readLines(againLog)), commitkill::commitShapes(commits))
+            << "a second run commits otherwise";
+        ASSERT_EQ(restartAndRead(again), after);
+        ASSERT_EQ(row.repeats(), marks) << "a second run plays otherwise: " << describe(row.repeats())
+                                        << "\nfirst: " << describe(marks);
+    }
 
-    const std::string untouched = path(std::string(row.name) + "-before/");
+    const std::string untouched = path(name + "-before/");
     commitkill::copyFolder(prepared, untouched);
+    if (row.roadSaves) {
+        writeScript(name + "-road.txt", row.road);
+        const commitkill::Run road = commitkill::runProgram(untouched, config(), path(name + "-road.txt"));
+        ASSERT_EQ(road.exitCode, 0) << commitkill::tail(road.output);
+    }
     const State before = restartAndRead(untouched);
     ASSERT_NE(before, after) << "the action changed nothing: " << describe(before);
+    if (row.afterOf) {
+        EXPECT_EQ(after, row.afterOf(before)) << "after: " << describe(after) << "\nbefore: " << describe(before);
+    }
     RecordProperty("commits", static_cast<int>(commits.size()));
     RecordProperty("before", describe(before));
     RecordProperty("after", describe(after));
 
+    bool sawBefore = false;
+    bool sawAfter = false;
     for (long n = 1; n <= static_cast<long>(commits.size()); ++n) {
         for (bool afterCommit : { false, true }) {
             SCOPED_TRACE(std::string(afterCommit ? "after " : "before ") + commits[n - 1]);
-            const std::string killed = path(std::string(row.name) + "-killed/");
+            const std::string killed = path(name + "-killed/");
             commitkill::copyFolder(prepared, killed);
-            const commitkill::Run run = commitkill::runProgram(killed, config(), path(script), { n, afterCommit, "" });
+            const std::string killedLog = path(name + "-commits-killed.txt");
+            std::filesystem::remove(killedLog);
+            const commitkill::Run run
+                = commitkill::runProgram(killed, config(), path(script), { n, afterCommit, killedLog });
             ASSERT_TRUE(run.killed) << "the commit never came: " << commitkill::tail(run.output);
+            // The kill came at the commit the whole run counted n-th, not at another one.
+            ASSERT_EQ(commitkill::commitShapes(commitkill::readLines(killedLog)),
+                commitkill::commitShapes({ commits.begin(), commits.begin() + n }));
             const State seen = restartAndRead(killed);
             EXPECT_TRUE(seen == before || seen == after)
                 << "between: " << describe(seen) << "\nbefore: " << describe(before) << "\nafter: " << describe(after);
+            sawBefore = sawBefore || seen == before;
+            sawAfter = sawAfter || seen == after;
             if (row.offeredAgain && row.offeredAgain()) {
                 const commitkill::Run again = commitkill::runProgram(killed, config(), path(script));
                 ASSERT_EQ(again.exitCode, 0) << "offered again but not taken: " << commitkill::tail(again.output);
@@ -358,6 +529,7 @@ TEST_P(ActionKill, EveryCommitPointLeavesTheStateBeforeOrAfter)
             }
         }
     }
+    EXPECT_TRUE(sawBefore && sawAfter) << "the kill points do not reach across the action";
 #endif
 }
 

@@ -36,6 +36,13 @@ inline const char* armName()
     return "arm-commit-count.png";
 }
 
+// Every run draws from this seed: a battle's boards, drops and turns, and so the commits it
+// makes before its result, come the same in every run of the same script on the same folder.
+inline const char* seed()
+{
+    return "20261228";
+}
+
 struct Kill {
     long commit = 0; // 0: no kill
     bool after = false; // after the commit instead of before it
@@ -78,9 +85,9 @@ inline Run runProgram(
         envp.push_back(text.data());
     envp.push_back(nullptr);
     int output = -1;
-    const pid_t pid = testsupport::spawnPiped(
-        { BRIGHTMOOR_PROGRAM, "--headless", "--writable", dir, "--config", config, "--script", script }, envp.data(),
-        output);
+    const pid_t pid = testsupport::spawnPiped({ BRIGHTMOOR_PROGRAM, "--headless", "--writable", dir, "--config", config,
+                                                  "--script", script, "--seed", seed() },
+        envp.data(), output);
     if (pid < 0)
         return run;
     run.started = true;
@@ -124,6 +131,24 @@ inline std::vector<std::string> readLines(const std::string& path)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// Counted commits ("N kind path") without their numbers and folders ("journal data.sqlite-journal"),
+// to compare the commits of runs on different folders.
+inline std::vector<std::string> commitShapes(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> shapes;
+    for (const std::string& line : lines) {
+        const std::size_t kind = line.find(' ');
+        const std::size_t path = kind == std::string::npos ? kind : line.find(' ', kind + 1);
+        if (path == std::string::npos) {
+            shapes.push_back(line);
+            continue;
+        }
+        shapes.push_back(
+            line.substr(kind + 1, path - kind) + std::filesystem::path(line.substr(path + 1)).filename().string());
+    }
+    return shapes;
 }
 
 inline void copyFolder(const std::string& from, const std::string& to)
