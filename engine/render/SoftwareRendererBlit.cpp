@@ -20,6 +20,10 @@ constexpr double FAR_OFF = 1e7;
 // Corners this close to a pixel edge or an axis count as on it: a quarter turn in float leaves
 // a few millionths of a pixel, which must not move a whole column.
 constexpr double SNAP = 1.0 / 1024;
+// Fewer queued pixels than this are laid on the calling thread: waking the bands costs more.
+constexpr long long FEW_PIXELS = 16 * 1024;
+// The bands are handed the queue each time it has grown by this many pixels.
+constexpr long long OFFER_PIXELS = 4 * 1024;
 
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
 // the texels (a column or a row of them), so the texel word is rows[r] + columns[k], or
@@ -370,40 +374,70 @@ void SoftwareRenderer::Impl::queueBlit(PendingBlit blit, int firstRow, int endRo
     blit.endColumn = endColumn;
     // What SDL has queued goes down first; what comes after it waits for layBlits().
     SDL_RenderFlush(renderer);
+    // Room is kept below: the bands read the queue while it grows.
     pendingBlits.push_back(blit);
     pendingPixels += static_cast<long long>(blit.endRow - blit.firstRow) * (blit.endColumn - blit.firstColumn);
+    if (bands.isStreaming()) {
+        if (pendingPixels - offeredPixels >= OFFER_PIXELS) {
+            bands.offer(pendingBlits.size());
+            offeredPixels = pendingPixels;
+        }
+    } else if (pendingPixels >= FEW_PIXELS) {
+        bandTexels.resize(
+            std::max<std::size_t>(bandTexels.size(), static_cast<std::size_t>(BlitBands::getBandCount())));
+        bands.begin(height, [this](int band, int first, int end, std::size_t from, std::size_t to) {
+            layBand(band, first, end, from, to);
+        });
+        bands.offer(pendingBlits.size());
+        offeredPixels = pendingPixels;
+    }
+    // Growing the queue would move it under the bands: what is queued goes down first. The
+    // next blit adds at most a row and a column offset per picture row and column.
+    std::size_t nextOffsets = static_cast<std::size_t>(width) + static_cast<std::size_t>(height) + 2;
+    if (bands.isStreaming()
+        && (pendingBlits.size() == pendingBlits.capacity()
+            || blitOffsets.capacity() - blitOffsets.size() < nextOffsets)) {
+        std::size_t blitRoom = pendingBlits.capacity() * 2;
+        std::size_t offsetRoom = blitOffsets.capacity() * 2 + nextOffsets;
+        layBlits();
+        pendingBlits.reserve(blitRoom);
+        blitOffsets.reserve(offsetRoom);
+    }
+}
+
+void SoftwareRenderer::Impl::layBand(int band, int firstRow, int endRow, std::size_t from, std::size_t to)
+{
+    auto* picture = static_cast<uint32_t*>(surface->pixels);
+    int pitchWords = surface->pitch / 4;
+    std::vector<uint32_t>& gathered = bandTexels[static_cast<std::size_t>(band)];
+    const PendingBlit* blits = pendingBlits.data();
+    const std::ptrdiff_t* offsets = blitOffsets.data();
+    for (std::size_t i = from; i < to; ++i) {
+        const PendingBlit& blit = blits[i];
+        if (blit.endRow <= firstRow || blit.firstRow >= endRow)
+            continue;
+        if (blit.fill)
+            fillRows(blit, whiteRow.data(), picture, pitchWords, firstRow, endRow);
+        else if (blit.mapped)
+            blendCells(
+                blit, offsets + blit.rowsAt, offsets + blit.columnsAt, gathered, picture, pitchWords, firstRow, endRow);
+        else
+            blendAffine(blit, gathered, picture, pitchWords, firstRow, endRow);
+    }
 }
 
 void SoftwareRenderer::Impl::layBlits()
 {
     if (pendingBlits.empty())
         return;
-    auto* to = static_cast<uint32_t*>(surface->pixels);
-    int toPitchWords = surface->pitch / 4;
-    auto lay = [&](int band, int firstRow, int endRow) {
-        std::vector<uint32_t>& gathered = bandTexels[static_cast<std::size_t>(band)];
-        for (const PendingBlit& blit : pendingBlits) {
-            if (blit.endRow <= firstRow || blit.firstRow >= endRow)
-                continue;
-            if (blit.fill)
-                fillRows(blit, whiteRow.data(), to, toPitchWords, firstRow, endRow);
-            else if (blit.mapped)
-                blendCells(blit, blitOffsets.data() + blit.rowsAt, blitOffsets.data() + blit.columnsAt, gathered, to,
-                    toPitchWords, firstRow, endRow);
-            else
-                blendAffine(blit, gathered, to, toPitchWords, firstRow, endRow);
-        }
-    };
-    // Waking the other threads costs more than a few small pictures.
-    constexpr long long FEW_PIXELS = 16 * 1024;
-    bandTexels.resize(static_cast<std::size_t>(BlitBands::getBandCount()));
-    if (pendingPixels < FEW_PIXELS)
-        lay(0, 0, height);
+    if (bands.isStreaming())
+        bands.finish(pendingBlits.size());
     else
-        bands.run(height, lay);
+        layBand(0, 0, height, 0, pendingBlits.size());
     pendingBlits.clear();
     blitOffsets.clear();
     pendingPixels = 0;
+    offeredPixels = 0;
 }
 
 } // namespace engine::render
