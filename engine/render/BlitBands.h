@@ -65,8 +65,9 @@ private:
     std::vector<std::thread> mWorkers;
     std::array<Progress, MOST_BANDS> mProgress;
     // Items offered since the bands started, over all streams; a stream's items count from mBase.
-    std::atomic<std::size_t> mOffered { 0 };
-    std::size_t mBase = 0;
+    // A line of its own: the bands watch it while the caller writes its own fields.
+    alignas(64) std::atomic<std::size_t> mOffered { 0 };
+    alignas(64) std::size_t mBase = 0;
     // Written only while every band has laid all offered (and read after a new offer).
     Lay mLay;
     int mHeight = 0;

@@ -110,7 +110,7 @@ struct SoftwareRenderer::Impl {
         AffineQuad quad {};
     };
     // Queues `blit` for the picture rows [firstRow, endRow) and columns [firstColumn, endColumn).
-    void queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn);
+    void queueBlit(const PendingBlit& blit, int firstRow, int endRow, int firstColumn, int endColumn);
     // Lays the queued blits onto the picture, in bands on several threads when they are many
     // (those bands have been laying them since they were queued). Anything that has SDL draw
     // onto the picture, or reads it, calls this first.
