@@ -10,9 +10,10 @@ namespace {
 // offers blits every few microseconds, and waking a sleeper costs more than that.
 constexpr auto SPIN_TIME = std::chrono::microseconds(50);
 
+// The caller goes on walking the scene while the bands lay: it keeps a core of its own.
 int defaultBandCount(int most)
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, most);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, most);
 }
 
 std::atomic<int>& bandCount(int most)

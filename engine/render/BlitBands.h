@@ -25,7 +25,7 @@ public:
     using Lay = std::function<void(int band, int firstRow, int endRow, std::size_t from, std::size_t to)>;
 
     // Bands of the next streams; 1 lays everything on the calling thread. Default: up to 4,
-    // fewer on a smaller CPU.
+    // one fewer than the CPU runs at once.
     static void setBandCount(int count);
     static int getBandCount();
 
