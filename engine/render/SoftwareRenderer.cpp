@@ -63,6 +63,8 @@ SoftwareRenderer::Impl::Impl(int width_, int height_)
 
 SoftwareRenderer::Impl::~Impl()
 {
+    // The bands read the queue and the pictures below until they are done.
+    layBlits();
     for (auto& [key, entry] : textures)
         SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : labels) {
