@@ -171,12 +171,13 @@ BENCHMARK(BM_PlainVectorLoop)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return SameRunRatios::runAll(argc, argv, 3, [](const SameRunRatios& ratios) {
-        std::printf("frame, upright, in the renderer's own bands: %.2f ms, goal <= 2 ms in 4 bands\n",
-            ratios.getSeconds("BM_FrameCached/0/0") * 1e3);
         ratios.printRatio(
             "frame over a memcpy of the frame", "BM_FrameCached/0/0", "BM_FrameMemcpy", "none (the floor)");
         ratios.printRatio("frame, turned, over the upright frame", "BM_FrameCached/1/0", "BM_FrameCached/0/0", "none");
         ratios.printRatio("frame in one band over the plain vector loop (one thread each)", "BM_FrameCached/0/1",
             "BM_PlainVectorLoop", "<= 1.6x");
+        // The goal's figure goes last.
+        std::printf("frame, upright, in the renderer's own bands: %.2f ms, goal <= 2 ms in 4 bands\n",
+            ratios.getSeconds("BM_FrameCached/0/0") * 1e3);
     });
 }

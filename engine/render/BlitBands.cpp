@@ -1,21 +1,24 @@
 #include "engine/render/BlitBands.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 
 namespace engine::render {
 namespace {
 
-constexpr int MOST_BANDS = 4;
+// A band that has caught up with the walk waits this long for more before it sleeps: the walk
+// offers blits every few microseconds, and waking a sleeper costs more than that.
+constexpr auto SPIN_TIME = std::chrono::microseconds(50);
 
-int defaultBandCount()
+// The caller goes on walking the scene while the bands lay: it keeps a core of its own.
+int defaultBandCount(int most)
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MOST_BANDS);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, most);
 }
 
-std::atomic<int>& bandCount()
+std::atomic<int>& bandCount(int most)
 {
-    static std::atomic<int> count { defaultBandCount() };
+    static std::atomic<int> count { defaultBandCount(most) };
     return count;
 }
 
@@ -26,21 +29,54 @@ void bandRows(int band, int bands, int height, int& first, int& end)
     end = static_cast<int>(static_cast<long long>(height) * (band + 1) / bands);
 }
 
+inline void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins on `ready` for SPIN_TIME; true as soon as it holds.
+template <typename READY> bool spinFor(READY ready)
+{
+    auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (ready())
+                return true;
+            pause();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return ready();
+    }
+}
+
 } // namespace
 
 void BlitBands::setBandCount(int count)
 {
-    bandCount() = std::clamp(count, 1, MOST_BANDS);
+    bandCount(MOST_BANDS) = std::clamp(count, 1, MOST_BANDS);
 }
 
 int BlitBands::getBandCount()
 {
-    return bandCount();
+    return bandCount(MOST_BANDS);
 }
 
 BlitBands::~BlitBands()
 {
     stopWorkers();
+}
+
+void BlitBands::startWorkers(int count)
+{
+    std::size_t offered = mOffered.load();
+    for (int band = 0; band < count; ++band) {
+        mProgress[static_cast<std::size_t>(band)].laid = offered;
+        mWorkers.emplace_back([this, band] { work(band); });
+    }
 }
 
 void BlitBands::stopWorkers()
@@ -49,61 +85,127 @@ void BlitBands::stopWorkers()
         std::lock_guard<std::mutex> lock(mMutex);
         mStopping = true;
     }
-    mStart.notify_all();
+    mWake.notify_all();
     for (std::thread& worker : mWorkers)
         worker.join();
     mWorkers.clear();
     mStopping = false;
 }
 
-void BlitBands::run(int height, const std::function<void(int band, int firstRow, int endRow)>& lay)
+int BlitBands::begin(int height, Lay lay)
 {
     int bands = std::min(getBandCount(), std::max(height, 1));
-    if (bands <= 1) {
-        lay(0, 0, height);
+    mLay = std::move(lay);
+    mHeight = height;
+    mBands = bands;
+    mStreaming = true;
+    mOfferedHere = 0;
+    if (bands > 1) {
+        // Every band has laid all before: nothing reads what changes here.
+        if (static_cast<int>(mWorkers.size()) != bands) {
+            stopWorkers();
+            startWorkers(bands);
+        }
+        mBase = mOffered.load();
+    }
+    return bands;
+}
+
+void BlitBands::offer(std::size_t count)
+{
+    if (!mStreaming || count <= mOfferedHere)
         return;
+    mOfferedHere = count;
+    if (mBands <= 1)
+        return;
+    // Sequentially consistent with the sleepers' count: either a band going to sleep sees the
+    // new count, or this sees the sleeper and wakes it.
+    mOffered.store(mBase + count);
+    if (mSleepers.load() > 0) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+        }
+        mWake.notify_all();
     }
-    if (static_cast<int>(mWorkers.size()) != bands - 1) {
-        stopWorkers();
-        for (int band = 1; band < bands; ++band)
-            mWorkers.emplace_back([this, band, round = mRound] { work(band, round); });
+}
+
+bool BlitBands::allLaid(std::size_t offered) const
+{
+    for (int band = 0; band < mBands; ++band)
+        if (mProgress[static_cast<std::size_t>(band)].laid.load() != offered)
+            return false;
+    return true;
+}
+
+void BlitBands::finish(std::size_t count)
+{
+    if (!mStreaming)
+        return;
+    if (mBands <= 1) {
+        if (count > 0)
+            mLay(0, 0, mHeight, 0, count);
+    } else {
+        offer(count);
+        std::size_t offered = mOffered.load();
+        if (!spinFor([&] { return allLaid(offered); })) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWaiting = true;
+            mDone.wait(lock, [&] { return allLaid(offered); });
+            mWaiting = false;
+        }
     }
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLay = &lay;
-        mHeight = height;
-        mBands = bands;
-        mPending = bands - 1;
-        ++mRound;
-    }
-    mStart.notify_all();
-    int first = 0;
-    int end = 0;
-    bandRows(0, bands, height, first, end);
-    lay(0, first, end);
-    std::unique_lock<std::mutex> lock(mMutex);
-    mDone.wait(lock, [this] { return mPending == 0; });
+    mStreaming = false;
     mLay = nullptr;
 }
 
-// `seen`: the round before the first this worker lays.
-void BlitBands::work(int band, unsigned long seen)
+void BlitBands::run(int height, const std::function<void(int band, int firstRow, int endRow)>& lay)
 {
+    if (std::min(getBandCount(), std::max(height, 1)) <= 1) {
+        lay(0, 0, height);
+        return;
+    }
+    begin(
+        height, [&lay](int band, int firstRow, int endRow, std::size_t, std::size_t) { lay(band, firstRow, endRow); });
+    finish(1);
+}
+
+std::size_t BlitBands::waitForMore(std::size_t laid)
+{
+    std::size_t offered = laid;
+    auto more = [&] {
+        offered = mOffered.load();
+        return offered != laid || mStopping;
+    };
+    if (spinFor(more))
+        return mStopping ? laid : offered;
+    std::unique_lock<std::mutex> lock(mMutex);
+    ++mSleepers;
+    mWake.wait(lock, more);
+    --mSleepers;
+    return mStopping ? laid : offered;
+}
+
+void BlitBands::work(int band)
+{
+    Progress& progress = mProgress[static_cast<std::size_t>(band)];
+    std::size_t laid = progress.laid;
     for (;;) {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mStart.wait(lock, [&] { return mStopping || mRound != seen; });
-        if (mStopping)
+        std::size_t offered = waitForMore(laid);
+        if (offered == laid)
             return;
-        seen = mRound;
-        const auto* lay = mLay;
         int first = 0;
         int end = 0;
         bandRows(band, mBands, mHeight, first, end);
-        lock.unlock();
-        (*lay)(band, first, end);
-        lock.lock();
-        if (--mPending == 0)
+        mLay(band, first, end, laid - mBase, offered - mBase);
+        laid = offered;
+        // As with the sleepers: either the waiting caller sees this, or this sees it waiting.
+        progress.laid = laid;
+        if (mWaiting) {
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+            }
             mDone.notify_one();
+        }
     }
 }
 

@@ -44,7 +44,10 @@ SoftwareRenderer::Impl::Impl(int width_, int height_)
     , height(height_)
     , clipArea { 0, 0, width_, height_ }
     , whiteRow(static_cast<std::size_t>(std::max(width_, 0)), 0xffffffffu)
+    , bandTexels(1)
 {
+    pendingBlits.reserve(4096);
+    blitOffsets.reserve(static_cast<std::size_t>(std::max(width_ + height_, 0)) * 4 + 4096);
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         log("renderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
@@ -60,6 +63,8 @@ SoftwareRenderer::Impl::Impl(int width_, int height_)
 
 SoftwareRenderer::Impl::~Impl()
 {
+    // The bands read the queue and the pictures below until they are done.
+    layBlits();
     for (auto& [key, entry] : textures)
         SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : labels) {
@@ -93,11 +98,12 @@ void SoftwareRenderer::Impl::beginFrame()
         return;
     }
     setClipArea(SDL_Rect { 0, 0, width, height });
-    SDL_RenderFlush(renderer);
     // SDL's clear streams past the cache, so every blend after it fetched its pixel from memory.
-    auto* row = static_cast<uint8_t*>(surface->pixels);
-    for (int y = 0; y < height; ++y, row += surface->pitch)
-        std::fill_n(reinterpret_cast<uint32_t*>(row), width, 0xff000000u);
+    // As the first blit each band clears its own rows, into its own cache, while the scene is
+    // walked.
+    PendingBlit clear(nullptr, false, Color4B(0, 0, 0, 255));
+    clear.fill = true;
+    queueBlit(clear, 0, height, 0, width);
 }
 
 void SoftwareRenderer::Impl::setClipArea(const SDL_Rect& area)

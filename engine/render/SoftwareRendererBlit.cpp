@@ -20,6 +20,10 @@ constexpr double FAR_OFF = 1e7;
 // Corners this close to a pixel edge or an axis count as on it: a quarter turn in float leaves
 // a few millionths of a pixel, which must not move a whole column.
 constexpr double SNAP = 1.0 / 1024;
+// Fewer queued pixels than this are laid on the calling thread: waking the bands costs more.
+constexpr long long FEW_PIXELS = 16 * 1024;
+// The bands are handed the queue each time it has grown by this many pixels.
+constexpr long long OFFER_PIXELS = 16 * 1024;
 
 // Upright or quarter-turned: each picture row and each picture column picks a fixed step into
 // the texels (a column or a row of them), so the texel word is rows[r] + columns[k], or
@@ -156,20 +160,26 @@ void blendAffine(const SoftwareRenderer::Impl::PendingBlit& blit, std::vector<ui
 
 // Step into the texels for each of `count` picture cells starting at `first`, of a span of
 // `cells` cells from `origin` whose texture runs from t0 to t1 (texels): sampled at the cell
-// centres, `stride` words per texel. True when each cell steps exactly one texel on.
+// centres, `stride` words per texel. True when each cell steps exactly one texel on; then, with
+// `firstOnly`, `out` may hold the first step alone.
 bool mapCells(std::vector<std::ptrdiff_t>& out, long long first, int count, long long origin, long long cells,
-    double t0, double t1, int texels, std::ptrdiff_t stride)
+    double t0, double t1, int texels, std::ptrdiff_t stride, bool firstOnly)
 {
-    out.resize(static_cast<std::size_t>(count));
     double step = (t1 - t0) / static_cast<double>(cells);
     // A picture at its own size from a whole texel: the centres fall exactly half a texel on, so
     // the floor is plain counting.
     long long start = static_cast<long long>(t0) + (first - origin);
     if (step == 1 && t0 == std::floor(t0) && std::fabs(t0) < FAR_OFF && start >= 0 && start + count <= texels) {
+        if (firstOnly) {
+            out.assign(1, static_cast<std::ptrdiff_t>(start) * stride);
+            return true;
+        }
+        out.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
             out[static_cast<std::size_t>(i)] = static_cast<std::ptrdiff_t>(start + i) * stride;
         return true;
     }
+    out.resize(static_cast<std::size_t>(count));
     bool adjacent = true;
     for (int i = 0; i < count; ++i) {
         double t = t0 + step * (static_cast<double>(first + i - origin) + 0.5);
@@ -260,12 +270,13 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         std::ptrdiff_t texelRow = pixels->pitch / 4;
         int columnTexels = xFollowsU ? pixels->w : pixels->h;
         int rowTexels = xFollowsU ? pixels->h : pixels->w;
+        // Columns a texel apart keep only their first offset when they run along the texel rows.
         bool adjacent = mapCells(blitColumns, firstColumn, endColumn - firstColumn, left, right - left, tx0, tx1,
-                            columnTexels, xFollowsU ? 1 : texelRow)
+                            columnTexels, xFollowsU ? 1 : texelRow, xFollowsU)
             && xFollowsU;
         std::ptrdiff_t rowStride = xFollowsU ? texelRow : 1;
         bool rowsAdjacent
-            = mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, rowStride);
+            = mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, rowStride, true);
 
         // Inside a clip the blit stands in for SDL's triangles, which sample and tint with other
         // roundings: there only an untinted picture at its own size on whole pixels, not cut by
@@ -362,48 +373,79 @@ bool SoftwareRenderer::Impl::fillRect(const SDL_Vertex vertices[4], SDL_Color co
     return true;
 }
 
-void SoftwareRenderer::Impl::queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn)
+void SoftwareRenderer::Impl::queueBlit(
+    const PendingBlit& blit, int firstRow, int endRow, int firstColumn, int endColumn)
 {
-    blit.firstRow = firstRow;
-    blit.endRow = endRow;
-    blit.firstColumn = firstColumn;
-    blit.endColumn = endColumn;
     // What SDL has queued goes down first; what comes after it waits for layBlits().
     SDL_RenderFlush(renderer);
-    pendingBlits.push_back(blit);
-    pendingPixels += static_cast<long long>(blit.endRow - blit.firstRow) * (blit.endColumn - blit.firstColumn);
+    // Room is kept below: the bands read the queue while it grows.
+    PendingBlit& queued = pendingBlits.emplace_back(blit);
+    queued.firstRow = firstRow;
+    queued.endRow = endRow;
+    queued.firstColumn = firstColumn;
+    queued.endColumn = endColumn;
+    pendingPixels += static_cast<long long>(endRow - firstRow) * (endColumn - firstColumn);
+    if (bands.isStreaming()) {
+        if (pendingPixels - offeredPixels >= OFFER_PIXELS) {
+            bands.offer(pendingBlits.size());
+            offeredPixels = pendingPixels;
+        }
+    } else if (pendingPixels >= FEW_PIXELS) {
+        bandTexels.resize(
+            std::max<std::size_t>(bandTexels.size(), static_cast<std::size_t>(BlitBands::getBandCount())));
+        bands.begin(height, [this](int band, int first, int end, std::size_t from, std::size_t to) {
+            layBand(band, first, end, from, to);
+        });
+        bands.offer(pendingBlits.size());
+        offeredPixels = pendingPixels;
+    }
+    // Growing the queue would move it under the bands: what is queued goes down first. The
+    // next blit adds at most a row and a column offset per picture row and column.
+    std::size_t nextOffsets = static_cast<std::size_t>(width) + static_cast<std::size_t>(height) + 2;
+    if (bands.isStreaming()
+        && (pendingBlits.size() == pendingBlits.capacity()
+            || blitOffsets.capacity() - blitOffsets.size() < nextOffsets)) {
+        std::size_t blitRoom = pendingBlits.capacity() * 2;
+        std::size_t offsetRoom = blitOffsets.capacity() * 2 + nextOffsets;
+        layBlits();
+        pendingBlits.reserve(blitRoom);
+        blitOffsets.reserve(offsetRoom);
+    }
+}
+
+void SoftwareRenderer::Impl::layBand(int band, int firstRow, int endRow, std::size_t from, std::size_t to)
+{
+    auto* picture = static_cast<uint32_t*>(surface->pixels);
+    int pitchWords = surface->pitch / 4;
+    std::vector<uint32_t>& gathered = bandTexels[static_cast<std::size_t>(band)];
+    const PendingBlit* blits = pendingBlits.data();
+    const std::ptrdiff_t* offsets = blitOffsets.data();
+    for (std::size_t i = from; i < to; ++i) {
+        const PendingBlit& blit = blits[i];
+        if (blit.endRow <= firstRow || blit.firstRow >= endRow)
+            continue;
+        if (blit.fill)
+            fillRows(blit, whiteRow.data(), picture, pitchWords, firstRow, endRow);
+        else if (blit.mapped)
+            blendCells(
+                blit, offsets + blit.rowsAt, offsets + blit.columnsAt, gathered, picture, pitchWords, firstRow, endRow);
+        else
+            blendAffine(blit, gathered, picture, pitchWords, firstRow, endRow);
+    }
 }
 
 void SoftwareRenderer::Impl::layBlits()
 {
     if (pendingBlits.empty())
         return;
-    auto* to = static_cast<uint32_t*>(surface->pixels);
-    int toPitchWords = surface->pitch / 4;
-    auto lay = [&](int band, int firstRow, int endRow) {
-        std::vector<uint32_t>& gathered = bandTexels[static_cast<std::size_t>(band)];
-        for (const PendingBlit& blit : pendingBlits) {
-            if (blit.endRow <= firstRow || blit.firstRow >= endRow)
-                continue;
-            if (blit.fill)
-                fillRows(blit, whiteRow.data(), to, toPitchWords, firstRow, endRow);
-            else if (blit.mapped)
-                blendCells(blit, blitOffsets.data() + blit.rowsAt, blitOffsets.data() + blit.columnsAt, gathered, to,
-                    toPitchWords, firstRow, endRow);
-            else
-                blendAffine(blit, gathered, to, toPitchWords, firstRow, endRow);
-        }
-    };
-    // Waking the other threads costs more than a few small pictures.
-    constexpr long long FEW_PIXELS = 16 * 1024;
-    bandTexels.resize(static_cast<std::size_t>(BlitBands::getBandCount()));
-    if (pendingPixels < FEW_PIXELS)
-        lay(0, 0, height);
+    if (bands.isStreaming())
+        bands.finish(pendingBlits.size());
     else
-        bands.run(height, lay);
+        layBand(0, 0, height, 0, pendingBlits.size());
     pendingBlits.clear();
     blitOffsets.clear();
     pendingPixels = 0;
+    offeredPixels = 0;
 }
 
 } // namespace engine::render

@@ -110,10 +110,13 @@ struct SoftwareRenderer::Impl {
         AffineQuad quad {};
     };
     // Queues `blit` for the picture rows [firstRow, endRow) and columns [firstColumn, endColumn).
-    void queueBlit(PendingBlit blit, int firstRow, int endRow, int firstColumn, int endColumn);
-    // Lays the queued blits onto the picture, in bands on several threads when they are many.
-    // Anything that has SDL draw onto the picture calls this first.
+    void queueBlit(const PendingBlit& blit, int firstRow, int endRow, int firstColumn, int endColumn);
+    // Lays the queued blits onto the picture, in bands on several threads when they are many
+    // (those bands have been laying them since they were queued). Anything that has SDL draw
+    // onto the picture, or reads it, calls this first.
     void layBlits();
+    // Lays the queued blits [from, to) on the picture rows [firstRow, endRow).
+    void layBand(int band, int firstRow, int endRow, std::size_t from, std::size_t to);
     // An upright rectangle of one colour with corners on whole pixels, laid in order with the
     // blits; false leaves it to the triangles.
     bool fillRect(const SDL_Vertex vertices[4], SDL_Color color);
@@ -219,10 +222,12 @@ struct SoftwareRenderer::Impl {
     // covers, kept between blits.
     std::vector<std::ptrdiff_t> blitColumns;
     std::vector<std::ptrdiff_t> blitRows;
-    // Blits not yet laid, their row and column offsets, and how many pixels they cover.
+    // Blits not yet laid, their row and column offsets, and how many pixels they cover (and
+    // covered when the bands were last handed them).
     std::vector<PendingBlit> pendingBlits;
     std::vector<std::ptrdiff_t> blitOffsets;
     long long pendingPixels = 0;
+    long long offeredPixels = 0;
     BlitBands bands;
     // Samples of clipped quads, keyed by texture, vertices and indices; the keys seen once
     // without samples, with the frame they were seen in.

@@ -3,7 +3,6 @@
 
 #include "RenderFixture.h"
 
-#include "engine/render/BlitBands.h"
 #include "engine/render/PixelBlend.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -19,20 +18,6 @@ const char* nameOf(PixelBlend::Kind kind)
 {
     return kind == PixelBlend::Kind::AVX2 ? "AVX2" : kind == PixelBlend::Kind::SSE2 ? "SSE2" : "scalar";
 }
-
-// Lays blits in `count` bands until the end of the scope.
-class UsingBands {
-public:
-    explicit UsingBands(int count)
-        : mPrevious(BlitBands::getBandCount())
-    {
-        BlitBands::setBandCount(count);
-    }
-    ~UsingBands() { BlitBands::setBandCount(mPrevious); }
-
-private:
-    int mPrevious;
-};
 
 // Sends every blend through one kind until the end of the scope.
 class UsingKind {

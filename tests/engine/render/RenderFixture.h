@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/BlitBands.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -61,6 +62,20 @@ inline const TintCase kTintCases[] = {
     { "half opacity", 255, 128, Color3B(255, 255, 255) },
     { "half-clear picture", 128, 255, Color3B(255, 255, 255) },
     { "tinted and faded", 200, 150, Color3B(255, 128, 0) },
+};
+
+// Lays blits in `count` bands until the end of the scope.
+class UsingBands {
+public:
+    explicit UsingBands(int count)
+        : mPrevious(BlitBands::getBandCount())
+    {
+        BlitBands::setBandCount(count);
+    }
+    ~UsingBands() { BlitBands::setBandCount(mPrevious); }
+
+private:
+    int mPrevious;
 };
 
 // A scene to draw and a renderer to draw it with, and pictures written to a fresh folder.
