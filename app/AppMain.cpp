@@ -17,6 +17,7 @@
 #include "engine/platform/Configuration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessFrameSource.h"
+#include "engine/platform/ImageCodec.h"
 #include "engine/render/RealTimeFrameSource.h"
 #include "engine/render/ScreenshotAtStop.h"
 #include "engine/render/WindowFrontEnd.h"
@@ -90,12 +91,20 @@ int AppMain::run(const CommandLine& commandLine)
     else if (files->isFileExist(writable + "config.json"))
         configuration.loadFile(writable + "config.json");
 
-    // The network library is loaded while the databases open and the Java VM starts, instead
-    // of in the middle of the first screen's version request.
+    // The Java VM starts on its own thread while the databases are keyed: it is the longest step
+    // of a start and needs nothing from them. Libraries are loaded before and after it, never
+    // beside it: the dynamic loader's lock would hold up the VM's own lookups, which costs more
+    // than the load. SDL2_image comes first (the first screen's picture needs it), the network
+    // library once the host is up, long before the first screen's version request.
+    engine::ImageCodec::preload();
     struct Joined {
         std::thread thread;
-        ~Joined() { thread.join(); }
-    } network { std::thread([] { engine::CurlLibrary::get(); }) };
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } javaVM { std::thread([] { host::JniHelper::getJavaVM(); }) }, network;
 
     // The databases are keyed before anything is saved: a pass phrase that cannot be kept would
     // key a save that no later start could open.
@@ -145,6 +154,7 @@ int AppMain::run(const CommandLine& commandLine)
         engine::logTag("brightmoor", "no host activity; host calls do nothing");
     else if (StoreHandler_android::registerNatives())
         kesh::NativeUtility::registerNatives();
+    network.thread = std::thread([] { engine::CurlLibrary::get(); });
     AppDelegate* app = brightmoorAppInit(host::JniHelper::getEnv());
 
     // A window only on a real display; CI and ssh sessions run headless.
