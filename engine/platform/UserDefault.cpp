@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -76,7 +75,6 @@ void UserDefault::ensureLoaded()
 void UserDefault::reload()
 {
     mValues.clear();
-    mWritten = {};
     mLoaded = true;
     mLoadedPath = getFilePath();
 
@@ -186,12 +184,8 @@ void UserDefault::flush()
     const std::string text = out.str();
 
     const std::string dir = FileUtils::getInstance()->getWritablePath();
-    const std::string path = getFilePath();
-    // Each write costs two fsyncs; a start saves many values it already holds.
-    if (isStillWritten(path, text))
-        return;
-    mWritten = {};
     FileUtils::getInstance()->createDirectory(dir);
+    const std::string path = getFilePath();
     const std::string temp = path + ".tmp";
 
     // Write beside the file, sync, then swap it in: a crash leaves the old file or the new
@@ -210,26 +204,6 @@ void UserDefault::flush()
     }
     syncDirectory(dir);
     mLoadedPath = path;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        mWritten.path = path;
-        mWritten.text = text;
-        mWritten.device = info.st_dev;
-        mWritten.inode = info.st_ino;
-        mWritten.size = info.st_size;
-        mWritten.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    }
-}
-
-bool UserDefault::isStillWritten(const std::string& path, const std::string& text) const
-{
-    if (mWritten.path != path || mWritten.text != text)
-        return false;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return false;
-    return info.st_dev == mWritten.device && info.st_ino == mWritten.inode && info.st_size == mWritten.size
-        && static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec == mWritten.modifiedNs;
 }
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 
@@ -8,8 +7,7 @@ namespace engine {
 
 // The persistent key-value settings store. Missing keys read as 0, false or "".
 // The file lives in the writable directory; `flush` writes it atomically (temporary file,
-// fsync, rename), so a crash never leaves a half-written store. A flush with nothing changed
-// since the last one leaves the file as it is, unless someone else has touched it since.
+// fsync, rename), so a crash never leaves a half-written store.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -44,18 +42,6 @@ private:
     std::string mLoadedPath; // file the values came from; a new writable directory reloads
 
     std::map<std::string, std::string> mValues;
-
-    // The file as the last flush left it: its text and what stat said of it then.
-    struct Written {
-        std::string path;
-        std::string text;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = -1;
-        std::int64_t modifiedNs = 0;
-    };
-    bool isStillWritten(const std::string& path, const std::string& text) const;
-    Written mWritten;
 };
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "support/RenameWatch.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,50 +65,6 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart)
     store->reload();
     EXPECT_FALSE(store->hasKey("LoginBonusNum"));
     EXPECT_TRUE(store->getBoolForKey("UpdateGoFlag"));
-}
-
-// A start saves many values it already holds; each write is two fsyncs. The file is written
-// again whenever it would no longer hold what is in memory.
-TEST_F(UserDefaultTest, AFlushWithNothingChangedLeavesTheFileAlone)
-{
-    const std::string path = dir.file("UserDefault.xml");
-    store->setBoolForKey("AppLauncFlag", true);
-    store->flush();
-    struct Step {
-        const char* what;
-        void (*act)(UserDefault* store, const std::string& path);
-        int renames;
-        bool flagKept;
-    };
-    const Step steps[] = {
-        { "the same value saved again", [](UserDefault* s, const std::string&) { s->setBoolForKey("AppLauncFlag", true); }, 0, true },
-        { "a new value", [](UserDefault* s, const std::string&) { s->setIntegerForKey("AppLaunchCount", 2); }, 1, true },
-        { "the same again after it", [](UserDefault*, const std::string&) {}, 0, true },
-        { "the file removed by someone else", [](UserDefault*, const std::string& p) { std::filesystem::remove(p); }, 1, true },
-        { "the file replaced by someone else",
-            [](UserDefault*, const std::string& p) {
-                std::filesystem::remove(p);
-                std::ofstream(p) << "<userDefault/>";
-            },
-            1, true },
-        { "a value deleted", [](UserDefault* s, const std::string&) { s->deleteValueForKey("AppLauncFlag"); }, 1, false },
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        testsupport::RenameWatch watch(dir.path(), "UserDefault.xml");
-        ASSERT_TRUE(watch.isWatching());
-        step.act(store, path);
-        store->flush();
-        EXPECT_EQ(watch.take(), step.renames);
-        // What a restart reads.
-        store->reload();
-        EXPECT_EQ(store->getBoolForKey("AppLauncFlag"), step.flagKept);
-        EXPECT_EQ(store->getIntegerForKey("AppLaunchCount"), 2 * (&step != &steps[0]));
-        // A reload forgets what was written: the next flush writes once.
-        testsupport::RenameWatch again(dir.path(), "UserDefault.xml");
-        store->flush();
-        EXPECT_EQ(again.take(), 1);
-    }
 }
 
 TEST_F(UserDefaultTest, UnflushedValuesAreLostOnRestart)
