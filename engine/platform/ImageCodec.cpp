@@ -61,8 +61,9 @@ void* ImageCodec::toRgba32(void* surface)
         converted = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, SDL_PIXELFORMAT_RGBA32);
         if (converted) {
             for (int y = 0; y < source->h; ++y) {
-                const auto* from = static_cast<const Uint8*>(source->pixels) + static_cast<std::ptrdiff_t>(y) * source->pitch;
-                auto* to = static_cast<Uint8*>(converted->pixels) + static_cast<std::ptrdiff_t>(y) * converted->pitch;
+                const std::ptrdiff_t row = y;
+                const auto* from = static_cast<const Uint8*>(source->pixels) + row * source->pitch;
+                auto* to = static_cast<Uint8*>(converted->pixels) + row * converted->pitch;
                 for (int x = 0; x < source->w; ++x, from += 3, to += 4) {
                     to[0] = from[0];
                     to[1] = from[1];
