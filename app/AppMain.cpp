@@ -16,6 +16,7 @@
 #include "engine/network/CurlLibrary.h"
 #include "engine/platform/Configuration.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FontLibrary.h"
 #include "engine/platform/HeadlessFrameSource.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/platform/PreloadedPictures.h"
@@ -131,8 +132,8 @@ int AppMain::run(const CommandLine& commandLine)
     // The Java VM starts on its own thread while the databases are keyed: it is the longest step
     // of a start and needs nothing from them. Libraries are loaded before and after it, never
     // beside it: the dynamic loader's lock would hold up the VM's own lookups, which costs more
-    // than the load. SDL2_image comes first (the first screen's picture needs it), the network
-    // library once the host is up, long before the first screen's version request.
+    // than the load. SDL2_image comes first (the first screen's picture needs it), SDL2_ttf and
+    // the network library once the host is up, before the first label and the version request.
     engine::ImageCodec::preload();
     // The first screens' pictures are decoded beside the VM's start instead of one after another
     // while the screens are built.
@@ -209,7 +210,10 @@ int AppMain::run(const CommandLine& commandLine)
         engine::logTag("brightmoor", "no host activity; host calls do nothing");
     else if (StoreHandler_android::registerNatives())
         kesh::NativeUtility::registerNatives();
-    network.thread = std::thread([] { engine::CurlLibrary::get(); });
+    network.thread = std::thread([] {
+        engine::FontLibrary::preload();
+        engine::CurlLibrary::get();
+    });
     AppDelegate* app = brightmoorAppInit(host::JniHelper::getEnv());
 
     // A window only on a real display; CI and ssh sessions run headless.
