@@ -16,7 +16,10 @@
 #include "engine/network/CurlLibrary.h"
 #include "engine/platform/Configuration.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FontLibrary.h"
 #include "engine/platform/HeadlessFrameSource.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/platform/PreloadedPictures.h"
 #include "engine/render/RealTimeFrameSource.h"
 #include "engine/render/ScreenshotAtStop.h"
 #include "engine/render/WindowFrontEnd.h"
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -36,6 +40,41 @@
 #endif
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The pictures a start asked for up to the home screen, one absolute path a line: the next start
+// decodes them ahead.
+constexpr const char* kStartPictures = "startup-pictures.txt";
+
+std::vector<std::string> readStartPictures(const std::string& path)
+{
+    std::vector<std::string> paths;
+    std::ifstream in(path);
+    for (std::string line; paths.size() < engine::PreloadedPictures::MAX_FILES && std::getline(in, line);) {
+        if (!line.empty() && line.front() == '/')
+            paths.push_back(line);
+    }
+    return paths;
+}
+
+// Beside the file, then renamed over it: a start killed meanwhile leaves the old list or the new.
+void writeStartPictures(const std::string& path, const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const auto& picture : paths)
+        text += picture + "\n";
+    const std::string temp = path + ".tmp";
+    std::error_code error;
+    if (engine::FileUtils::getInstance()->writeStringToFile(text, temp))
+        fs::rename(temp, path, error);
+    else
+        error = std::make_error_code(std::errc::io_error);
+    if (error)
+        fs::remove(temp, error);
+}
+
+} // namespace
 
 std::string AppMain::findPackageRoot()
 {
@@ -90,12 +129,27 @@ int AppMain::run(const CommandLine& commandLine)
     else if (files->isFileExist(writable + "config.json"))
         configuration.loadFile(writable + "config.json");
 
-    // The network library is loaded while the databases open and the Java VM starts, instead
-    // of in the middle of the first screen's version request.
+    // The Java VM starts on its own thread while the databases are keyed: it is the longest step
+    // of a start and needs nothing from them. Libraries are loaded before and after it, never
+    // beside it: the dynamic loader's lock would hold up the VM's own lookups, which costs more
+    // than the load. SDL2_image comes first (the first screen's picture needs it), SDL2_ttf and
+    // the network library once the host is up, before the first label and the version request.
+    engine::ImageCodec::preload();
+    // The first screens' pictures are decoded beside the VM's start instead of one after another
+    // while the screens are built.
+    const std::vector<std::string> lastPictures = readStartPictures(writable + kStartPictures);
+    engine::PreloadedPictures::getInstance().start(lastPictures, 2);
+    struct StopPictures {
+        ~StopPictures() { engine::PreloadedPictures::getInstance().stop(); }
+    } stopPictures;
     struct Joined {
         std::thread thread;
-        ~Joined() { thread.join(); }
-    } network { std::thread([] { engine::CurlLibrary::get(); }) };
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } javaVM { std::thread([] { host::JniHelper::getJavaVM(); }) }, network;
 
     // The databases are keyed before anything is saved: a pass phrase that cannot be kept would
     // key a save that no later start could open.
@@ -135,16 +189,31 @@ int AppMain::run(const CommandLine& commandLine)
         }
     }
 
-    engine::Director::getInstance()->setSceneChangedCallback([](engine::Scene* scene) {
-        std::printf("scene: %s\n", describeScene(scene).c_str());
-        std::fflush(stdout);
-    });
+    engine::Director::getInstance()->setSceneChangedCallback(
+        [writable, lastPictures, noted = false](engine::Scene* scene) mutable {
+            const std::string name = describeScene(scene);
+            std::printf("scene: %s\n", name.c_str());
+            std::fflush(stdout);
+            // The home screen ends a start: what it took to come here is the next start's list.
+            if (name == "Main" && !noted) {
+                noted = true;
+                auto& pictures = engine::PreloadedPictures::getInstance();
+                pictures.stop();
+                const std::vector<std::string> asked = pictures.getAsked();
+                if (asked != lastPictures)
+                    writeStartPictures(writable + kStartPictures, asked);
+            }
+        });
 
     // The host activity first: the game's bridges call into it from the launch on.
     if (!host::HostRuntime::start(writable))
         engine::logTag("brightmoor", "no host activity; host calls do nothing");
     else if (StoreHandler_android::registerNatives())
         kesh::NativeUtility::registerNatives();
+    network.thread = std::thread([] {
+        engine::FontLibrary::preload();
+        engine::CurlLibrary::get();
+    });
     AppDelegate* app = brightmoorAppInit(host::JniHelper::getEnv());
 
     // A window only on a real display; CI and ssh sessions run headless.

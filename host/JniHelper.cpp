@@ -65,9 +65,15 @@ JavaVM* createJavaVM()
     const std::string errorFile = "-XX:ErrorFile=" + temporaryDir() + "/hs_err_%p.log";
     // -Xrs: the VM leaves SIGINT, SIGTERM, SIGHUP and SIGQUIT to us and SDL.
     // -XX:-UsePerfData: no statistics file in /tmp, outside the writable folder.
+    // -XX:+DisableAttachMechanism: with -Xrs the VM would open its attach socket in /tmp at
+    // start, on a thread of its own; nothing here attaches tools to the host's VM.
+    // -Xms8m: the host's heap starts small and grows when needed (the limit stays the VM's
+    // own), instead of a share of the machine's memory made ready before the first call.
     JavaVMOption options[] = {
         { const_cast<char*>("-Xrs"), nullptr },
         { const_cast<char*>("-XX:-UsePerfData"), nullptr },
+        { const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr },
+        { const_cast<char*>("-Xms8m"), nullptr },
         { const_cast<char*>(errorFile.c_str()), nullptr },
         { const_cast<char*>(classPath.c_str()), nullptr },
     };

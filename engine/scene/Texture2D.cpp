@@ -9,14 +9,7 @@ namespace engine {
 
 void* Texture2D::decodeFile(const std::string& fullPath)
 {
-    auto* loaded = static_cast<SDL_Surface*>(ImageCodec::load(fullPath));
-    if (!loaded)
-        return nullptr;
-    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32)
-        return loaded;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return ImageCodec::toRgba32(ImageCodec::load(fullPath));
 }
 
 void Texture2D::releaseThreadState()
@@ -38,14 +31,9 @@ Texture2D* Texture2D::createWithSurface(void* surface, const std::string& fullPa
 {
     if (!surface)
         return nullptr;
-    auto* sdlSurface = static_cast<SDL_Surface*>(surface);
-    if (sdlSurface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(sdlSurface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(sdlSurface);
-        if (!converted)
-            return nullptr;
-        sdlSurface = converted;
-    }
+    auto* sdlSurface = static_cast<SDL_Surface*>(ImageCodec::toRgba32(surface));
+    if (!sdlSurface)
+        return nullptr;
     auto* texture = new Texture2D();
     texture->mSurface = sdlSurface;
     texture->mWidth = sdlSurface->w;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PreloadedPictures.h"
 #include "engine/scene/Texture2D.h"
 
 #include <thread>
@@ -24,7 +25,9 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
     }
     if (auto it = mTextures.find(path); it != mTextures.end())
         return it->second;
-    Texture2D* texture = Texture2D::createWithFile(path, fileName);
+    void* preloaded = PreloadedPictures::getInstance().take(path);
+    Texture2D* texture = preloaded ? Texture2D::createWithSurface(preloaded, path, fileName)
+                                   : Texture2D::createWithFile(path, fileName);
     if (!texture)
         return nullptr;
     texture->retain();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Writes small RGBA PNG files for tests, with stored (uncompressed) deflate blocks, so that
+// Writes small PNG files for tests, with stored (uncompressed) deflate blocks, so that
 // pictures can be made without an image library.
 #include <algorithm>
 #include <cstdint>
@@ -43,15 +43,11 @@ inline void putChunk(std::vector<uint8_t>& out, const char* type, const std::vec
     putBig(out, crc32(typed));
 }
 
-// A width x height picture of one colour; false when the file could not be written.
-inline bool writePng(const std::string& path, int width, int height, Rgba colour = {})
+// A PNG of 8-bit samples: `rows` holds each row's filter byte and samples; `colourType` 2 is
+// RGB, 6 RGBA; `transparent` (RGB only, three samples) becomes its tRNS colour.
+inline bool writePngRows(const std::string& path, int width, int height, uint8_t colourType,
+                         const std::vector<uint8_t>& raw, const std::vector<uint8_t>& transparent = {})
 {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0); // no filter
-        for (int x = 0; x < width; ++x)
-            raw.insert(raw.end(), {colour.red, colour.green, colour.blue, colour.alpha});
-    }
     std::vector<uint8_t> zlib{0x78, 0x01};
     uint32_t a = 1, b = 0;
     for (uint8_t byte : raw) {
@@ -72,13 +68,31 @@ inline bool writePng(const std::string& path, int width, int height, Rgba colour
     std::vector<uint8_t> header;
     putBig(header, static_cast<uint32_t>(width));
     putBig(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     putChunk(png, "IHDR", header);
+    if (!transparent.empty()) {
+        std::vector<uint8_t> key;
+        for (uint8_t sample : transparent)
+            key.insert(key.end(), {0, sample});
+        putChunk(png, "tRNS", key);
+    }
     putChunk(png, "IDAT", zlib);
     putChunk(png, "IEND", {});
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(out);
+}
+
+// A width x height picture of one colour; false when the file could not be written.
+inline bool writePng(const std::string& path, int width, int height, Rgba colour = {})
+{
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < width; ++x)
+            raw.insert(raw.end(), {colour.red, colour.green, colour.blue, colour.alpha});
+    }
+    return writePngRows(path, width, height, 6, raw);
 }
 
 } // namespace testpng
