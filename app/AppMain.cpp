@@ -50,6 +50,16 @@ constexpr const char* kStartPictures = "startup-pictures.txt";
 std::vector<std::string> readStartPictures(const std::string& path)
 {
     std::vector<std::string> paths;
+    // A list larger than its cap of full-length paths is not ours: decode nothing ahead.
+    constexpr std::uintmax_t kMostBytes = engine::PreloadedPictures::MAX_FILES * 4096;
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(path, error);
+    if (error)
+        return paths;
+    if (bytes > kMostBytes) {
+        engine::log("start: %s holds %ju bytes, more than a list of pictures; ignored", kStartPictures, bytes);
+        return paths;
+    }
     std::ifstream in(path);
     for (std::string line; paths.size() < engine::PreloadedPictures::MAX_FILES && std::getline(in, line);) {
         if (!line.empty() && line.front() == '/')

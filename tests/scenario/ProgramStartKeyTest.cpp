@@ -1,6 +1,7 @@
 // The real program over a folder whose saved games are there but whose pass phrase is not (or
 // is another one): it refuses to start, says which folder and files, and leaves every file as
-// it was, instead of playing on as a new player whose saves all fail.
+// it was, instead of playing on as a new player whose saves all fail. And over a folder whose
+// list of pictures to decode ahead is not one: it starts as without it.
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,45 @@ TEST(ProgramStart, SavedGamesWithoutTheirPassPhraseStopTheStartAndStayAsTheyWere
         }
         for (const auto& [name, bytes] : after)
             EXPECT_TRUE(before.count(name)) << name << " was made";
+    }
+#endif
+}
+
+TEST(ProgramStart, AListOfPicturesToDecodeAheadThatIsNotOneIsPassedOver)
+{
+#ifndef BRIGHTMOOR_PROGRAM
+    GTEST_SKIP() << "built without the program";
+#else
+    struct ListCase {
+        const char* name;
+        std::function<void(std::ofstream&, const std::string& dir)> write;
+        const char* says; // "" when the list is read and its lines passed over one by one
+    };
+    const ListCase cases[] = {
+        { "not pictures",
+            [](std::ofstream& out, const std::string& dir) {
+                out << "/dev/zero\n" << dir << "\n" << dir << "passphrase\n" << dir << "gone.png\nrelative.png\n\n";
+            },
+            "" },
+        { "larger than any list", [](std::ofstream& out, const std::string&) { out << std::string(4 << 20, 'x'); },
+            "more than a list of pictures; ignored" },
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::TempDir dir("brightmoor-startlist");
+        ASSERT_FALSE(dir.path().empty());
+        const ProgramRun first = runProgram(dir.path());
+        ASSERT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0) << first.output;
+        {
+            std::ofstream out(dir.path() + "startup-pictures.txt", std::ios::trunc);
+            c.write(out, dir.path());
+        }
+        const ProgramRun second = runProgram(dir.path());
+        EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0) << second.output;
+        EXPECT_NE(second.output.find("scene:"), std::string::npos) << "no screen came up:\n" << second.output;
+        if (*c.says) {
+            EXPECT_NE(second.output.find(c.says), std::string::npos) << second.output;
+        }
     }
 #endif
 }
