@@ -365,6 +365,7 @@ void SoftwareRenderer::Impl::layBlits()
 {
     if (pendingBlits.empty())
         return;
+    dropCoveredBlits();
     auto* to = static_cast<uint32_t*>(surface->pixels);
     int toPitchWords = surface->pitch / 4;
     auto lay = [&](int band, int firstRow, int endRow) {

@@ -114,6 +114,8 @@ struct SoftwareRenderer::Impl {
     // Lays the queued blits onto the picture, in bands on several threads when they are many.
     // Anything that has SDL draw onto the picture calls this first.
     void layBlits();
+    // Drops the queued blits that a later opaque fill covers whole: their pixels never show.
+    void dropCoveredBlits();
     // An upright rectangle of one colour with corners on whole pixels, laid in order with the
     // blits; false leaves it to the triangles.
     bool fillRect(const SDL_Vertex vertices[4], SDL_Color color);

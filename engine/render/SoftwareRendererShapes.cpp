@@ -115,4 +115,35 @@ void SoftwareRenderer::Impl::drawDrawNode(DrawNode* node, const AffineTransform&
     }
 }
 
+void SoftwareRenderer::Impl::dropCoveredBlits()
+{
+    // An opaque fill sets every pixel of its rectangle whatever lay there (a cover over a board,
+    // a screen's backdrop): what was queued wholly inside it before it is work for nothing.
+    auto covers = [](const PendingBlit& fill, const PendingBlit& blit) {
+        return fill.firstRow <= blit.firstRow && blit.endRow <= fill.endRow && fill.firstColumn <= blit.firstColumn
+            && blit.endColumn <= fill.endColumn;
+    };
+    std::size_t last = pendingBlits.size();
+    while (last > 0 && !(pendingBlits[last - 1].fill && pendingBlits[last - 1].color.a == 255))
+        --last;
+    if (last < 2)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pendingBlits.size(); ++i) {
+        bool covered = false;
+        for (std::size_t j = i + 1; j < last && !covered; ++j) {
+            const PendingBlit& later = pendingBlits[j];
+            covered = later.fill && later.color.a == 255 && covers(later, pendingBlits[i]);
+        }
+        if (covered) {
+            pendingPixels -= static_cast<long long>(pendingBlits[i].endRow - pendingBlits[i].firstRow)
+                * (pendingBlits[i].endColumn - pendingBlits[i].firstColumn);
+            continue;
+        }
+        // The row and column offsets stay where they are: blits keep their indices into them.
+        pendingBlits[kept++] = pendingBlits[i];
+    }
+    pendingBlits.erase(pendingBlits.begin() + static_cast<std::ptrdiff_t>(kept), pendingBlits.end());
+}
+
 } // namespace engine::render

@@ -202,6 +202,19 @@ TEST_F(DirectPathsTest, WholeFramesMatchSdlsOwnDrawing)
                 }
                 mScene->addChild(clipper);
             } },
+        { "opaque fills over sprites: some wholly under one, some partly, some over it, one fill half clear",
+            [&] {
+                addSprites(mScene);
+                LayerColor* wide = LayerColor::create(Color4B(250, 10, 90, 255), 400, 300);
+                wide->setPosition(0, 280);
+                mScene->addChild(wide, 13);
+                LayerColor* clear = LayerColor::create(Color4B(10, 250, 90, 128), 640, 200);
+                clear->setPosition(0, 380);
+                mScene->addChild(clear, 14);
+                mScene->addChild(rectangle(Vec2(300, 350), Vec2(640, 500), Color4F(0.1f, 0.2f, 0.9f, 1), false), 15);
+                for (int i = 0; i < 3; ++i)
+                    mScene->addChild(fading(static_cast<float>(100 + i * 200), 400), 16 + i);
+            } },
         { "stencil wholly off the picture",
             [&] {
                 addSprites(mScene);
