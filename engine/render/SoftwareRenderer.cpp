@@ -95,9 +95,13 @@ void SoftwareRenderer::Impl::beginFrame()
     setClipArea(SDL_Rect { 0, 0, width, height });
     SDL_RenderFlush(renderer);
     // SDL's clear streams past the cache, so every blend after it fetched its pixel from memory.
-    auto* row = static_cast<uint8_t*>(surface->pixels);
-    for (int y = 0; y < height; ++y, row += surface->pitch)
-        std::fill_n(reinterpret_cast<uint32_t*>(row), width, 0xff000000u);
+    // In the blits' bands: the one thread alone waits on memory for a third of a millisecond.
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    bands.run(height, [&](int, int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch), width,
+                0xff000000u);
+    });
 }
 
 void SoftwareRenderer::Impl::setClipArea(const SDL_Rect& area)
