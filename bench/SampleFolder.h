@@ -13,6 +13,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#if !defined(BRIGHTMOOR_BUILD_TREE) || !defined(BRIGHTMOOR_SOURCE_TREE)
+#error "BRIGHTMOOR_BUILD_TREE and BRIGHTMOOR_SOURCE_TREE must name the build and its sources"
+#endif
+
 class SampleFolder {
 public:
     // name: a word for the folder's name; linked: folders of the sample tree ("csv", "ui" ...).
@@ -39,7 +43,8 @@ public:
     SampleFolder& operator=(const SampleFolder&) = delete;
 
     // The build tree the benchmark program lies in, found as the program finds its package: the
-    // nearest folder above the executable with "package/assets"; BRIGHTMOOR_PACKAGE_DIR wins.
+    // nearest folder above the executable with "package/assets", else the tree it was built in;
+    // BRIGHTMOOR_PACKAGE_DIR wins. Never the working folder: a benchmark runs from anywhere.
     static std::filesystem::path buildDir()
     {
         const char* package = std::getenv("BRIGHTMOOR_PACKAGE_DIR");
@@ -54,7 +59,15 @@ public:
                 if (dir == dir.parent_path())
                     break;
             }
-        return std::filesystem::weakly_canonical(__FILE__).parent_path().parent_path() / "build";
+        return BRIGHTMOOR_BUILD_TREE;
+    }
+
+    // The source tree the build was made from (its tools, the dev server); BRIGHTMOOR_SOURCE_DIR
+    // wins.
+    static std::filesystem::path sourceDir()
+    {
+        const char* source = std::getenv("BRIGHTMOOR_SOURCE_DIR");
+        return source && *source ? std::filesystem::path(source) : std::filesystem::path(BRIGHTMOOR_SOURCE_TREE);
     }
 
     std::string dir;

@@ -1,6 +1,7 @@
 // The cost of the key on every open: the player database's update and select of a small row,
 // next to the same statements on an unkeyed file of the same library, interleaved in one run.
 #include "../SameRunRatios.h"
+#include "../SampleFolder.h"
 #include "KeyMemoryLock.h"
 #include "WXSqlite.h"
 
@@ -10,20 +11,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
 namespace {
-
-std::string sourceDir()
-{
-    const char* dir = std::getenv("BRIGHTMOOR_SOURCE_DIR");
-    if (dir && *dir)
-        return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
 
 struct Databases {
     Databases()
@@ -33,15 +27,19 @@ struct Databases {
         dir = ::mkdtemp(pattern.data());
         auto* files = engine::FileUtils::getInstance();
         files->setWritablePath(dir + "/");
-        files->setPackageRoot(sourceDir() + "/assets/");
+        // The build's app package, found from this program's place.
+        const std::string assets = (SampleFolder::buildDir() / "package" / "assets").string() + "/";
+        files->setPackageRoot(assets);
         WXSqlite::getInstance();
 
         plainPath = dir + "/plain.sqlite";
-        std::string script = files->getStringFromFile(sourceDir() + "/assets/data/data.sql");
+        std::string script = files->getStringFromFile(assets + "data/data.sql");
         sqlite3* db = nullptr;
         sqlite3_open(plainPath.c_str(), &db);
-        sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+        ready = !script.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
+        if (!ready)
+            std::fprintf(stderr, "bench_database: no database made from %sdata/data.sql\n", assets.c_str());
     }
     ~Databases()
     {
@@ -50,6 +48,7 @@ struct Databases {
     }
     std::string dir;
     std::string plainPath;
+    bool ready = false;
 };
 
 Databases& databases()
@@ -105,7 +104,10 @@ void selectUnkeyed()
 void alternate(benchmark::State& state, void (*keyed)(), void (*unkeyed)(), bool reportKeyed)
 {
     using Clock = std::chrono::steady_clock;
-    databases();
+    if (!databases().ready) {
+        state.SkipWithError("no database to measure");
+        return;
+    }
     uint64_t locks = KeyMemoryLock::getCallCount();
     bool keyedFirst = true;
     for (auto _ : state) {

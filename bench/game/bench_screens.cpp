@@ -1,6 +1,7 @@
 // Every screen and popup that the screen smoke test makes, each over the sample set in a running
-// game and drawn off-screen as it stands ten frames after it opened; the slowest three with their
-// draw times, and last the slowest as a share of the 16.7 ms frame.
+// game and drawn off-screen as the window draws it ten frames after it opened (by a renderer that
+// drew those frames); the slowest three with their draw times, and last the slowest as a share of
+// the 16.7 ms frame. --benchmark_filter picks screens by factory ("MixLayer::create").
 //
 // The game runs once per process under the test harness (the dev server, the host), so one
 // harness test launches it and registers a benchmark per screen.
@@ -59,8 +60,11 @@ TEST_F(ScreenDraws, EveryScreenOfTheSmokeTest)
                     state.SkipWithError("the screen did not open");
                     return;
                 }
+                // The window has drawn the ten frames the screen has stood: its renderer has made
+                // the pictures, the labels and the samples of what stands still inside clips.
                 engine::render::SoftwareRenderer renderer;
-                renderer.drawScene(runningScene());
+                for (int frame = 0; frame < 10; ++frame)
+                    renderer.drawScene(runningScene());
                 for (auto _ : state)
                     renderer.drawScene(runningScene());
             })
@@ -95,9 +99,11 @@ TEST_F(ScreenDraws, EveryScreenOfTheSmokeTest)
 
 int main(int argc, char** argv)
 {
-    // As the tests have it from ctest: found beside this program unless given.
+    // As the tests have it from ctest: the build found beside this program and the source tree
+    // it was built from (the dev server), unless given; never the working folder.
     const std::filesystem::path build = SampleFolder::buildDir();
     setenv("BRIGHTMOOR_PACKAGE_DIR", (build / "package").c_str(), 0);
+    setenv("BRIGHTMOOR_SOURCE_DIR", SampleFolder::sourceDir().c_str(), 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     gArgc = argc;

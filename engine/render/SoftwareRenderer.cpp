@@ -312,6 +312,9 @@ void SoftwareRenderer::Impl::fillTriangles(
     if (vertices.size() == 4 && std::equal(indices.begin(), indices.end(), std::begin(rectangle), std::end(rectangle))
         && fillRect(vertices.data(), color))
         return;
+    if (drawSampled(nullptr, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+            static_cast<int>(indices.size())))
+        return;
     submit(nullptr, vertices, indices);
 }
 

@@ -199,9 +199,10 @@ bool isNear(double a, double b)
 
 bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Vertex vertices[4], SDL_Color color)
 {
-    // Only onto the picture itself (clipping without direct paths draws into SDL's targets) and
-    // with plain blending.
-    if ((clipDepth > 0 && !directPaths) || coverageOnly || blendMode != SDL_BLENDMODE_BLEND)
+    // Only outside clips, with plain blending: inside one the blit would stand in for SDL's
+    // triangles, whose texels differ from it even for pictures at their own size on whole
+    // pixels; there pictures are laid from SDL's own samples of them.
+    if (clipDepth > 0 || coverageOnly || blendMode != SDL_BLENDMODE_BLEND)
         return false;
     Uint32 format = pixels->format->format;
     if ((format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) || pixels->w <= 0 || pixels->h <= 0
@@ -278,18 +279,6 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
         bool rowsAdjacent
             = mapCells(blitRows, firstRow, endRow - firstRow, top, bottom - top, ty0, ty1, rowTexels, rowStride, true);
 
-        // Inside a clip the blit stands in for SDL's triangles, which sample and tint with other
-        // roundings: there only an untinted picture at its own size on whole pixels, not cut by
-        // the clipped area, goes direct.
-        if (clipDepth > 0) {
-            bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-            bool whole
-                = x0 == std::floor(x0) && y0 == std::floor(y0) && tx0 == std::floor(tx0) && ty0 == std::floor(ty0);
-            bool inside = left >= clipArea.x && right <= clipArea.x + clipArea.w && top >= clipArea.y
-                && bottom <= clipArea.y + clipArea.h;
-            if (!(plain && whole && inside && adjacent && rowsAdjacent))
-                return false;
-        }
         // Steps of one texel need only their first offset kept.
         PendingBlit blit(pixels, redLow, modulation);
         blit.mapped = true;
@@ -305,8 +294,6 @@ bool SoftwareRenderer::Impl::blitQuad(const SDL_Surface* pixels, const SDL_Verte
     }
 
     // Turned or skewed: pixel centres mapped back through the quad.
-    if (clipDepth > 0)
-        return false;
     double ex1 = x[1] - x[0], ey1 = y[1] - y[0];
     double ex2 = x[3] - x[0], ey2 = y[3] - y[0];
     double det = ex1 * ey2 - ex2 * ey1;

@@ -13,6 +13,10 @@
 #include <cmath>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::render {
 namespace {
 
@@ -90,6 +94,41 @@ inline uint32_t layPixel(uint32_t content, uint32_t under)
     uint32_t alphaGreen
         = scaled(0x00ff0000u | ((content >> 8) & 0xffu), alpha) + scaled((under >> 8) & 0x00ff00ffu, keep);
     return redBlue + (alphaGreen << 8);
+}
+
+// The cut for the many pixels where it takes one of two words: the content where it shows and
+// is opaque, what lay under where it is cut away or clear. Four at a time while a group of four
+// holds only such pixels, a group with any other pixel as ever. `stencil` is the row the stencil
+// lies on and gets the result. Returns how many pixels of the row it did, from the left.
+int cutPlainPixels(uint32_t* stencil, const uint32_t* content, const uint32_t* under, int count, uint32_t limit,
+    bool inverted, const uint8_t* undone)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i limits = _mm_set1_epi32(static_cast<int>(limit));
+    const __m128i flip = _mm_set1_epi32(inverted ? -1 : 0);
+    const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i none = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        __m128i onStencil = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stencil + x));
+        __m128i drawn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + x));
+        __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
+        __m128i shows = _mm_xor_si128(_mm_cmpgt_epi32(_mm_srli_epi32(onStencil, 24), limits), flip);
+        __m128i alpha = _mm_srli_epi32(drawn, 24);
+        __m128i whole = _mm_cmpeq_epi32(alpha, opaque);
+        __m128i clear = _mm_cmpeq_epi32(alpha, none);
+        __m128i plain = _mm_or_si128(_mm_cmpeq_epi32(shows, none), _mm_or_si128(whole, clear));
+        if (_mm_movemask_epi8(plain) != 0xffff) {
+            for (int i = x; i < x + 4; ++i)
+                stencil[i] = layPixel(cutPixel(content[i], stencil[i] >> 24, limit, inverted, undone), under[i]);
+            continue;
+        }
+        __m128i take = _mm_and_si128(shows, whole);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(stencil + x),
+            _mm_or_si128(_mm_and_si128(take, drawn), _mm_andnot_si128(take, below)));
+    }
+#endif
+    return x;
 }
 
 uint32_t alphaLimit(float threshold)
@@ -223,7 +262,8 @@ void SoftwareRenderer::Impl::drawClipping(ClippingNode* clipper, const AffineTra
         uint32_t* row = rowOf(area.y + y);
         const uint32_t* from = drawn.data() + static_cast<std::size_t>(y) * area.w;
         const uint32_t* below = under.data() + static_cast<std::size_t>(y) * area.w;
-        for (int x = 0; x < area.w; ++x)
+        int x = cutPlainPixels(row, from, below, area.w, limit, inverted, undone);
+        for (; x < area.w; ++x)
             row[x] = layPixel(cutPixel(from[x], row[x] >> 24, limit, inverted, undone), below[x]);
     });
     setClipArea(outerArea);

@@ -130,8 +130,9 @@ struct SoftwareRenderer::Impl {
         const SDL_Surface* pixels = nullptr);
 
     // --- clipped quads by SDL's own samples (SoftwareRendererSamples.cpp) ---
-    // Lays a textured quad inside a clip from what SDL's triangles sampled of it the last time
-    // it stood at the very same place; false leaves it to the triangles.
+    // Lays a textured quad inside a clip, or a shape of one opaque colour anywhere, from what
+    // SDL's triangles drew of it the last time it stood at the very same place; false leaves it
+    // to the triangles.
     bool drawSampled(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Vertex* vertices, int vertexCount,
         const int* indices, int indexCount);
     // SDL's drawing of the quad over `area` without blending: its texels as sampled and tinted,

@@ -184,6 +184,37 @@ TEST_F(DirectPathsTest, WholeFramesMatchSdlsOwnDrawing)
                 }
                 mScene->addChild(clipper, 50);
             } },
+        { "wide pictures at their own size on whole pixels inside a clip, as a list shows them",
+            [&] {
+                // Every column and row of texels its own colour, so a texel taken one over shows.
+                std::string wide = picture("wide.tga", 320, 100, [](int x, int yDown) {
+                    return Color4B(static_cast<uint8_t>(x), static_cast<uint8_t>(x * 7 + yDown),
+                        static_cast<uint8_t>(yDown * 2), 255);
+                });
+                DrawNode* shape = DrawNode::create();
+                shape->drawSolidRect(Vec2(0, 0), Vec2(640, 600), Color4F(1, 1, 1, 1));
+                ClippingNode* clipper = ClippingNode::create(shape);
+                for (int i = 0; i < 8; ++i) {
+                    Sprite* sprite = Sprite::create(wide);
+                    sprite->setAnchorPoint(Vec2(0, 0));
+                    sprite->setPosition(static_cast<float>((i % 2) * 320), static_cast<float>(i / 2 * 120 + 50));
+                    clipper->addChild(sprite);
+                }
+                mScene->addChild(clipper);
+            } },
+        { "opaque fills over sprites: some wholly under one, some partly, some over it, one fill half clear",
+            [&] {
+                addSprites(mScene);
+                LayerColor* wide = LayerColor::create(Color4B(250, 10, 90, 255), 400, 300);
+                wide->setPosition(0, 280);
+                mScene->addChild(wide, 13);
+                LayerColor* clear = LayerColor::create(Color4B(10, 250, 90, 128), 640, 200);
+                clear->setPosition(0, 380);
+                mScene->addChild(clear, 14);
+                mScene->addChild(rectangle(Vec2(300, 350), Vec2(640, 500), Color4F(0.1f, 0.2f, 0.9f, 1), false), 15);
+                for (int i = 0; i < 3; ++i)
+                    mScene->addChild(fading(static_cast<float>(100 + i * 200), 400), 16 + i);
+            } },
         { "stencil wholly off the picture",
             [&] {
                 addSprites(mScene);
@@ -255,6 +286,58 @@ TEST_F(DirectPathsTest, ClippedPicturesStandingStillKeepSdlsBytes)
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame + 3);
         EXPECT_EQ(differingPixels(lit), 0);
+    }
+}
+
+// A list as the screens have one: its stencil a rectangle off whole pixels, rows wider than it
+// and reaching past the picture's edges, cut by the clip; and shapes of one opaque colour off
+// whole pixels, inside the clip and out. From the second frame they are laid from SDL's samples
+// of them, and keep its bytes.
+TEST_F(DirectPathsTest, QuadsCutByTheClipAndShapesOffWholePixelsKeepSdlsBytes)
+{
+    std::string row = picture("row.tga", 660, 170, [](int x, int yDown) {
+        return Color4B(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(yDown + x), 90,
+            static_cast<uint8_t>(yDown < 6 || yDown > 163 ? 255 : 120 + (x + yDown) % 136));
+    });
+    for (float threshold : { 1.f, 0.5f }) {
+        SCOPED_TRACE(threshold);
+        mScene->removeAllChildren();
+        mRenderer.clearCaches();
+        mScene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+        DrawNode* shape = DrawNode::create();
+        shape->drawSolidRect(Vec2(0.4f, 87.5f), Vec2(639.7f, 920.2f), Color4F(1, 1, 1, 1));
+        ClippingNode* clipper = ClippingNode::create(shape);
+        clipper->setAlphaThreshold(threshold);
+        mScene->addChild(clipper);
+        int pieces = 0;
+        for (int i = 0; i < 7; ++i) {
+            Sprite* sprite = Sprite::create(row);
+            sprite->setPosition(320.f + (i % 3 - 1) * 7.5f, 20.f + i * 155.25f);
+            if (i == 3)
+                sprite->setColor(Color3B(255, 160, 60));
+            clipper->addChild(sprite);
+            ++pieces;
+        }
+        LayerColor* inside = LayerColor::create(Color4B(200, 30, 60, 255), 120.5f, 60.25f);
+        inside->setPosition(-30.5f, 880.75f);
+        clipper->addChild(inside, 5);
+        LayerColor* outside = LayerColor::create(Color4B(20, 230, 60, 255), 200.25f, 40.5f);
+        outside->setPosition(300.5f, 1000.25f);
+        mScene->addChild(outside);
+        DrawNode* triangle = DrawNode::create();
+        const Vec2 corners[] = { Vec2(100.3f, 950.6f), Vec2(260.8f, 1010.1f), Vec2(140.2f, 1100.9f) };
+        triangle->drawPolygon(corners, 3, Color4F(0.9f, 0.8f, 0.1f, 1), 0, Color4F(0, 0, 0, 0));
+        mScene->addChild(triangle);
+        pieces += 3;
+
+        int lit = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(differingPixels(lit), 0);
+            EXPECT_GT(lit, 0);
+        }
+        // Every row, the stencil and the three shapes.
+        EXPECT_GE(mRenderer.getCachedSampleCount(), static_cast<std::size_t>(pieces + 1));
     }
 }
 

@@ -283,6 +283,27 @@ TEST_P(ScreenSmoke, BuildsAndRunsInARunningScene)
     frames(10);
     ASSERT_NE(runningScene(), nullptr);
     EXPECT_FALSE(dumpTree().empty());
+
+    // The screen drawn by the direct paths is SDL's own drawing byte for byte, also from the
+    // third draw on, when pictures standing still inside clips are laid from their samples.
+    engine::render::SoftwareRenderer direct;
+    engine::render::SoftwareRenderer sdlOnly;
+    sdlOnly.setDirectPaths(false);
+    for (int draw = 0; draw < 3; ++draw)
+        direct.drawScene(runningScene());
+    sdlOnly.drawScene(runningScene());
+    const int words = direct.getPitch() / 4 * direct.getHeight();
+    int differing = 0;
+    for (int i = 0; i < words; ++i)
+        differing += direct.getPixels()[i] != sdlOnly.getPixels()[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << screen.factory << ": pixels unlike SDL's own drawing";
+    if (differing > 0) {
+        // Both pictures kept for looking at.
+        const std::string folder = buildDir() + "/test-artefacts/smoke/" + screen.className();
+        std::filesystem::create_directories(folder);
+        direct.savePNG(folder + "/direct.png");
+        sdlOnly.savePNG(folder + "/sdl-only.png");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSmoke, ::testing::ValuesIn(screens()),
