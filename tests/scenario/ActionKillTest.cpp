@@ -114,6 +114,16 @@ int firstClearBonus()
     return shop.empty() ? -1 : Common::getInstance()->cellInt(shop, 0, 1);
 }
 
+// What a first clear adds to the state before it: the bonus, the next stage and mission 7.
+State firstClearAfter(State after)
+{
+    after["diamond"] += firstClearBonus();
+    after["stageId"] += 1;
+    after["nextStage"] = 1;
+    after["mission7"] += 1;
+    return after;
+}
+
 State pvpRecord()
 {
     auto rows = WXSqlite::getInstance()->selectData("point, win, lose", "arena_pvp", "id = 1");
@@ -293,15 +303,7 @@ const ActionRow kRows[] = {
                     { "nextStage", static_cast<long long>(next.size()) }, { "mission7", missionProgress(7) } };
             },
         .offeredAgain = [] { return userParameter("stage_id") == 1; },
-        .afterOf =
-            [](const State& before) {
-                State after = before;
-                after["diamond"] += firstClearBonus();
-                after["stageId"] += 1;
-                after["nextStage"] = 1;
-                after["mission7"] += 1;
-                return after;
-            },
+        .afterOf = firstClearAfter,
         .repeats = battleMarks },
     // The first special stage, chosen from the stage select and not cleared yet: its first clear
     // adds the clear flag to the same transaction. Choosing it writes its row and the stage
@@ -328,12 +330,8 @@ const ActionRow kRows[] = {
             },
         .afterOf =
             [](const State& before) {
-                State after = before;
-                after["diamond"] += firstClearBonus();
-                after["stageId"] += 1;
-                after["nextStage"] = 1;
+                State after = firstClearAfter(before);
                 after["cleared"] = 1;
-                after["mission7"] += 1;
                 return after;
             },
         .roadSaves = true,
