@@ -1,5 +1,6 @@
 // Pictures decoded into the renderer's RGBA layout: every kind of PNG comes out with its own
 // colours and alpha, at widths whose rows are padded in the decoded surface.
+#include "engine/base/Ref.h"
 #include "engine/scene/Texture2D.h"
 #include "support/TempDir.h"
 #include "support/TestPng.h"
@@ -77,6 +78,7 @@ TEST(Texture2D, DecodesEveryPixelOfRgbKeyedAndRgbaPictures)
             }
         }
         EXPECT_EQ(wrong, 0);
+        engine::AutoreleasePool::getInstance().clear();
     }
 }
 
