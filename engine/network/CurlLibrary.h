@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class SharedLibrary;
+
 // The libcurl calls the engine makes, loaded on the first transfer rather than at start-up.
 // Private to engine/network.
 class CurlLibrary {
@@ -26,6 +28,8 @@ public:
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
 
 private:
+    // Made once, by the loader in get().
+    friend class SharedLibrary;
     CurlLibrary() = default;
 };
 

@@ -8,7 +8,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -44,35 +43,33 @@ struct MixerCalls {
 // Null (logged) when SDL_mixer cannot be loaded.
 const MixerCalls* mixer()
 {
-    static std::once_flag once;
-    static const MixerCalls* loaded = nullptr;
-    std::call_once(once, [] {
-        static SharedLibrary library("Audio", "libSDL2_mixer-2.0.so.0");
-        static MixerCalls calls;
-        library.bind(calls.openAudio, "Mix_OpenAudio");
-        library.bind(calls.allocateChannels, "Mix_AllocateChannels");
-        library.bind(calls.closeAudio, "Mix_CloseAudio");
-        library.bind(calls.loadMusic, "Mix_LoadMUS_RW");
-        library.bind(calls.freeMusic, "Mix_FreeMusic");
-        library.bind(calls.playMusic, "Mix_PlayMusic");
-        library.bind(calls.haltMusic, "Mix_HaltMusic");
-        library.bind(calls.pauseMusic, "Mix_PauseMusic");
-        library.bind(calls.resumeMusic, "Mix_ResumeMusic");
-        library.bind(calls.playingMusic, "Mix_PlayingMusic");
-        library.bind(calls.volumeMusic, "Mix_VolumeMusic");
-        library.bind(calls.loadChunk, "Mix_LoadWAV_RW");
-        library.bind(calls.freeChunk, "Mix_FreeChunk");
-        library.bind(calls.playChannel, "Mix_PlayChannel");
-        library.bind(calls.haltChannel, "Mix_HaltChannel");
-        library.bind(calls.pause, "Mix_Pause");
-        library.bind(calls.resume, "Mix_Resume");
-        library.bind(calls.volume, "Mix_Volume");
-        library.bind(calls.setPanning, "Mix_SetPanning");
-        if (library.isLoaded())
-            loaded = &calls;
-        else
-            SDL_SetError("SDL_mixer is not available: %s", library.getError().c_str());
-    });
+    std::string why;
+    const MixerCalls* loaded = SharedLibrary::loadOnce<MixerCalls>(
+        "Audio", "libSDL2_mixer-2.0.so.0",
+        [](SharedLibrary& library, MixerCalls& calls) {
+            library.bind(calls.openAudio, "Mix_OpenAudio");
+            library.bind(calls.allocateChannels, "Mix_AllocateChannels");
+            library.bind(calls.closeAudio, "Mix_CloseAudio");
+            library.bind(calls.loadMusic, "Mix_LoadMUS_RW");
+            library.bind(calls.freeMusic, "Mix_FreeMusic");
+            library.bind(calls.playMusic, "Mix_PlayMusic");
+            library.bind(calls.haltMusic, "Mix_HaltMusic");
+            library.bind(calls.pauseMusic, "Mix_PauseMusic");
+            library.bind(calls.resumeMusic, "Mix_ResumeMusic");
+            library.bind(calls.playingMusic, "Mix_PlayingMusic");
+            library.bind(calls.volumeMusic, "Mix_VolumeMusic");
+            library.bind(calls.loadChunk, "Mix_LoadWAV_RW");
+            library.bind(calls.freeChunk, "Mix_FreeChunk");
+            library.bind(calls.playChannel, "Mix_PlayChannel");
+            library.bind(calls.haltChannel, "Mix_HaltChannel");
+            library.bind(calls.pause, "Mix_Pause");
+            library.bind(calls.resume, "Mix_Resume");
+            library.bind(calls.volume, "Mix_Volume");
+            library.bind(calls.setPanning, "Mix_SetPanning");
+        },
+        [](MixerCalls&) { return true; }, &why);
+    if (!loaded)
+        SDL_SetError("SDL_mixer is not available: %s", why.c_str());
     return loaded;
 }
 

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -24,23 +23,19 @@ struct FontCalls {
 // Null (logged) when SDL2_ttf cannot be loaded.
 const FontCalls* fonts()
 {
-    static std::once_flag once;
-    static const FontCalls* loaded = nullptr;
-    std::call_once(once, [] {
-        static SharedLibrary library("Label", "libSDL2_ttf-2.0.so.0");
-        static FontCalls calls;
-        library.bind(calls.init, "TTF_Init");
-        library.bind(calls.openFont, "TTF_OpenFont");
-        library.bind(calls.fontHeight, "TTF_FontHeight");
-        library.bind(calls.fontLineSkip, "TTF_FontLineSkip");
-        library.bind(calls.getFontOutline, "TTF_GetFontOutline");
-        library.bind(calls.setFontOutline, "TTF_SetFontOutline");
-        library.bind(calls.sizeUtf8, "TTF_SizeUTF8");
-        library.bind(calls.renderUtf8Blended, "TTF_RenderUTF8_Blended");
-        if (library.isLoaded())
-            loaded = &calls;
-    });
-    return loaded;
+    return SharedLibrary::loadOnce<FontCalls>(
+        "Label", "libSDL2_ttf-2.0.so.0",
+        [](SharedLibrary& library, FontCalls& calls) {
+            library.bind(calls.init, "TTF_Init");
+            library.bind(calls.openFont, "TTF_OpenFont");
+            library.bind(calls.fontHeight, "TTF_FontHeight");
+            library.bind(calls.fontLineSkip, "TTF_FontLineSkip");
+            library.bind(calls.getFontOutline, "TTF_GetFontOutline");
+            library.bind(calls.setFontOutline, "TTF_SetFontOutline");
+            library.bind(calls.sizeUtf8, "TTF_SizeUTF8");
+            library.bind(calls.renderUtf8Blended, "TTF_RenderUTF8_Blended");
+        },
+        [](FontCalls&) { return true; });
 }
 
 } // namespace

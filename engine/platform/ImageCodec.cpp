@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 
 #include <cstddef>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -20,24 +19,19 @@ struct ImageCalls {
 // Null (logged) when SDL2_image cannot be loaded.
 const ImageCalls* images()
 {
-    static std::once_flag once;
-    static const ImageCalls* loaded = nullptr;
-    static std::string why;
-    std::call_once(once, [] {
-        static SharedLibrary library("Texture2D", "libSDL2_image-2.0.so.0");
-        static ImageCalls calls;
-        library.bind(calls.init, "IMG_Init");
-        library.bind(calls.load, "IMG_Load");
-        library.bind(calls.savePng, "IMG_SavePNG");
-        if (library.isLoaded()) {
+    const ImageCalls* loaded = SharedLibrary::loadOnce<ImageCalls>(
+        "Texture2D", "libSDL2_image-2.0.so.0",
+        [](SharedLibrary& library, ImageCalls& calls) {
+            library.bind(calls.init, "IMG_Init");
+            library.bind(calls.load, "IMG_Load");
+            library.bind(calls.savePng, "IMG_SavePNG");
+        },
+        [](ImageCalls& calls) {
             calls.init(IMG_INIT_PNG | IMG_INIT_JPG);
-            loaded = &calls;
-        } else {
-            why = "SDL2_image is not available";
-        }
-    });
+            return true;
+        });
     if (!loaded)
-        SDL_SetError("%s", why.c_str());
+        SDL_SetError("SDL2_image is not available");
     return loaded;
 }
 

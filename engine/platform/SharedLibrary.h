@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,32 @@ public:
     void bind(Function*& slot, const char* name)
     {
         slot = reinterpret_cast<Function*>(find(name));
+    }
+
+    // The calls of one library, opened once whichever thread asks first: `bind(library, calls)`
+    // points them at its symbols and, once every one is found, `start(calls)` may make the
+    // library ready (false refuses it). Null when the library, a symbol or the start fails, and
+    // then `error`, when given, says why. One `Calls` type stands for one library.
+    template <class Calls, class Bind, class Start>
+    static const Calls* loadOnce(const char* what, const char* name, Bind bind, Start start, std::string* error = nullptr)
+    {
+        static std::once_flag once;
+        static const Calls* loaded = nullptr;
+        static std::string why;
+        std::call_once(once, [&] {
+            static SharedLibrary library(what, name);
+            static Calls calls;
+            bind(library, calls);
+            if (!library.isLoaded())
+                why = library.getError();
+            else if (!start(calls))
+                why = "cannot be started";
+            else
+                loaded = &calls;
+        });
+        if (!loaded && error)
+            *error = why;
+        return loaded;
     }
 
 private:
