@@ -351,14 +351,20 @@ class GeneratedSet(unittest.TestCase):
         self.assertEqual(ink(self.tree[words.LOGIN_BOARD], words.LOGIN_TITLE_BAND, h), 0)
 
 
-def rgb_rows(data):
-    """Rows of (r, g, b) of an unfiltered 8-bit RGB PNG as the sample writes them."""
-    w, h = png_size(data)
-    if data[25] != 2:
-        raise ValueError("not RGB")
+def unfiltered_pixels(data, colour_type, what):
+    """(width, raw scanlines) of an unfiltered 8-bit PNG of one IDAT, as the sample writes them."""
+    w, _h = png_size(data)
+    if data[25] != colour_type:
+        raise ValueError("not " + what)
     idat = data.index(b"IDAT")
     length = struct.unpack(">I", data[idat - 4:idat])[0]
-    raw = zlib.decompress(data[idat + 4:idat + 4 + length])
+    return w, zlib.decompress(data[idat + 4:idat + 4 + length])
+
+
+def rgb_rows(data):
+    """Rows of (r, g, b) of an unfiltered 8-bit RGB PNG as the sample writes them."""
+    w, raw = unfiltered_pixels(data, 2, "RGB")
+    h = png_size(data)[1]
     stride = 1 + 3 * w
     return [[tuple(raw[y * stride + 1 + 3 * x:y * stride + 4 + 3 * x]) for x in range(w)] for y in range(h)]
 
@@ -378,12 +384,7 @@ def brightness(data):
 
 def rgba_pixel(data, x, y):
     """The (r, g, b, a) of an unfiltered 8-bit RGBA PNG as the sample writes them."""
-    w, _h = png_size(data)
-    if data[25] != 6:
-        raise ValueError("not RGBA")
-    idat = data.index(b"IDAT")
-    length = struct.unpack(">I", data[idat - 4:idat])[0]
-    raw = zlib.decompress(data[idat + 4:idat + 4 + length])
+    w, raw = unfiltered_pixels(data, 6, "RGBA")
     at = y * (1 + 4 * w) + 1 + 4 * x
     return tuple(raw[at:at + 4])
 
