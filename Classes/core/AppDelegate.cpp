@@ -89,8 +89,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({ "ui", files->getWritablePath() + "resource/" + "ui" });
 
-    UD::saveInt("AppLaunchCount", UD::loadInt("AppLaunchCount") + 1);
-    UD::saveBool("AppLauncFlag", true);
+    {
+        // One launch: its count and its flag land together.
+        UD::Batch launch;
+        UD::saveInt("AppLaunchCount", UD::loadInt("AppLaunchCount") + 1);
+        UD::saveBool("AppLauncFlag", true);
+    }
 
     for (int id = 1; id <= 3; ++id)
         NativeBridge::cancelLocalNotification(id);

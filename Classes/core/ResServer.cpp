@@ -159,56 +159,31 @@ void ResServer::getServerInfo()
 
 void ResServer::onGetServerInfoComplete(HttpClient*, HttpResponse* response)
 {
-    UD::saveString("EffectMode", "1");
     const std::string old = UD::loadString("ResManageVersion");
-    UD::saveInt("LoginBonusJudged", 0);
-
-    // A player with a set goes on offline, with no login bonus this time.
-    auto failed = [this, &old] {
+    VersionAnswer answer;
+    ServerInfo info = ServerInfo::Unreachable;
+    {
+        // What the answer sets reaches the file in one flush, before the screens it leads to.
+        UD::Batch settings;
+        info = takeServerInfo(response, old, answer);
+    }
+    switch (info) {
+    case ServerInfo::Unreachable:
+        // A player with a set goes on offline, with no login bonus this time.
         if (old.empty()) {
             errGetServerInfo();
             return;
         }
         mCheckFinished = true;
         gotoNext();
-    };
-    if (!response || !response->isSucceed()) {
-        log("network error!!!");
-        failed();
         return;
-    }
-    const long code = response->getResponseCode();
-    if (code != 200) {
-        log("network error code %d", static_cast<int>(code));
-        failed();
-        return;
-    }
-    const std::vector<char>& data = *response->getResponseData();
-    const std::string body = trim(std::string(data.begin(), data.end()));
-    if (body.empty()) {
-        log("network error code %d data length %d", static_cast<int>(code), 0);
+    case ServerInfo::Refused:
         errGetServerInfo();
         return;
-    }
-    UD::saveBool("UpdateGoFlag", false);
-
-    const VersionAnswer answer = parseVersionAnswer(body);
-    const int day = stoi(answer.date);
-    const int build = stoi(answer.appver);
-    if (build >= 2) {
+    case ServerInfo::AppOutdated:
         addChild(AppUpdateLayer::create(), 109);
         return;
-    }
-    // Without a set and with nothing to install there is no game to open: as a failed download.
-    if (old.empty() && (answer.version.empty() || answer.resource.empty())) {
-        log("ResServer: no resource set installed and none offered");
-        errGetServerInfo();
-        return;
-    }
-    judgeLoginBonus(day);
-
-    // A set stored under an empty version could not be told from none: such an answer installs nothing.
-    if (!answer.version.empty() && answer.version != old && !answer.resource.empty()) {
+    case ServerInfo::NewSet:
         UD::saveString("ResManageVersionNew", answer.version);
         // Unset before the tree goes, so an interrupted update never passes for an installed set.
         UD::saveString("ResManageVersion", "");
@@ -219,9 +194,49 @@ void ResServer::onGetServerInfoComplete(HttpClient*, HttpResponse* response)
         mZipNames = answer.resource;
         dlResourceDo();
         return;
+    case ServerInfo::Current:
+        mCheckFinished = true;
+        gotoNext();
+        return;
     }
-    mCheckFinished = true;
-    gotoNext();
+}
+
+ResServer::ServerInfo ResServer::takeServerInfo(HttpResponse* response, const std::string& old, VersionAnswer& answer)
+{
+    UD::saveString("EffectMode", "1");
+    UD::saveInt("LoginBonusJudged", 0);
+    if (!response || !response->isSucceed()) {
+        log("network error!!!");
+        return ServerInfo::Unreachable;
+    }
+    const long code = response->getResponseCode();
+    if (code != 200) {
+        log("network error code %d", static_cast<int>(code));
+        return ServerInfo::Unreachable;
+    }
+    const std::vector<char>& data = *response->getResponseData();
+    const std::string body = trim(std::string(data.begin(), data.end()));
+    if (body.empty()) {
+        log("network error code %d data length %d", static_cast<int>(code), 0);
+        return ServerInfo::Refused;
+    }
+    UD::saveBool("UpdateGoFlag", false);
+
+    answer = parseVersionAnswer(body);
+    const int day = stoi(answer.date);
+    if (stoi(answer.appver) >= 2)
+        return ServerInfo::AppOutdated;
+    // Without a set and with nothing to install there is no game to open: as a failed download.
+    if (old.empty() && (answer.version.empty() || answer.resource.empty())) {
+        log("ResServer: no resource set installed and none offered");
+        return ServerInfo::Refused;
+    }
+    judgeLoginBonus(day);
+
+    // A set stored under an empty version could not be told from none: such an answer installs nothing.
+    if (!answer.version.empty() && answer.version != old && !answer.resource.empty())
+        return ServerInfo::NewSet;
+    return ServerInfo::Current;
 }
 
 ResServer::VersionAnswer ResServer::parseVersionAnswer(const std::string& body)

@@ -60,6 +60,18 @@ public:
     // Leading decimal integer (white space and a sign allowed before it); 0 when none.
     static int stoi(const std::string& text);
 
+    // What a version answer leads to.
+    enum class ServerInfo {
+        Unreachable, // no answer or not 200: offline with a set, else the network-error popup
+        Refused,     // an empty answer, or nothing to install without a set: the popup
+        AppOutdated, // the app itself must be updated
+        NewSet,      // a resource set to download
+        Current,     // the installed set is current: on to the game
+    };
+    // Sets what the answer decides (the effect mode, the update flag, the login bonus of this
+    // start) and reads the answer into `answer`.
+    static ServerInfo takeServerInfo(engine::HttpResponse* response, const std::string& old, VersionAnswer& answer);
+
     // Reads the answer's members; text that is not a JSON object reads as all empty.
     static VersionAnswer parseVersionAnswer(const std::string& body);
     // Sets "LoginBonusJudged", "LoginBonusNum" and "LoginBonusDate" for the server's day, from the

@@ -48,9 +48,12 @@ void Sound::playBGM(const std::string& name)
         return;
     }
     auto* audio = engine::Audio::getInstance();
-    if (audio->isBackgroundMusicPlaying() && UD::loadString(kCurrentBGM) == name)
+    const bool current = UD::loadString(kCurrentBGM) == name;
+    if (audio->isBackgroundMusicPlaying() && current)
         return;
-    UD::saveString(kCurrentBGM, name);
+    // Every start plays the last music again: the file already names it.
+    if (!current)
+        UD::saveString(kCurrentBGM, name);
     if (audio->isBackgroundMusicPlaying())
         audio->stopBackgroundMusic();
     const std::string downloaded = resourcePath("sound/bgm/", name);
