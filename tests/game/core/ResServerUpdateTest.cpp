@@ -7,8 +7,10 @@
 #include "Common.h"
 #include "Opening.h"
 
+#include "engine/network/HttpResponse.h"
 #include "engine/platform/FileUtils.h"
 #include "support/HostileZip.h"
+#include "support/RenameWatch.h"
 
 #include <sys/statvfs.h>
 
@@ -426,6 +428,35 @@ TEST_F(ResServerUpdate, AnAnswerAfterTheLayerIsGoneDoesNothing)
     EXPECT_EQ(UD::loadString("EffectMode"), "") << "the answer was not judged";
     EXPECT_EQ(UD::loadString("ResManageVersionNew"), "");
     EXPECT_FALSE(fs::exists(resource("csv/a.csv")));
+}
+
+// A start judges its login bonus from the answer: the effect mode, the update flag and the
+// bonus keys reach the file in one flush, so a kill leaves the judgement whole or not begun.
+TEST_F(ResServerUpdate, WhatACurrentAnswerSetsLandsInOneFlush)
+{
+    UD::saveInt("TutorialID", 1);
+    UD::saveString("ResManageVersion", "v1");
+    UD::saveString("LoginBonusDate", "1000");
+    UD::saveInt("LoginBonusNum", 4);
+    UD::saveBool("UpdateGoFlag", true);
+    engine::RefPtr<ResServer> layer(ResServer::create());
+    auto* response = new engine::HttpResponse(nullptr);
+    response->setSucceed(true);
+    response->setResponseCode(200);
+    const std::string body = R"({"version":"v1","appver":"1","date":"200000","resource":[]})";
+    response->setResponseData(std::vector<char>(body.begin(), body.end()));
+
+    testsupport::RenameWatch watch(writable(), "UserDefault.xml");
+    ASSERT_TRUE(watch.isWatching());
+    layer->onGetServerInfoComplete(nullptr, response);
+    response->release();
+    EXPECT_EQ(watch.take(), 1);
+
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(UD::loadString("EffectMode"), "1");
+    EXPECT_FALSE(UD::loadBool("UpdateGoFlag"));
+    EXPECT_EQ(UD::loadInt("LoginBonusNum"), 0) << "more than a day since the last bonus";
+    EXPECT_EQ(UD::loadInt("LoginBonusJudged"), 200000);
 }
 
 TEST_F(ResServerUpdate, ADownloadThatOutlivesItsLayerWritesNothing)

@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 
 #include "Sound.h"
+#include "support/RenameWatch.h"
 #include "UD.h"
 
 #include "engine/platform/Audio.h"
@@ -83,8 +84,11 @@ TEST_F(SoundFixture, RememberedNameWithNothingPlayingStartsTheTrackAgain)
     // "CurrentBGM" survives a restart of the app, the music does not.
     UD::saveString("CurrentBGM", "bgm_back");
     addDownloaded("bgm_back");
+    testsupport::RenameWatch watch(writable(), "UserDefault.xml");
+    ASSERT_TRUE(watch.isWatching());
     Sound::playBGM("bgm_back");
     EXPECT_EQ(calls(), std::vector<std::string> { "playMusic " + downloaded("bgm_back") });
+    EXPECT_EQ(watch.take(), 0) << "the file already names the track: nothing to write";
 }
 
 TEST_F(SoundFixture, ClearedNameRestartsTheSameTrack)
