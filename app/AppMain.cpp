@@ -20,6 +20,7 @@
 #include "engine/platform/HeadlessFrameSource.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/platform/PreloadedPictures.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/render/RealTimeFrameSource.h"
 #include "engine/render/ScreenshotAtStop.h"
 #include "engine/render/WindowFrontEnd.h"
@@ -142,8 +143,14 @@ int AppMain::run(const CommandLine& commandLine)
     // The Java VM starts on its own thread while the databases are keyed: it is the longest step
     // of a start and needs nothing from them. Libraries are loaded before and after it, never
     // beside it: the dynamic loader's lock would hold up the VM's own lookups, which costs more
-    // than the load. SDL2_image comes first (the first screen's picture needs it), SDL2_ttf and
-    // the network library once the host is up, before the first label and the version request.
+    // than the load. SDL and SDL2_image come first (the first screen's picture needs them),
+    // SDL2_ttf and the network library once the host is up, before the first label and the
+    // version request.
+    std::string why;
+    if (!engine::SdlLibrary::preload(&why)) {
+        std::fprintf(stderr, "brightmoor: %s: %s\n", engine::SdlLibrary::kName, why.c_str());
+        return 1;
+    }
     engine::ImageCodec::preload();
     // The first screens' pictures are decoded beside the VM's start instead of one after another
     // while the screens are built.

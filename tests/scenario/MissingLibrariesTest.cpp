@@ -4,6 +4,7 @@
 // pictures stay empty and every request fails as a network failure, so the updater shows its
 // network popup, whose close button tries again.
 #include "StartupScenario.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
 #include <fstream>
@@ -64,6 +65,34 @@ TEST_F(MissingLibraries, TheStartRunsWithoutPicturesAndEveryRequestFailsAsOfflin
     EXPECT_EQ(mOutput.find("scene: Opening"), std::string::npos) << "nothing was downloaded";
     // Headless runs never open the audio device, so SDL_mixer is not even tried.
     EXPECT_EQ(mOutput.find("Audio: cannot load"), std::string::npos) << tail;
+}
+
+// SDL draws and decodes everything: without it the program stops at once and says why,
+// before it makes a pass phrase or a saved game.
+TEST(MissingSdl, TheProgramStopsWithALineAndMakesNoSave)
+{
+#ifndef BRIGHTMOOR_PROGRAM
+    GTEST_SKIP() << "built without the program";
+#else
+    testsupport::TempDir dir;
+    const std::string broken = dir.file("broken-libraries");
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken + "/libSDL2-2.0.so.0") << "not a library\n";
+    const std::string writable = dir.file("writable") + "/";
+    const std::string command = "LD_LIBRARY_PATH='" + broken + "' '" BRIGHTMOOR_PROGRAM "' --headless --writable '"
+        + writable + "' --seconds 1 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    for (int c; (c = std::fgetc(pipe)) != EOF;)
+        output += static_cast<char>(c);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("brightmoor: libSDL2-2.0.so.0: cannot load "), std::string::npos) << output;
+    for (const char* file : { "data.sqlite", "passphrase", "UserDefault.xml" })
+        EXPECT_FALSE(std::filesystem::exists(writable + file)) << file;
+#endif
 }
 
 } // namespace
