@@ -69,11 +69,14 @@ JavaVM* createJavaVM()
     // start, on a thread of its own; nothing here attaches tools to the host's VM.
     // -Xms8m: the host's heap starts small and grows when needed (the limit stays the VM's
     // own), instead of a share of the machine's memory made ready before the first call.
+    // -Xint: the host is a few hundred lines called now and then; without the compilers the VM
+    // starts a few milliseconds sooner and has no compiler threads to run.
     JavaVMOption options[] = {
         { const_cast<char*>("-Xrs"), nullptr },
         { const_cast<char*>("-XX:-UsePerfData"), nullptr },
         { const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr },
         { const_cast<char*>("-Xms8m"), nullptr },
+        { const_cast<char*>("-Xint"), nullptr },
         { const_cast<char*>(errorFile.c_str()), nullptr },
         { const_cast<char*>(classPath.c_str()), nullptr },
     };

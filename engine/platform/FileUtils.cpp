@@ -222,10 +222,18 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& path) c
     struct stat info;
     if (!statPath(full, info) || !S_ISREG(info.st_mode))
         return {};
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
+    std::FILE* file = std::fopen(full.c_str(), "rb");
+    if (!file)
         return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read of the size the file had: a music file or a font is megabytes.
+    std::vector<unsigned char> data(static_cast<std::size_t>(info.st_size));
+    data.resize(std::fread(data.data(), 1, data.size(), file));
+    // A file that grew since is read to its end.
+    unsigned char more[4096];
+    for (std::size_t got; (got = std::fread(more, 1, sizeof more, file)) > 0;)
+        data.insert(data.end(), more, more + got);
+    std::fclose(file);
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const

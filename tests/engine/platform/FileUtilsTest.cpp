@@ -101,6 +101,26 @@ TEST_F(FileUtilsTest, ExistenceOfFilesAndFolders)
     EXPECT_TRUE(files->getDataFromFile("missing.csv").empty());
 }
 
+TEST_F(FileUtilsTest, FilesAreReadWholeByteForByte)
+{
+    std::string large(300000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 131 % 251);
+    const std::pair<const char*, std::string> cases[] = {
+        { "empty", "" },
+        { "text", "a,b\n1,2\n" },
+        { "binary", std::string("\0\xff\x01\0", 4) },
+        { "large", large },
+    };
+    for (const auto& [name, content] : cases) {
+        const std::string path = dir.file(std::string("package/") + name + ".bin");
+        writeFile(path, content);
+        const std::vector<unsigned char> data = files->getDataFromFile(path);
+        EXPECT_EQ(std::string(data.begin(), data.end()), content) << name;
+        EXPECT_EQ(files->getStringFromFile(path), content) << name;
+    }
+}
+
 TEST_F(FileUtilsTest, CreateAndRemoveFolders)
 {
     const std::string tree = files->getWritablePath() + "resource/a/b";
