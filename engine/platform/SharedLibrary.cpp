@@ -8,8 +8,10 @@ namespace engine {
 
 SharedLibrary::SharedLibrary(const char* what, const char* name) : mWhat(what)
 {
-    // RTLD_LOCAL: its symbols serve only the calls bound here.
-    mHandle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    // RTLD_LOCAL: its symbols serve only the calls bound here. RTLD_LAZY: the calls its
+    // dependencies make among themselves are bound when first made, and most never are (SDL
+    // and libcurl bring some forty libraries each).
+    mHandle = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL);
     if (mHandle)
         return;
     const char* why = ::dlerror();
