@@ -1,5 +1,6 @@
 #include "engine/platform/SdlLibrary.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/SharedLibrary.h"
 
 #include <SDL.h>
@@ -120,9 +121,7 @@ const SdlCalls& sdl()
 {
     if (const SdlCalls* calls = loaded(nullptr))
         return *calls;
-    std::string why;
-    loaded(&why);
-    std::fprintf(stderr, "brightmoor: %s: %s\n", SdlLibrary::kName, why.c_str());
+    log("SDL: nothing can be drawn or decoded without it; stopping");
     std::_Exit(127);
 }
 
