@@ -148,7 +148,7 @@ void TownScene::flyRewards(Reward kind, int icons, float spacing, int step, engi
                 mShownCoin = std::min(Wallet::add(mShownCoin, step), mCoin);
                 updateCoin();
             } else if (kind == Reward::WOOD) {
-                mShownWood = std::min(mShownWood + step, mWood);
+                mShownWood = std::min(Wallet::add(mShownWood, step), mWood);
                 updateWood();
             } else {
                 mShownDiamond = std::min(Wallet::add(mShownDiamond, step), mDiamond);

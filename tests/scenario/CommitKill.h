@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,22 +65,28 @@ inline Run runProgram(
     Run run;
 #if defined(BRIGHTMOOR_PROGRAM) && defined(BRIGHTMOOR_KILL_PRELOAD)
     std::vector<std::string> env;
+    std::string sanitizer; // the tests' own ASAN_OPTIONS, when they have some
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("BRIGHTMOOR_KILL_", 0) != 0
+        if (text.rfind("ASAN_OPTIONS=", 0) == 0)
+            sanitizer = text.substr(std::strlen("ASAN_OPTIONS="));
+        else if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("BRIGHTMOOR_KILL_", 0) != 0
             && text.rfind("BRIGHTMOOR_COMMIT_LOG=", 0) != 0)
             env.push_back(text);
     }
     if (kill.commit > 0 || !kill.log.empty()) {
         env.push_back(std::string("LD_PRELOAD=") + BRIGHTMOOR_KILL_PRELOAD);
-        // A sanitized build's runtime would refuse to come after the interposer.
-        env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+        // A sanitized build's runtime would refuse to come after the interposer. One variable
+        // keeps the tests' own options too: of two, the first would hide the second.
+        sanitizer += std::string(sanitizer.empty() ? "" : ":") + "verify_asan_link_order=0";
         env.push_back(std::string("BRIGHTMOOR_KILL_ARM=") + armName());
         env.push_back("BRIGHTMOOR_KILL_AT=" + std::to_string(kill.commit));
         env.push_back(std::string("BRIGHTMOOR_KILL_WHEN=") + (kill.after ? "after" : "before"));
         if (!kill.log.empty())
             env.push_back("BRIGHTMOOR_COMMIT_LOG=" + kill.log);
     }
+    if (!sanitizer.empty())
+        env.push_back("ASAN_OPTIONS=" + sanitizer);
     std::vector<char*> envp;
     for (std::string& text : env)
         envp.push_back(text.data());

@@ -274,6 +274,8 @@ TEST_F(BattleEndings, AnAutoBattleVictoryStartsTheNextRoundAtFiveTimesTheSpeed)
     common->mAutoBattleSeconds = 30;
     const int round = common->getCurrentArenaRound();
     ASSERT_NE(openHeld(Battle::MODE_ARENA_AUTO), nullptr);
+    // At five times the speed the next round may replace this battle within the second below.
+    engine::RefPtr<Battle> finished(mBattle);
     mBattle->setName("finished");
     const int kills = mission(1);
     killEnemies();

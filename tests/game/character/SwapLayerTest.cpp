@@ -177,6 +177,8 @@ TEST_P(SwapAdd, ACandidateTakesThePlaceAfterTheLastOneInOneTap)
     // A full party has no empty slot: the screen stands as the formation would put it.
     SwapLayer* swap = members < 4 ? openSwap(members) : openSwapOf(0);
     ASSERT_NE(swap, nullptr);
+    // A successful add removes the screen; it is read once more after the tap.
+    engine::RefPtr<SwapLayer> kept(swap);
     EXPECT_EQ(swap->mMemberID, 0);
     EXPECT_FALSE(find(std::string(kSwap) + "/frameSwap")->isVisible());
     if (std::string(c.name) == "ThirdMember")
